@@ -1,0 +1,152 @@
+// The base of every game script: its hooks, what it may ask of the game, and delayed calls.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Components.h"
+#include "core/Flags.h"
+#include "core/Input.h"
+#include "core/Ref.h"
+#include "core/Services.h"
+
+namespace dh {
+
+class Script;
+using Operation = void (Script::*)();
+
+// The frame clock. `deltaTime` is scaled game time (real time capped at 0.1 s, times the time
+// scale); `unscaledDeltaTime` is the frame's real duration.
+struct Clock {
+  double time = 0.0;
+  double unscaledTime = 0.0;
+  float deltaTime = 0.0f;
+  float unscaledDeltaTime = 0.0f;
+  float timeScale = 1.0f;
+  long frame = 0;
+};
+
+// What the game offers its scripts; the engine implements it.
+class Host {
+ public:
+  virtual ~Host() = default;
+  virtual Flags& flags() = 0;
+  virtual const Clock& clock() const = 0;
+  virtual const Input& input() const = 0;
+  virtual void setTimeScale(float scale) = 0;
+  virtual void setAudioPaused(bool paused) = 0;
+  virtual bool audioPaused() const = 0;
+  virtual void setQualityLevel(int level) = 0;
+  virtual int qualityLevel() const = 0;
+  // Takes effect at the end of the frame; the last request wins.
+  virtual void loadScene(std::string_view name) = 0;
+  virtual void quit() = 0;
+  virtual void log(std::string_view text) = 0;
+  virtual void openUrl(std::string_view url) = 0;
+  virtual Preferences& preferences() = 0;
+  virtual AdService& ads() = 0;
+  virtual int countWithTag(std::string_view tag) const = 0;
+  // The ground probe: does a sphere overlap a solid collider on one of the mask's layers?
+  virtual bool checkSphere(Vec3 centre, float radius, LayerMask mask) const = 0;
+  virtual void schedule(Script& script, Operation op, double delay) = 0;
+};
+
+// How a script tells the scene loader its settable fields and invocable operations.
+class Wiring {
+ public:
+  virtual ~Wiring() = default;
+  virtual void field(const char* name, bool& value) = 0;
+  virtual void field(const char* name, int& value) = 0;
+  virtual void field(const char* name, float& value) = 0;
+  virtual void field(const char* name, std::string& value) = 0;
+  virtual void field(const char* name, Vec3& value) = 0;
+  virtual void field(const char* name, LayerMask& value) = 0;
+  virtual void field(const char* name, Ref<SceneObject>& value) = 0;
+  virtual void field(const char* name, Ref<Animator>& value) = 0;
+  virtual void field(const char* name, Ref<SoundSource>& value) = 0;
+  virtual void field(const char* name, Ref<TextLabel>& value) = 0;
+  virtual void field(const char* name, Ref<Toggle>& value) = 0;
+  virtual void field(const char* name, Ref<Slider>& value) = 0;
+  virtual void field(const char* name, Ref<CharacterMover>& value) = 0;
+  virtual void field(const char* name, Ref<NavAgent>& value) = 0;
+  virtual void field(const char* name, Ref<PostProcess>& value) = 0;
+  virtual void operation(const char* name, Operation op) = 0;
+
+  template <class S>
+  void op(const char* name, void (S::*fn)()) {
+    operation(name, static_cast<Operation>(fn));
+  }
+};
+
+class Script {
+ public:
+  virtual ~Script() = default;
+
+  // Scene-settable fields and operations that scene data may name as "Class.Operation".
+  virtual void describe(Wiring&) {}
+
+  virtual void onLoad() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+
+  // Set up by the engine before any hook runs.
+  void attach(Host& host, SceneObject& object) {
+    host_ = &host;
+    object_ = &object;
+  }
+  SceneObject& gameObject() const { return *object_; }
+
+ protected:
+  Host& game() const { return *host_; }
+  Flags& flags() const { return host_->flags(); }
+  const Input& input() const { return host_->input(); }
+  float deltaTime() const { return host_->clock().deltaTime; }
+  void log(std::string_view text) const { host_->log(text); }
+  void loadScene(std::string_view name) const { host_->loadScene(name); }
+  void requestInterstitial() const { host_->ads().showInterstitial(); }
+
+  // Runs `op` of this script after `delay` seconds of scaled game time. Never cancelled while
+  // the script lives; discarded with its object or its scene.
+  template <class S>
+  void invoke(void (S::*op)(), double delay) {
+    host_->schedule(*this, static_cast<Operation>(op), delay);
+  }
+
+ private:
+  Host* host_ = nullptr;
+  SceneObject* object_ = nullptr;
+};
+
+}  // namespace dh
+
+namespace dh {
+
+// A Wiring that ignores fields: a base for walks that only look at operations.
+class OperationWalk : public Wiring {
+ public:
+  void field(const char*, bool&) override {}
+  void field(const char*, int&) override {}
+  void field(const char*, float&) override {}
+  void field(const char*, std::string&) override {}
+  void field(const char*, Vec3&) override {}
+  void field(const char*, LayerMask&) override {}
+  void field(const char*, Ref<SceneObject>&) override {}
+  void field(const char*, Ref<Animator>&) override {}
+  void field(const char*, Ref<SoundSource>&) override {}
+  void field(const char*, Ref<TextLabel>&) override {}
+  void field(const char*, Ref<Toggle>&) override {}
+  void field(const char*, Ref<Slider>&) override {}
+  void field(const char*, Ref<CharacterMover>&) override {}
+  void field(const char*, Ref<NavAgent>&) override {}
+  void field(const char*, Ref<PostProcess>&) override {}
+};
+
+// The operation a script offers under `name`, or null.
+Operation findOperation(Script& script, const std::string& name);
+std::vector<std::string> operationNames(Script& script);
+
+}  // namespace dh

@@ -1,0 +1,167 @@
+#include "dialogue/DeskDialogue.h"
+
+namespace dh {
+
+DeskDialogue::DeskDialogue(const DeskTraits& traits, std::span<const DeskLine> lines,
+                           DeskAction close)
+    : traits_(traits), lines_(lines), close_(close) {}
+
+void DeskDialogue::describeFrameFields(Wiring& w) {
+  w.field("E_UiLocked", E_UiLocked);
+  w.field("IsInside", IsInside);
+  w.field("Subtitle", Subtitle);
+  w.field("DruboTextGB", DruboTextGB);
+  w.field("PlayerTextGB", PlayerTextGB);
+  w.field("DruboText", DruboText);
+  w.field("PlayerText", PlayerText);
+  w.field("subN", subN);
+  w.field("youCanSkip", youCanSkip);
+  w.field("IsDone", IsDone);
+  w.field("SpamStoper", SpamStoper);
+}
+
+void DeskDialogue::describeFrameOps(Wiring& w) {
+  w.op("YouCanSkip", &DeskDialogue::YouCanSkip);
+  w.op("YouCanNotSkip", &DeskDialogue::YouCanNotSkip);
+  w.op("OpenTheDoor", &DeskDialogue::OpenTheDoor);
+  if (traits_.hasWCDoor) w.op("OpenWCDoor", &DeskDialogue::OpenWCDoor);
+}
+
+void DeskDialogue::describe(Wiring& w) {
+  describeFrameFields(w);
+  describeFrameOps(w);
+}
+
+void DeskDialogue::start() {
+  Flags& f = flags();
+  if (traits_.startFirst) traits_.startFirst(f);
+  if (traits_.resetsDruboLetYou) f.BoxTaskManager.DruboLetYou = false;
+  doNothing() = false;
+  body().CanS = true;
+  setActive(Subtitle, false);
+  setActive(DruboTextGB, false);
+  setActive(PlayerTextGB, false);
+  speacked() = false;
+  subN = 0;
+  youCanSkip = false;
+}
+
+void DeskDialogue::onTriggerEnter(Collider& other) {
+  if (other.tag() != "Player" || IsInside || IsDone || doNothing()) return;
+  setPrompt(true);
+  IsInside = true;
+  BodyFlags b = body();
+  b.CanS = false;
+  b.NormalWalking = true;
+}
+
+// Leaving never touches a talk under way: the player is held still during one, and a reminder
+// left open simply waits for him.
+void DeskDialogue::onTriggerExit(Collider& other) {
+  if (other.tag() != "Player") return;
+  IsInside = false;
+  setPrompt(false);
+  body().CanS = true;
+}
+
+void DeskDialogue::update() {
+  if (traits_.toiletBlock && traits_.toiletBlock(flags())) doNothing() = true;
+
+  const bool eAllowed = !traits_.eNeedsDoNothingClear || !doNothing();
+  if (input().pressed(Key::E) && IsInside && !IsDone && eAllowed) {
+    setPrompt(false);
+    subN = 1;
+  }
+
+  if (subN == 1) {
+    const bool stopAllowed = !traits_.stopNeedsDoNothingClear || !doNothing();
+    if (!SpamStoper && stopAllowed) {
+      body().StopW = true;
+      SpamStoper = true;
+    }
+    if (!speacked())
+      runLine(1);
+    else
+      laterVisit();
+  }
+
+  // Each later step is tested against subN as it now stands, so a press shows the next line in
+  // the same frame; the press has spent the permission, so it never passes two lines.
+  for (int step = 2; step < closingStep(); ++step)
+    if (subN == step) runLine(step);
+  if (subN == closingStep()) (this->*close_)();
+}
+
+void DeskDialogue::runLine(int step) {
+  const DeskLine& line = lines_[static_cast<size_t>(step - 1)];
+  speak(line.speaker, line.text);
+  showGroup(line.speaker);
+  if (step == 1) {
+    setActive(Subtitle, true);
+    IsDone = true;
+    log("intracted");
+  }
+  requestSkip(line.delay);
+  if (acceptSkip()) {
+    subN = step + 1;
+    if (line.then) (this->*line.then)();
+  }
+}
+
+bool DeskDialogue::showLine(Speaker speaker, std::string_view text, double delay, bool withPanel) {
+  if (withPanel) setActive(Subtitle, true);
+  showGroup(speaker);
+  speak(speaker, text);
+  requestSkip(delay);
+  return acceptSkip();
+}
+
+bool DeskDialogue::acceptSkip() {
+  if (!input().pressed(Key::Space) || !youCanSkip) return false;
+  youCanSkip = false;
+  return true;
+}
+
+void DeskDialogue::speak(Speaker speaker, std::string_view text) {
+  const Ref<TextLabel>& label = speaker == Speaker::Drubo ? DruboText : PlayerText;
+  if (label) label->setText(text);
+}
+
+void DeskDialogue::showGroup(Speaker speaker) {
+  setActive(DruboTextGB, speaker == Speaker::Drubo);
+  setActive(PlayerTextGB, speaker == Speaker::Player);
+}
+
+void DeskDialogue::setPrompt(bool shown) {
+  if (E_UiLocked) E_UiLocked->setBool("FadeIn", shown);
+}
+
+void DeskDialogue::setActive(const Ref<SceneObject>& object, bool active) {
+  if (object) object->setActive(active);
+}
+
+void DeskDialogue::OpenTheDoor() { close(traits_.door ? &traits_.door(flags()) : nullptr); }
+
+void DeskDialogue::OpenWCDoor() {
+  close(&flags().DoorWCManager.DoorIsLocked);
+  SpamStoper2 = 0;
+  SpeackedABwc = true;
+}
+
+// Every talk ends on one of Drubo's lines, so the player's group is already hidden.
+void DeskDialogue::close(bool* lock) {
+  setActive(DruboTextGB, false);
+  setActive(Subtitle, false);
+  if (lock) *lock = false;
+  IsDone = false;
+  speacked() = true;
+  // The player still stands in the volume, so the prompt comes back at once.
+  setPrompt(true);
+  subN = 0;
+  if (SpamStoper) {
+    body().StopW = false;
+    SpamStoper = false;
+  }
+}
+
+}  // namespace dh

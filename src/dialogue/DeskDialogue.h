@@ -1,0 +1,137 @@
+// The reception desk's conversation, shared by every night's desk script. The player walks into
+// the desk's volume, E starts the talk, the desk holds him still and shows one line at a time,
+// and Space advances a line once a delayed YouCanSkip has granted permission.
+//
+// Scene keys (every desk): E_UiLocked, IsInside, Subtitle, DruboTextGB, PlayerTextGB, DruboText,
+// PlayerText, subN, youCanSkip, IsDone, SpamStoper. Operations: YouCanSkip, YouCanNotSkip,
+// OpenTheDoor, OpenWCDoor (not on desks without a bathroom door).
+//
+// Skip permission is never timed by hand: an unguarded line asks for one YouCanSkip call on
+// every frame it shows and an accepted press clears the permission, so "not before the first
+// line's delay, then one line per press" and "a later visit can be dismissed at once" both fall
+// out of the calls still pending. Nothing may cancel them.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "core/Script.h"
+
+namespace dh {
+
+// The three flags of a player body that a desk writes.
+struct BodyFlags {
+  bool& StopW;
+  bool& CanS;
+  bool& NormalWalking;
+};
+
+template <class Body>
+BodyFlags bodyFlagsOf(Body& body) {
+  return {body.StopW, body.CanS, body.NormalWalking};
+}
+
+class DeskDialogue;
+using DeskAction = void (DeskDialogue::*)();
+
+enum class Speaker { Drubo, Player };
+
+// One line of a desk's first-visit conversation. `then` runs right after the press that
+// advances past the line, before the next line shows in the same frame.
+struct DeskLine {
+  Speaker speaker;
+  std::string_view text;
+  double delay;  // of the YouCanSkip request made on every frame the line shows
+  DeskAction then = nullptr;
+};
+
+// What sets one night's desk apart from the others.
+struct DeskTraits {
+  // The body whose StopW, CanS and NormalWalking the desk writes.
+  BodyFlags (*body)(Flags&);
+  bool& (*doNothing)(Flags&);
+  bool& (*speacked)(Flags&);
+  // While this holds, the desk silences itself every frame (null: no such block).
+  bool (*toiletBlock)(const Flags&) = nullptr;
+  // Whether E, and holding the player still, also need the desk's DoNothing to be clear.
+  bool eNeedsDoNothingClear = false;
+  bool stopNeedsDoNothingClear = false;
+  // The lock that OpenTheDoor clears (null: the desk opens no door).
+  bool& (*door)(Flags&) = nullptr;
+  // Resets of other classes' flags that come first on scene start (null: none).
+  void (*startFirst)(Flags&) = nullptr;
+  bool resetsDruboLetYou = true;
+  bool hasWCDoor = true;
+};
+
+class DeskDialogue : public Script {
+ public:
+  Ref<Animator> E_UiLocked;
+  bool IsInside = false;
+  Ref<SceneObject> Subtitle;
+  Ref<SceneObject> DruboTextGB;
+  Ref<SceneObject> PlayerTextGB;
+  Ref<TextLabel> DruboText;
+  Ref<TextLabel> PlayerText;
+  int subN = 0;
+  bool youCanSkip = false;
+  bool IsDone = false;
+  bool SpamStoper = false;
+  // The bathroom directions' sub-step and memory; only the first night's desk reads them, but
+  // every desk's OpenWCDoor leaves them closed.
+  int SpamStoper2 = 0;
+  bool SpeackedABwc = false;
+
+  void describe(Wiring& w) override;
+  void start() override;
+  void update() override;
+  void onTriggerEnter(Collider& other) override;
+  void onTriggerExit(Collider& other) override;
+
+  void YouCanSkip() { youCanSkip = true; }
+  void YouCanNotSkip() { youCanSkip = false; }
+  // Ends a talk: hides the subtitles, opens the night's door, shows the prompt again and lets
+  // the player walk.
+  virtual void OpenTheDoor();
+  // The same ending, opening the bathroom door instead.
+  void OpenWCDoor();
+
+ protected:
+  // `lines` is the first visit's conversation; once its last line is passed, `close` runs in
+  // the same frame.
+  DeskDialogue(const DeskTraits& traits, std::span<const DeskLine> lines,
+               DeskAction close = &DeskDialogue::OpenTheDoor);
+
+  // Step 1 on a later visit (the full conversation has been held): a reminder of some kind.
+  virtual void laterVisit() = 0;
+
+  void describeFrameFields(Wiring& w);
+  void describeFrameOps(Wiring& w);
+
+  BodyFlags body() { return traits_.body(flags()); }
+  bool& doNothing() { return traits_.doNothing(flags()); }
+  bool& speacked() { return traits_.speacked(flags()); }
+  // The step after the conversation's last line, which closes it.
+  int closingStep() const { return static_cast<int>(lines_.size()) + 1; }
+
+  // An unguarded line, for reminders: shown (panel included when asked) and a YouCanSkip
+  // requested. True when this frame's Space press was accepted for it.
+  bool showLine(Speaker speaker, std::string_view text, double delay, bool withPanel);
+  // Takes this frame's Space press if permission is there, spending the permission.
+  bool acceptSkip();
+  void speak(Speaker speaker, std::string_view text);
+  void showGroup(Speaker speaker);
+  void requestSkip(double delay) { invoke(&DeskDialogue::YouCanSkip, delay); }
+  void setPrompt(bool shown);
+  static void setActive(const Ref<SceneObject>& object, bool active);
+
+ private:
+  void runLine(int step);
+  void close(bool* lock);
+
+  const DeskTraits& traits_;
+  std::span<const DeskLine> lines_;
+  DeskAction close_;
+};
+
+}  // namespace dh

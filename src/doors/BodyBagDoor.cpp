@@ -1,0 +1,37 @@
+#include "doors/BodyBagDoor.h"
+
+namespace dh::doors {
+
+namespace {
+constexpr DoorRow kDoor3Row =
+    doorRow<&Flags::Door3Manager, &Flags::CheckIfCloseDoorCollider3>(kUnlocked);
+}
+
+Door3Manager::Door3Manager() : DoorFrame(kDoor3Row) {}
+
+void Door3Manager::describe(Wiring& w) {
+  DoorFrame::describe(w);
+  w.field("BodyBagAnimator", BodyBagAnimator);
+  w.field("BodyBagObject", BodyBagObject);
+  w.op("Destroyit", &Door3Manager::Destroyit);
+}
+
+void Door3Manager::start() {
+  DoorFrame::start();
+  setActive(BodyBagObject, false);
+}
+
+void Door3Manager::opened(bool entering) {
+  // The bag drops once: after Destroyit there is no bag to show, and an animator kept on
+  // another object must not replay the drop of a bag that is gone.
+  if (entering || !BodyBagObject) return;
+  setActive(BodyBagObject, true);
+  setBool(BodyBagAnimator, "Startt", true);
+  invoke(&Door3Manager::Destroyit, 2.0);
+}
+
+void Door3Manager::Destroyit() {
+  if (SceneObject* bag = BodyBagObject.get()) bag->destroy();
+}
+
+}  // namespace dh::doors

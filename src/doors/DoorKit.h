@@ -1,0 +1,53 @@
+// Small pieces every door script shares: where a door's flags sit in the flag record, and
+// null-safe use of wired references (a door with no prompt or no sound still works).
+#pragma once
+
+#include <string_view>
+
+#include "core/Components.h"
+#include "core/Flags.h"
+#include "core/Ref.h"
+
+namespace dh::doors {
+
+// One boolean of the flag record. Door tables name their flags with these, so a door family
+// can be one class whose members differ only in a row of data.
+using FlagAccess = bool& (*)(Flags&);
+
+template <auto Group, auto Flag>
+bool& flagAt(Flags& f) {
+  return (f.*Group).*Flag;
+}
+template <auto Door>
+bool& lockFlagOf(Flags& f) {
+  return (f.*Door).DoorIsLocked;
+}
+template <auto Door>
+bool& sideFlagOf(Flags& f) {
+  return (f.*Door).IsItEntringOrExiting;
+}
+template <auto Sensor>
+bool& nearFlagOf(Flags& f) {
+  return (f.*Sensor).IsCloseToDoor;
+}
+
+inline bool isPlayer(Collider& other) { return other.tag() == "Player"; }
+
+inline void setActive(const Ref<SceneObject>& o, bool active) {
+  if (SceneObject* p = o.get()) p->setActive(active);
+}
+inline void play(const Ref<SoundSource>& s) {
+  if (SoundSource* p = s.get()) p->play();
+}
+inline void setBool(const Ref<Animator>& a, std::string_view param, bool value) {
+  if (Animator* p = a.get()) p->setBool(param, value);
+}
+inline void setText(const Ref<TextLabel>& l, std::string_view text) {
+  if (TextLabel* p = l.get()) p->setText(text);
+}
+// The interaction prompt fades its "press E" hint in and out.
+inline void showPrompt(const Ref<Animator>& prompt, bool shown) {
+  setBool(prompt, "FadeIn", shown);
+}
+
+}  // namespace dh::doors

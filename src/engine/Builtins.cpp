@@ -1,0 +1,239 @@
+#include "engine/Builtins.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Game.h"
+#include "engine/World.h"
+
+namespace dh::engine {
+
+namespace {
+
+void traceSound(const SoundSourceComponent& s, const char* call, std::string value = "") {
+  Game& g = s.owner().world().game();
+  std::vector<std::pair<std::string, std::string>> f{{"object", s.owner().path()}, {"call", call}};
+  if (!value.empty()) f.emplace_back("value", std::move(value));
+  g.trace().record(g.clock().frame, g.clock().time, "sound", std::move(f));
+}
+
+void setPhysicsEnabled(Component& c, int id, bool active) {
+  if (id < 0) return;
+  World& w = c.owner().world();
+  w.physics().setEnabled(id, active);
+  if (!active) w.game().dropContacts(id);
+}
+
+}  // namespace
+
+void ColliderComponent::onActiveChanged(bool active) { setPhysicsEnabled(*this, physicsId, active); }
+
+void CharacterMoverComponent::onActiveChanged(bool active) {
+  if (active) owner().world().syncMover(*this);
+  setPhysicsEnabled(*this, physicsId, active);
+}
+
+void CharacterMoverComponent::move(Vec3 displacement) {
+  if (physicsId < 0) return;
+  World& w = owner().world();
+  // The object may have been placed by hand since the last move.
+  w.syncMover(*this);
+  owner().setPosition(w.physics().moveMover(physicsId, displacement));
+}
+
+// ---- sound ----
+
+void SoundSourceComponent::play() {
+  ++playSerial;
+  playing = true;
+  traceSound(*this, "play");
+}
+
+void SoundSourceComponent::setMute(bool m) {
+  if (m == mute_) return;
+  mute_ = m;
+  traceSound(*this, m ? "mute" : "unmute");
+}
+
+void SoundSourceComponent::setPitch(float p) { pitch_ = p; }
+
+void SoundSourceComponent::onSceneReady() {
+  if (playOnLoad && owner().activeInHierarchy()) play();
+}
+
+void SoundSourceComponent::onActiveChanged(bool active) {
+  // A source that plays on load starts again each time its object comes back.
+  if (active && playOnLoad) play();
+  if (!active) playing = false;
+}
+
+// ---- animation ----
+
+void AnimatorComponent::setBool(std::string_view param, bool value) {
+  auto it = params.find(param);
+  if (it == params.end())
+    params.emplace(std::string(param), value);
+  else
+    it->second = value;
+}
+
+bool AnimatorComponent::getBool(std::string_view param) const {
+  auto it = params.find(param);
+  return it != params.end() && it->second;
+}
+
+namespace {
+
+std::vector<float> readProperty(Object& o, const std::string& prop) {
+  if (prop == "position" || prop == "bob") {
+    Vec3 p = o.localPosition();
+    return {p.x, p.y, p.z};
+  }
+  if (prop == "rotation") {
+    Vec3 e = toEuler(o.localRotation());
+    return {e.x, e.y, e.z};
+  }
+  if (prop == "scale") {
+    Vec3 s = o.localScale();
+    return {s.x, s.y, s.z};
+  }
+  Vec4 colour{1, 1, 1, 1};
+  if (auto* m = o.component<MeshRenderer>()) colour = m->color;
+  if (auto* u = o.component<UiElement>()) colour = u->color;
+  if (prop == "color") return {colour.r, colour.g, colour.b, colour.a};
+  if (prop == "alpha") return {colour.a};
+  if (prop == "intensity" || prop == "flicker")
+    if (auto* l = o.component<Light>()) return {l->intensity};
+  if (prop == "active") return {o.activeSelf() ? 1.0f : 0.0f};
+  return {0};
+}
+
+float at(const std::vector<float>& v, size_t i) { return i < v.size() ? v[i] : (v.empty() ? 0 : v.back()); }
+
+void writeProperty(Object& o, const std::string& prop, const std::vector<float>& v) {
+  if (prop == "position" || prop == "bob") {
+    o.setLocalPosition({at(v, 0), at(v, 1), at(v, 2)});
+  } else if (prop == "rotation") {
+    o.setLocalRotation(fromEuler({at(v, 0), at(v, 1), at(v, 2)}));
+  } else if (prop == "scale") {
+    o.setLocalScale({at(v, 0), at(v, 1), at(v, 2)});
+  } else if (prop == "color" || prop == "alpha") {
+    auto apply = [&](Vec4& c) {
+      if (prop == "alpha")
+        c.a = at(v, 0);
+      else
+        c = {at(v, 0), at(v, 1), at(v, 2), at(v, 3)};
+    };
+    if (auto* m = o.component<MeshRenderer>()) apply(m->color);
+    for (auto& c : o.components())
+      if (auto* u = dynamic_cast<UiElement*>(c.get())) apply(u->color);
+  } else if (prop == "intensity" || prop == "flicker") {
+    if (auto* l = o.component<Light>()) l->intensity = at(v, 0);
+  } else if (prop == "active") {
+    o.setActive(at(v, 0) > 0.5f);
+  }
+}
+
+// Deterministic flicker: a hashed value noise in 0..1.
+float noise(float t) {
+  auto hash = [](int i) {
+    unsigned h = static_cast<unsigned>(i) * 2654435761u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    return static_cast<float>((h ^ (h >> 15)) & 0xffff) / 65535.0f;
+  };
+  int i = static_cast<int>(std::floor(t));
+  float f = t - static_cast<float>(i);
+  return hash(i) + (hash(i + 1) - hash(i)) * f;
+}
+
+}  // namespace
+
+void AnimatorComponent::enter(int state) {
+  current = state;
+  clipTime = 0.0f;
+  if (state < 0) return;
+  for (auto& t : states[state].tracks) {
+    Object* o = t.targetObject ? t.targetObject : &owner();
+    t.startValue = readProperty(*o, t.property);
+  }
+}
+
+void AnimatorComponent::advance(float dt) {
+  int chosen = -1;
+  for (size_t i = 0; i < states.size() && chosen < 0; ++i) {
+    bool ok = true;
+    for (auto& [param, want] : states[i].conditions) ok = ok && getBool(param) == want;
+    if (ok) chosen = static_cast<int>(i);
+  }
+  float before;
+  if (chosen != current) {
+    enter(chosen);
+    before = -1.0f;  // events at time 0 fire on entry
+  } else {
+    before = clipTime;
+  }
+  if (current < 0) return;
+  AnimState& st = states[current];
+  if (before >= 0.0f) clipTime += dt * speed_;
+  float t = clipTime;
+  bool wrapped = false;
+  if (st.loop && st.length > 0 && t > st.length) {
+    t = std::fmod(t, st.length);
+    wrapped = true;
+    clipTime = t;
+  }
+
+  for (auto& tr : st.tracks) {
+    Object* o = tr.targetObject ? tr.targetObject : &owner();
+    if (!o) continue;
+    if (tr.property == "bob") {
+      float w = std::sin(6.2831853f * tr.frequency * clipTime) * tr.amplitude;
+      std::vector<float> v = tr.startValue;
+      for (size_t i = 0; i < 3 && i < v.size(); ++i) v[i] += tr.axis[static_cast<int>(i)] * w;
+      writeProperty(*o, tr.property, v);
+      continue;
+    }
+    if (tr.property == "flicker") {
+      float n = noise(clipTime * tr.frequency);
+      writeProperty(*o, tr.property, {at(tr.startValue, 0) * (1.0f - tr.amplitude * n)});
+      continue;
+    }
+    float u = tr.duration > 0 ? std::clamp((clipTime - tr.start) / tr.duration, 0.0f, 1.0f)
+                              : (clipTime >= tr.start ? 1.0f : 0.0f);
+    const auto& from = tr.from.empty() ? tr.startValue : tr.from;
+    std::vector<float> v(std::max(from.size(), tr.to.size()));
+    for (size_t i = 0; i < v.size(); ++i) v[i] = at(from, i) + (at(tr.to, i) - at(from, i)) * u;
+    if (tr.property == "active" && u < 1.0f) continue;  // switches at the end of its span
+    writeProperty(*o, tr.property, v);
+  }
+
+  for (auto& ev : st.events) {
+    bool passed = wrapped ? (ev.time > before || ev.time <= clipTime)
+                          : (ev.time > before && ev.time <= clipTime);
+    if (passed && ev.script && ev.op && !ev.life.expired()) (ev.script->*ev.op)();
+  }
+}
+
+// ---- UI ----
+
+void Button::click() {
+  if (script && op && !life.expired()) (script->*op)();
+}
+
+void ToggleComponent::setValue(bool v) {
+  if (v == value_) return;
+  value_ = v;
+  auto ls = listeners_;
+  for (auto& l : ls) l(v);
+}
+
+void SliderComponent::setValue(float v) {
+  v = std::clamp(v, minValue, maxValue);
+  if (v == value_) return;
+  value_ = v;
+  auto ls = listeners_;
+  for (auto& l : ls) l(v);
+}
+
+}  // namespace dh::engine

@@ -1,0 +1,261 @@
+// The engine's built-in components: what scene files attach to objects besides scripts, and
+// what the front end reads to draw and sound the scene.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/Components.h"
+#include "engine/Object.h"
+
+namespace dh::engine {
+
+enum class Primitive { Box, Plane, Sphere, Cylinder, Capsule, Quad };
+
+// Drawn geometry. The primitive is a unit shape (1 m box, 1 m plane, 1 m diameter sphere...)
+// sized by the object's scale.
+struct MeshRenderer final : Component {
+  const char* typeName() const override { return "Mesh"; }
+  Primitive primitive = Primitive::Box;
+  Vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
+  float emissive = 0.0f;  // 0 lit by the scene, 1 full self-lit
+};
+
+enum class LightKind { Point, Spot, Directional };
+
+struct Light final : Component {
+  const char* typeName() const override { return "Light"; }
+  LightKind kind = LightKind::Point;
+  Vec3 color{1, 1, 1};
+  float intensity = 1.0f;
+  float range = 10.0f;
+  float spotAngle = 45.0f;  // full cone angle, degrees; spot lights shine along +z
+};
+
+struct Camera final : Component, PostProcess {
+  const char* typeName() const override { return "Camera"; }
+  float fieldOfView = 60.0f;  // vertical, degrees
+  float nearPlane = 0.05f;
+  float farPlane = 200.0f;
+  Vec3 clearColor{0.02f, 0.02f, 0.03f};
+  bool motionBlurOn = true;
+  bool ambientOcclusionOn = true;
+  float exposure = 0.0f;  // post-exposure in stops
+
+  void setMotionBlur(bool on) override { motionBlurOn = on; }
+  void setAmbientOcclusion(bool on) override { ambientOcclusionOn = on; }
+  void setPostExposure(float e) override { exposure = e; }
+  bool motionBlur() const override { return motionBlurOn; }
+  bool ambientOcclusion() const override { return ambientOcclusionOn; }
+  float postExposure() const override { return exposure; }
+};
+
+enum class ShapeKind { Box, Sphere, Capsule };
+
+// A collision shape: solid (blocks the mover, counts for the ground probe) or a trigger volume.
+struct ColliderComponent final : Component, Collider {
+  const char* typeName() const override { return "Collider"; }
+  SceneObject& object() override { return owner(); }
+  void onActiveChanged(bool active) override;
+  ShapeKind shape = ShapeKind::Box;
+  Vec3 size{1, 1, 1};     // box: full extents before the object's scale
+  Vec3 center{0, 0, 0};   // local offset
+  float radius = 0.5f;    // sphere, capsule
+  float height = 2.0f;    // capsule, along local y, caps included
+  bool isTrigger = false;
+  bool walkable = false;  // floors the navigation mesh is built from
+  int physicsId = -1;     // the physics world's handle
+};
+
+// A capsule moved with collide-and-slide; the object's position is its centre. The capsule is
+// also the object's solid collider for trigger volumes.
+struct CharacterMoverComponent final : Component, CharacterMover, Collider {
+  const char* typeName() const override { return "CharacterMover"; }
+  void move(Vec3 displacement) override;
+  SceneObject& object() override { return owner(); }
+  void onActiveChanged(bool active) override;
+  float radius = 0.4f;
+  float height = 1.8f;
+  float skin = 0.02f;
+  float stepOffset = 0.3f;
+  float slopeLimit = 45.0f;
+  int physicsId = -1;
+};
+
+struct NavAgentComponent final : Component, NavAgent {
+  const char* typeName() const override { return "NavAgent"; }
+  void setDestination(Vec3 p) override {
+    destination = p;
+    hasDestination = true;
+  }
+  float speed = 3.5f, acceleration = 8.0f, angularSpeed = 120.0f, stoppingDistance = 0.0f;
+  float radius = 0.5f, height = 2.0f;
+  Vec3 destination{0, 0, 0};
+  bool hasDestination = false;
+};
+
+// ---- sound ----
+
+struct SoundSourceComponent final : Component, SoundSource {
+  const char* typeName() const override { return "SoundSource"; }
+  void play() override;
+  void setMute(bool m) override;
+  bool muted() const override { return mute_; }
+  void setPitch(float p) override;
+  float pitch() const override { return pitch_; }
+  void onSceneReady() override;
+  void onActiveChanged(bool active) override;
+
+  std::string clip;  // a name in the procedural sound bank
+  float volume = 1.0f;
+  bool loop = false;
+  bool playOnLoad = false;
+  bool spatial = true;
+  bool music = false;  // mixed with the music volume rather than effects
+  // Bumped on every play(); the audio back end restarts the voice when it changes.
+  unsigned playSerial = 0;
+  bool playing = false;
+
+ private:
+  bool mute_ = false;
+  float pitch_ = 1.0f;
+};
+
+// ---- animation ----
+
+// One tweened or waved property of an object below the animator (or the animator's own).
+struct AnimTrack {
+  std::string target;  // path below the animator's object; empty = the object itself
+  Object* targetObject = nullptr;
+  // "position", "rotation" (Euler degrees), "scale", "color" (Mesh/Image/Text colour, Vec4),
+  // "alpha", "intensity" (Light), "active" (0/1), "bob" (position offset wave),
+  // "flicker" (light intensity noise)
+  std::string property;
+  std::vector<float> from, to;  // empty `from`: the value when the state is entered
+  float start = 0.0f, duration = 1.0f;
+  float amplitude = 0.0f, frequency = 1.0f;  // waves
+  Vec3 axis{0, 1, 0};                        // bob direction
+  std::vector<float> startValue;             // captured on entry
+};
+
+struct AnimEvent {
+  float time = 0.0f;
+  std::string target;     // object path below the animator; empty = the animator's own
+  std::string className;  // "Sleep" of "Sleep.sleep"
+  std::string operation;  // "sleep"
+  Script* script = nullptr;
+  Operation op = nullptr;
+  std::weak_ptr<Lifetime> life;  // of the object carrying `script`
+};
+
+// A clip chosen while all its conditions hold; the first state (in file order) whose
+// conditions hold is current. A state with no conditions is the default.
+struct AnimState {
+  std::string name;
+  std::map<std::string, bool> conditions;
+  float length = 1.0f;
+  bool loop = false;
+  std::vector<AnimTrack> tracks;
+  std::vector<AnimEvent> events;
+};
+
+struct AnimatorComponent final : Component, Animator {
+  const char* typeName() const override { return "Animator"; }
+  void setBool(std::string_view param, bool value) override;
+  bool getBool(std::string_view param) const override;
+  void setSpeed(float s) override { speed_ = s; }
+  float speed() const override { return speed_; }
+  // Advances the current clip by dt × speed, applies its tracks, fires events it passed.
+  void advance(float dt);
+
+  std::map<std::string, bool, std::less<>> params;
+  std::vector<AnimState> states;
+  bool unscaledTime = false;  // runs on real time, so it plays while the game is paused
+  int current = -1;
+  float clipTime = 0.0f;
+
+ private:
+  void enter(int state);
+  float speed_ = 1.0f;
+};
+
+// ---- user interface ----
+
+// Layout in a 1280×720 reference canvas scaled to the window: the element's anchor is a point
+// of its parent's rectangle (0..1), its offset and size are reference pixels, the pivot is the
+// point of the element placed at the anchor.
+struct UiRect {
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 offset{0, 0};
+  Vec2 size{100, 40};
+  bool stretch = false;  // fill the parent's rectangle (offset and size ignored)
+};
+
+struct UiElement : Component {
+  UiRect rect;
+  Vec4 color{1, 1, 1, 1};
+};
+
+struct Panel final : UiElement {
+  const char* typeName() const override { return "Panel"; }
+};
+
+struct Image final : UiElement {
+  const char* typeName() const override { return "Image"; }
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct Text final : UiElement, TextLabel {
+  const char* typeName() const override { return "Text"; }
+  void setText(std::string_view t) override { text_ = std::string(t); }
+  const std::string& text() const override { return text_; }
+  float fontSize = 28.0f;  // reference pixels
+  TextAlign align = TextAlign::Center;
+  bool box = false;  // a dark backing box (subtitles)
+
+ private:
+  std::string text_;
+};
+
+// A clickable control that calls "Class.Operation" on a script of the scene.
+struct Button final : UiElement {
+  const char* typeName() const override { return "Button"; }
+  void click();
+  std::string label;
+  std::string call;    // "Class.Operation"
+  std::string target;  // object path from the scene root carrying the script
+  Script* script = nullptr;
+  Operation op = nullptr;
+  std::weak_ptr<Lifetime> life;
+};
+
+struct ToggleComponent final : UiElement, Toggle {
+  const char* typeName() const override { return "Toggle"; }
+  bool value() const override { return value_; }
+  void setValue(bool v) override;
+  void addListener(std::function<void(bool)> l) override { listeners_.push_back(std::move(l)); }
+  std::string label;
+
+ private:
+  bool value_ = false;
+  std::vector<std::function<void(bool)>> listeners_;
+};
+
+struct SliderComponent final : UiElement, Slider {
+  const char* typeName() const override { return "Slider"; }
+  float value() const override { return value_; }
+  void setValue(float v) override;
+  void addListener(std::function<void(float)> l) override { listeners_.push_back(std::move(l)); }
+  std::string label;
+  float minValue = 0.0f, maxValue = 1.0f;
+
+ private:
+  float value_ = 0.0f;
+  std::vector<std::function<void(float)>> listeners_;
+};
+
+}  // namespace dh::engine

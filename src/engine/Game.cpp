@@ -1,0 +1,243 @@
+#include "engine/Game.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Url.h"
+#include "engine/ads/OfflineAds.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/scene/SceneLibrary.h"
+
+namespace dh::engine {
+
+Game::Game(const ScriptRegistry& registry, GameServices services)
+    : registry_(registry), services_(std::move(services)) {
+  if (!services_.preferences) services_.preferences = std::make_unique<MemoryPreferences>();
+  if (!services_.ads) services_.ads = std::make_unique<OfflineAds>();
+  world_ = std::make_unique<World>(*this);
+  if (auto* offline = dynamic_cast<OfflineAds*>(services_.ads.get())) {
+    offline->setListener([this](const OfflineAds::Call& c) {
+      std::vector<std::pair<std::string, std::string>> f{{"call", c.call}};
+      if (!c.value.empty()) f.emplace_back("value", c.value);
+      trace_.record(clock_.frame, clock_.time, "ad", std::move(f));
+    });
+  }
+}
+
+Game::~Game() {
+  // Scripts first: their destructors must not find the world half gone.
+  world_.reset();
+}
+
+void Game::setSceneLibrary(std::shared_ptr<SceneLibrary> library) { library_ = std::move(library); }
+
+// ---- input ----
+
+bool Game::FrameInput::held(Key key) const { return state.down[static_cast<size_t>(key)]; }
+bool Game::FrameInput::pressed(Key key) const { return pressedNow[static_cast<size_t>(key)]; }
+bool Game::FrameInput::anyHeld() const {
+  return state.otherKeyDown ||
+         std::any_of(state.down.begin(), state.down.end(), [](bool d) { return d; });
+}
+
+float Game::FrameInput::axis(std::string_view name) const {
+  auto keyAxis = [&](Key neg1, Key neg2, Key pos1, Key pos2) {
+    float v = 0;
+    if (held(pos1) || held(pos2)) v += 1;
+    if (held(neg1) || held(neg2)) v -= 1;
+    return v;
+  };
+  float stick = 0;
+  if (auto it = state.axes.find(name); it != state.axes.end()) stick = it->second;
+  if (name == "Horizontal")
+    return std::clamp(stick + keyAxis(Key::A, Key::Left, Key::D, Key::Right), -1.0f, 1.0f);
+  if (name == "Vertical")
+    return std::clamp(stick + keyAxis(Key::S, Key::Down, Key::W, Key::Up), -1.0f, 1.0f);
+  if (name == "Mouse X") return stick + mouseX;
+  if (name == "Mouse Y") return stick + mouseY;
+  return stick;
+}
+
+void Game::FrameInput::beginFrame(float unscaledDelta) {
+  for (size_t k = 0; k < pressedNow.size(); ++k) {
+    pressedNow[k] = state.pressCount[k] > 0;
+    state.pressCount[k] = 0;
+  }
+  // The mouse is a rate: this frame's motion over this frame's real duration, so the look
+  // control's product with delta time turns by how far the mouse moved.
+  if (unscaledDelta > 0) {
+    mouseX = state.mouseDx / unscaledDelta / kMousePixelsPerSecond;
+    mouseY = -state.mouseDy / unscaledDelta / kMousePixelsPerSecond;
+  } else {
+    mouseX = mouseY = 0;
+  }
+  state.mouseDx = state.mouseDy = 0;
+}
+
+// ---- the frame ----
+
+void Game::step(double realSeconds) {
+  // 1. Clock.
+  clock_.unscaledDeltaTime = static_cast<float>(realSeconds);
+  clock_.deltaTime = std::min(static_cast<float>(realSeconds), kMaxDeltaTime) * clock_.timeScale;
+  clock_.time += clock_.deltaTime;
+  clock_.unscaledTime += realSeconds;
+  ++clock_.frame;
+  // 2. Input.
+  input_.beginFrame(clock_.unscaledDeltaTime);
+  // 3-7.
+  runStart();
+  runPhysics();
+  runUpdate();
+  runAnimators();
+  scheduler_.runDue(clock_.time);
+  endOfFrame();
+}
+
+void Game::attachScript(Object& object, ScriptSlot& slot) {
+  (void)object;
+  if (slot.loaded) return;
+  slot.loaded = true;
+  slot.script->onLoad();
+}
+
+void Game::runStart() {
+  auto order = world_->scriptOrder();  // a copy: start() may create or activate objects
+  for (auto& e : order) {
+    if (e.slot->started || !e.object->activeInHierarchy()) continue;
+    if (!e.slot->loaded) attachScript(*e.object, *e.slot);
+    e.slot->started = true;
+    e.slot->script->start();
+  }
+}
+
+void Game::dropContacts(int id) {
+  contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
+                                 [&](const std::pair<int, int>& p) {
+                                   return p.first == id || p.second == id;
+                                 }),
+                  contacts_.end());
+}
+
+void Game::runPhysics() {
+  world_->syncPhysicsTransforms();
+  std::vector<std::pair<int, int>> now;
+  world_->physics().overlaps(now);
+  std::sort(now.begin(), now.end());
+
+  enum class Kind { Enter, Stay, Exit };
+  auto deliver = [&](int from, int to, Kind kind) {
+    Collider* other = world_->physicsCollider(to);
+    Component* self = world_->physicsOwner(from);
+    if (!other || !self) return;
+    Object& obj = self->owner();
+    // Snapshot the scripts: a hook may add or remove objects.
+    std::vector<Script*> scripts;
+    for (auto& slot : obj.scripts())
+      if (slot.started) scripts.push_back(slot.script.get());
+    for (Script* s : scripts) {
+      if (!obj.activeInHierarchy()) return;
+      switch (kind) {
+        case Kind::Enter: s->onTriggerEnter(*other); break;
+        case Kind::Stay: s->onTriggerStay(*other); break;
+        case Kind::Exit: s->onTriggerExit(*other); break;
+      }
+    }
+  };
+  auto both = [&](const std::pair<int, int>& p, Kind kind) {
+    deliver(p.second, p.first, kind);  // the trigger's scripts hear of the solid
+    deliver(p.first, p.second, kind);  // and the solid's of the trigger
+  };
+  const auto previous = contacts_;
+  contacts_ = now;
+  for (auto& p : now)
+    if (!std::binary_search(previous.begin(), previous.end(), p)) both(p, Kind::Enter);
+  for (auto& p : now)
+    if (std::binary_search(contacts_.begin(), contacts_.end(), p)) both(p, Kind::Stay);
+  for (auto& p : previous)
+    if (!std::binary_search(now.begin(), now.end(), p)) both(p, Kind::Exit);
+}
+
+void Game::runUpdate() {
+  auto order = world_->scriptOrder();
+  for (auto& e : order)
+    if (e.slot->started && e.object->activeInHierarchy()) e.slot->script->update();
+}
+
+void Game::runAnimators() {
+  for (AnimatorComponent* a : world_->animators())
+    a->advance(a->unscaledTime ? clock_.unscaledDeltaTime : clock_.deltaTime);
+}
+
+void Game::endOfFrame() {
+  world_->flushDestroyed();
+  if (!pendingScene_.empty()) {
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    replaceScene(name);
+  }
+}
+
+void Game::replaceScene(const std::string& name) {
+  world_->destroyAllButPersistent();
+  contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
+                                 [&](const std::pair<int, int>& p) {
+                                   return !world_->physicsOwner(p.first) ||
+                                          !world_->physicsOwner(p.second);
+                                 }),
+                  contacts_.end());
+  sceneName_ = name;
+  if (library_) library_->instantiate(name, *world_);
+  trace_.record(clock_.frame, clock_.time, "scene", {{"name", name}});
+  // onLoad for everything active; inactive objects get theirs when first activated.
+  auto order = world_->scriptOrder();
+  for (auto& e : order)
+    if (e.object->activeInHierarchy()) attachScript(*e.object, *e.slot);
+}
+
+void Game::loadSceneNow(const std::string& name) {
+  if (library_) library_->validate(name);  // throws before anything is torn down
+  replaceScene(name);
+}
+
+// ---- Host ----
+
+void Game::loadScene(std::string_view name) {
+  pendingScene_ = std::string(name);
+  trace_.record(clock_.frame, clock_.time, "load-request", {{"name", pendingScene_}});
+}
+
+void Game::quit() {
+  quit_ = true;
+  trace_.record(clock_.frame, clock_.time, "quit");
+}
+
+void Game::log(std::string_view text) {
+  trace_.record(clock_.frame, clock_.time, "log", {{"text", std::string(text)}});
+}
+
+void Game::openUrl(std::string_view url) {
+  std::string u(url);
+  bool allowed = isWebAddress(u);
+  trace_.record(clock_.frame, clock_.time, "url", {{"url", u}, {"opened", allowed ? "true" : "false"}});
+  if (allowed && services_.urlOpener) services_.urlOpener(u);
+}
+
+int Game::countWithTag(std::string_view tag) const {
+  int n = 0;
+  for (Object* o : world_->allObjects())
+    if (o->activeInHierarchy() && o->tag() == tag) ++n;
+  return n;
+}
+
+bool Game::checkSphere(Vec3 centre, float radius, LayerMask mask) const {
+  return world_->physics().checkSphere(centre, radius, mask.bits);
+}
+
+void Game::schedule(Script& script, Operation op, double delay) {
+  scheduler_.request(script, op, clock_.time + std::max(0.0, delay));
+}
+
+void Game::forgetScripts(const std::vector<Script*>& scripts) { scheduler_.forget(scripts); }
+
+}  // namespace dh::engine

@@ -1,0 +1,123 @@
+// The Game: owns the world, the flags, the clock and the services, and runs one frame at a time
+// in a fixed order (clock, input, start, physics, update, animation, delayed calls, end of
+// frame). Headless unless a front end drives it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Flags.h"
+#include "core/Script.h"
+#include "core/ScriptRegistry.h"
+#include "engine/InputState.h"
+#include "engine/Scheduler.h"
+#include "engine/Trace.h"
+#include "engine/World.h"
+
+namespace dh::engine {
+
+class SceneLibrary;
+
+// Pixels of mouse motion per second that count as one full deflection of "Mouse X"/"Mouse Y".
+inline constexpr float kMousePixelsPerSecond = 1000.0f;
+// Longest game-time step of one frame; a slower frame runs the game slower.
+inline constexpr float kMaxDeltaTime = 0.1f;
+
+struct GameServices {
+  std::unique_ptr<Preferences> preferences;  // default: in memory
+  std::unique_ptr<AdService> ads;            // default: the offline recording service
+  std::function<bool(const std::string&)> urlOpener;  // default: recorded only
+};
+
+class Game final : public Host {
+ public:
+  Game(const ScriptRegistry& registry, GameServices services = {});
+  ~Game() override;
+
+  // Scene files come from here; without a library only scenes built in code exist.
+  void setSceneLibrary(std::shared_ptr<SceneLibrary> library);
+  SceneLibrary* sceneLibrary() const { return library_.get(); }
+
+  // Replaces the current scene at once (no frame runs); throws SceneError if it fails to load.
+  void loadSceneNow(const std::string& name);
+  // Runs one frame of `realSeconds`.
+  void step(double realSeconds);
+
+  World& world() { return *world_; }
+  const World& world() const { return *world_; }
+  InputState& inputState() { return input_.state; }
+  Trace& trace() { return trace_; }
+  const Trace& trace() const { return trace_; }
+  Scheduler& scheduler() { return scheduler_; }
+  const std::string& sceneName() const { return sceneName_; }
+  const std::string& pendingScene() const { return pendingScene_; }
+  bool quitRequested() const { return quit_; }
+  const ScriptRegistry& registry() const { return registry_; }
+
+  // Host
+  Flags& flags() override { return flags_; }
+  const Clock& clock() const override { return clock_; }
+  const Input& input() const override { return input_; }
+  void setTimeScale(float scale) override { clock_.timeScale = scale; }
+  void setAudioPaused(bool paused) override { audioPaused_ = paused; }
+  bool audioPaused() const override { return audioPaused_; }
+  void setQualityLevel(int level) override { quality_ = level; }
+  int qualityLevel() const override { return quality_; }
+  void loadScene(std::string_view name) override;
+  void quit() override;
+  void log(std::string_view text) override;
+  void openUrl(std::string_view url) override;
+  Preferences& preferences() override { return *services_.preferences; }
+  AdService& ads() override { return *services_.ads; }
+  int countWithTag(std::string_view tag) const override;
+  bool checkSphere(Vec3 centre, float radius, LayerMask mask) const override;
+  void schedule(Script& script, Operation op, double delay) override;
+
+  // A script's object is (now) active in the hierarchy: it gets onLoad once.
+  void attachScript(Object& object, ScriptSlot& slot);
+  // Scripts going away with their objects: their delayed calls never run.
+  void forgetScripts(const std::vector<Script*>& scripts);
+  // A collider or mover was switched off or destroyed: its contacts end without exit events.
+  void dropContacts(int physicsId);
+
+ private:
+  class FrameInput final : public Input {
+   public:
+    bool held(Key key) const override;
+    bool pressed(Key key) const override;
+    bool anyHeld() const override;
+    float axis(std::string_view name) const override;
+    void beginFrame(float unscaledDelta);
+
+    InputState state;
+    std::array<bool, static_cast<size_t>(Key::Count)> pressedNow{};
+    float mouseX = 0, mouseY = 0;
+  };
+
+  void runStart();
+  void runPhysics();
+  void runUpdate();
+  void runAnimators();
+  void endOfFrame();
+  void replaceScene(const std::string& name);
+
+  const ScriptRegistry& registry_;
+  GameServices services_;
+  Flags flags_;
+  Clock clock_;
+  FrameInput input_;
+  Scheduler scheduler_;
+  Trace trace_;
+  std::vector<std::pair<int, int>> contacts_;  // (solid, trigger) pairs touching last frame
+  std::unique_ptr<World> world_;
+  std::shared_ptr<SceneLibrary> library_;
+  std::string sceneName_;
+  std::string pendingScene_;
+  bool quit_ = false;
+  bool audioPaused_ = false;
+  int quality_ = 1;
+};
+
+}  // namespace dh::engine

@@ -1,0 +1,133 @@
+// Scene objects: hierarchy, transform, activity, the components and scripts they carry.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Components.h"
+#include "core/Ref.h"
+#include "core/Script.h"
+
+namespace dh::engine {
+
+class World;
+class Object;
+
+// Base of the engine's built-in components (colliders, lights, animators, UI, ...).
+class Component {
+ public:
+  virtual ~Component() = default;
+  Object& owner() const { return *owner_; }
+  // The scene-file type name ("Collider", "Light", ...).
+  virtual const char* typeName() const = 0;
+  // Called once the whole scene is built and wired, before the first frame.
+  virtual void onSceneReady() {}
+  virtual void onActiveChanged(bool /*activeInHierarchy*/) {}
+
+ private:
+  friend class Object;
+  Object* owner_ = nullptr;
+};
+
+struct ScriptSlot {
+  std::string className;
+  std::unique_ptr<Script> script;
+  bool loaded = false;   // onLoad has run
+  bool started = false;  // start has run
+};
+
+class Object final : public SceneObject {
+ public:
+  Object(World& world, std::string name);
+  ~Object() override;
+
+  // SceneObject
+  const std::string& name() const override { return name_; }
+  const std::string& tag() const override { return tag_; }
+  int layer() const override { return layer_; }
+  bool activeSelf() const override { return active_; }
+  bool activeInHierarchy() const override;
+  void setActive(bool active) override;
+  void destroy() override;
+  void markPersistent() override;
+  SceneObject* parent() const override { return parent_; }
+  Vec3 localPosition() const override { return position_; }
+  void setLocalPosition(Vec3 p) override { position_ = p; }
+  Quat localRotation() const override { return rotation_; }
+  void setLocalRotation(const Quat& q) override { rotation_ = q; }
+  Vec3 position() const override;
+  void setPosition(Vec3 p) override;
+  Vec3 right() const override;
+  Vec3 forward() const override;
+  void rotateLocal(Vec3 axis, float degrees) override;
+
+  // Engine side.
+  World& world() const { return *world_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  void setTag(std::string t) { tag_ = std::move(t); }
+  void setLayer(int l) { layer_ = l; }
+  void setActiveSilently(bool a) { active_ = a; }
+  Vec3 localScale() const { return scale_; }
+  void setLocalScale(Vec3 s) { scale_ = s; }
+  Quat worldRotation() const;
+  Vec3 worldScale() const;
+  glm::mat4 worldMatrix() const;
+
+  Object* parentObject() const { return parent_; }
+  const std::vector<Object*>& children() const { return children_; }
+  void setParent(Object* parent);
+  Object* findChild(const std::string& name) const;
+  // "a/b/c" below this object.
+  Object* findPath(const std::string& path) const;
+  std::string path() const;
+
+  bool persistent() const { return persistent_; }
+  bool destroyPending() const { return destroyPending_; }
+  const LifeToken& life() const { return life_; }
+
+  template <class T>
+  T* addComponent(std::unique_ptr<T> c) {
+    T* raw = c.get();
+    c->owner_ = this;
+    components_.push_back(std::move(c));
+    return raw;
+  }
+  template <class T>
+  T* component() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  std::vector<ScriptSlot>& scripts() { return scripts_; }
+  Script* addScript(const std::string& className, std::unique_ptr<Script> script);
+  Script* script(const std::string& className) const;
+
+  template <class T>
+  Ref<T> ref(T* target) const {
+    return Ref<T>(target, life_);
+  }
+
+ private:
+  friend class World;
+  void notifyActiveChanged(bool before);
+
+  World* world_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool active_ = true;
+  bool persistent_ = false;
+  bool destroyPending_ = false;
+  Object* parent_ = nullptr;
+  std::vector<Object*> children_;
+  Vec3 position_{0, 0, 0};
+  Quat rotation_{1, 0, 0, 0};
+  Vec3 scale_{1, 1, 1};
+  LifeToken life_ = std::make_shared<Lifetime>();
+  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<ScriptSlot> scripts_;
+};
+
+}  // namespace dh::engine

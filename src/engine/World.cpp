@@ -1,0 +1,243 @@
+#include "engine/World.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/Game.h"
+
+namespace dh::engine {
+
+World::World(Game& game) : game_(game), physics_(makeBulletWorld()) {}
+
+World::~World() {
+  // Scripts may hold handles into other objects; drop every script before any object.
+  for (auto& o : owned_) o->scripts_.clear();
+}
+
+Object& World::create(const std::string& name, Object* parent) {
+  owned_.push_back(std::make_unique<Object>(*this, name));
+  Object* o = owned_.back().get();
+  if (parent) {
+    o->parent_ = parent;
+    parent->children_.push_back(o);
+  } else {
+    roots_.push_back(o);
+  }
+  orderDirty_ = true;
+  return *o;
+}
+
+std::vector<Object*> World::allObjects() const {
+  std::vector<Object*> out;
+  std::vector<Object*> stack(roots_.rbegin(), roots_.rend());
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    out.push_back(o);
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+  return out;
+}
+
+Object* World::find(const std::string& path) const {
+  std::string p = path;
+  if (!p.empty() && p[0] == '/') p.erase(0, 1);
+  size_t slash = p.find('/');
+  std::string first = p.substr(0, slash);
+  for (Object* r : roots_) {
+    if (r->name() != first || r->destroyPending()) continue;
+    if (slash == std::string::npos) return r;
+    if (Object* found = r->findPath(p.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+int World::layerIndex(const std::string& name) const {
+  auto& l = settings_.layers;
+  auto it = std::find(l.begin(), l.end(), name);
+  return it == l.end() ? -1 : static_cast<int>(it - l.begin());
+}
+
+static void shapeTransform(const ColliderComponent& c, Vec3& pos, Quat& rot) {
+  const Object& o = c.owner();
+  rot = o.worldRotation();
+  pos = Vec3(o.worldMatrix() * Vec4(c.center, 1.0f));
+}
+
+void World::registerCollider(ColliderComponent& c) {
+  Vec3 s = glm::abs(c.owner().worldScale());
+  ShapeDesc d{c.shape};
+  d.halfExtents = c.size * s * 0.5f;
+  float lateral = std::max(s.x, s.z);
+  d.radius = c.shape == ShapeKind::Sphere ? c.radius * std::max(lateral, s.y) : c.radius * lateral;
+  d.height = c.height * s.y;
+  Vec3 pos;
+  Quat rot;
+  shapeTransform(c, pos, rot);
+  c.physicsId = physics_->addShape(d, pos, rot, c.isTrigger, c.owner().layer());
+  if (static_cast<size_t>(c.physicsId) >= physicsOwners_.size())
+    physicsOwners_.resize(c.physicsId + 1, nullptr);
+  physicsOwners_[c.physicsId] = &c;
+  physics_->setEnabled(c.physicsId, c.owner().activeInHierarchy());
+}
+
+void World::registerMover(CharacterMoverComponent& m) {
+  MoverShape s{m.radius, m.height, m.skin, m.stepOffset, m.slopeLimit};
+  m.physicsId = physics_->addMover(s, m.owner().position(), m.owner().layer());
+  if (static_cast<size_t>(m.physicsId) >= physicsOwners_.size())
+    physicsOwners_.resize(m.physicsId + 1, nullptr);
+  physicsOwners_[m.physicsId] = &m;
+  physics_->setEnabled(m.physicsId, m.owner().activeInHierarchy());
+}
+
+void World::syncMover(CharacterMoverComponent& m) {
+  if (m.physicsId >= 0) physics_->setTransform(m.physicsId, m.owner().position(), Quat(1, 0, 0, 0));
+}
+
+void World::syncPhysicsTransforms() {
+  for (size_t id = 0; id < physicsOwners_.size(); ++id) {
+    Component* c = physicsOwners_[id];
+    if (!c || !c->owner().activeInHierarchy()) continue;
+    if (auto* col = dynamic_cast<ColliderComponent*>(c)) {
+      Vec3 pos;
+      Quat rot;
+      shapeTransform(*col, pos, rot);
+      physics_->setTransform(static_cast<int>(id), pos, rot);
+    } else if (auto* m = dynamic_cast<CharacterMoverComponent*>(c)) {
+      syncMover(*m);
+    }
+  }
+}
+
+Component* World::physicsOwner(int id) const {
+  return id >= 0 && static_cast<size_t>(id) < physicsOwners_.size() ? physicsOwners_[id] : nullptr;
+}
+
+Collider* World::physicsCollider(int id) const { return dynamic_cast<Collider*>(physicsOwner(id)); }
+
+std::vector<AnimatorComponent*> World::animators() const {
+  std::vector<AnimatorComponent*> out;
+  for (Object* o : allObjects())
+    if (o->activeInHierarchy())
+      for (auto& c : o->components())
+        if (auto* a = dynamic_cast<AnimatorComponent*>(c.get())) out.push_back(a);
+  return out;
+}
+
+Camera* World::activeCamera() const {
+  for (Object* o : allObjects())
+    if (o->activeInHierarchy())
+      if (auto* cam = o->component<Camera>()) return cam;
+  return nullptr;
+}
+
+const std::vector<World::ScriptEntry>& World::scriptOrder() {
+  if (orderDirty_) {
+    order_.clear();
+    for (Object* o : allObjects())
+      for (auto& slot : o->scripts_) order_.push_back({o, &slot});
+    orderDirty_ = false;
+  }
+  return order_;
+}
+
+void World::makeRoot(Object& o) {
+  if (std::find(roots_.begin(), roots_.end(), &o) == roots_.end()) roots_.push_back(&o);
+}
+
+void World::detachRoot(Object& o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end()); }
+
+void World::makePersistent(Object& o) {
+  if (std::find(persistentRoots_.begin(), persistentRoots_.end(), &o) == persistentRoots_.end())
+    persistentRoots_.push_back(&o);
+}
+
+void World::requestDestroy(Object& o) {
+  if (o.destroyPending_) return;
+  bool wasActive = o.activeInHierarchy();
+  o.destroyPending_ = true;
+  // It leaves the game at once as far as activity goes; memory goes at the end of the frame.
+  if (wasActive) o.notifyActiveChanged(true);
+  destroyQueue_.push_back(&o);
+}
+
+void World::destroyNow(Object& root) {
+  // Collect the subtree, forget its scripts' calls and physics, then free it.
+  std::vector<Object*> doomed;
+  std::vector<Object*> stack{&root};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    doomed.push_back(o);
+    for (Object* c : o->children_) stack.push_back(c);
+  }
+  std::vector<Script*> scripts;
+  for (Object* o : doomed) {
+    for (auto& slot : o->scripts_) scripts.push_back(slot.script.get());
+    for (auto& c : o->components_) {
+      int id = -1;
+      if (auto* col = dynamic_cast<ColliderComponent*>(c.get())) id = col->physicsId;
+      if (auto* m = dynamic_cast<CharacterMoverComponent*>(c.get())) id = m->physicsId;
+      if (id >= 0) {
+        game_.dropContacts(id);
+        physics_->remove(id);
+        physicsOwners_[id] = nullptr;
+      }
+    }
+  }
+  game_.forgetScripts(scripts);
+  if (root.parent_) {
+    auto& sib = root.parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &root), sib.end());
+  } else {
+    detachRoot(root);
+  }
+  persistentRoots_.erase(std::remove(persistentRoots_.begin(), persistentRoots_.end(), &root),
+                         persistentRoots_.end());
+  for (Object* o : doomed) o->scripts_.clear();
+  for (Object* o : doomed) o->life_.reset();
+  std::unordered_set<Object*> gone(doomed.begin(), doomed.end());
+  owned_.erase(std::remove_if(owned_.begin(), owned_.end(),
+                              [&](const std::unique_ptr<Object>& p) { return gone.count(p.get()); }),
+               owned_.end());
+  orderDirty_ = true;
+}
+
+void World::flushDestroyed() {
+  while (!destroyQueue_.empty()) {
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (Object* o : queue) {
+      // A child whose parent went first is already gone.
+      bool alive = std::any_of(owned_.begin(), owned_.end(),
+                               [&](const std::unique_ptr<Object>& p) { return p.get() == o; });
+      if (alive) destroyNow(*o);
+    }
+  }
+}
+
+void World::destroyAllButPersistent() {
+  std::vector<Object*> doomed;
+  for (Object* r : roots_)
+    if (!r->persistent_) doomed.push_back(r);
+  for (Object* r : doomed) destroyNow(*r);
+  destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
+                                     [&](Object* o) {
+                                       return std::none_of(
+                                           owned_.begin(), owned_.end(),
+                                           [&](const std::unique_ptr<Object>& p) {
+                                             return p.get() == o;
+                                           });
+                                     }),
+                      destroyQueue_.end());
+  // Persistent objects keep scene order ahead of the new scene.
+  std::vector<Object*> ordered;
+  for (Object* p : persistentRoots_)
+    if (std::find(roots_.begin(), roots_.end(), p) != roots_.end()) ordered.push_back(p);
+  for (Object* r : roots_)
+    if (std::find(ordered.begin(), ordered.end(), r) == ordered.end()) ordered.push_back(r);
+  roots_ = ordered;
+  orderDirty_ = true;
+}
+
+}  // namespace dh::engine

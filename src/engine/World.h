@@ -1,0 +1,87 @@
+// The objects of the current scene (and the persistent ones), the collision world, and the
+// walks over them that the frame loop makes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Builtins.h"
+#include "engine/Object.h"
+#include "engine/physics/Physics.h"
+
+namespace dh::engine {
+
+class Game;
+
+struct SceneSettings {
+  Vec3 ambient{0.08f, 0.08f, 0.1f};
+  Vec3 fogColor{0.02f, 0.02f, 0.03f};
+  float fogDensity = 0.0f;  // exponential fog; 0 = none
+  std::vector<std::string> layers{"Default"};  // layer names by index
+  std::string launchScene;  // in the launch scene's file: itself
+};
+
+class World {
+ public:
+  explicit World(Game& game);
+  ~World();
+
+  Game& game() const { return game_; }
+  PhysicsWorld& physics() { return *physics_; }
+  SceneSettings& settings() { return settings_; }
+
+  Object& create(const std::string& name, Object* parent = nullptr);
+  // Top-level objects in scene order (persistent ones first, in the order they became so).
+  const std::vector<Object*>& roots() const { return roots_; }
+  // Every object, depth first in scene order.
+  std::vector<Object*> allObjects() const;
+  Object* find(const std::string& path) const;  // "Player/Camera" from the roots
+  int layerIndex(const std::string& name) const;
+
+  // Colliders and movers are registered with the physics world when their object is built.
+  void registerCollider(ColliderComponent& c);
+  void registerMover(CharacterMoverComponent& m);
+  void syncPhysicsTransforms();
+  // Places a mover's capsule where its object now stands (after a teleport).
+  void syncMover(CharacterMoverComponent& m);
+
+  // The camera drawn and listened from: the first active Camera in scene order.
+  Camera* activeCamera() const;
+
+  // Scripts of active objects in scene order, rebuilt when the tree changes.
+  struct ScriptEntry {
+    Object* object;
+    ScriptSlot* slot;
+  };
+  const std::vector<ScriptEntry>& scriptOrder();
+  void markOrderDirty() { orderDirty_ = true; }
+
+  // The component behind a physics id (a collider or a mover), or null once it is gone.
+  Component* physicsOwner(int id) const;
+  Collider* physicsCollider(int id) const;
+  std::vector<AnimatorComponent*> animators() const;
+
+  // Engine-internal.
+  void makePersistent(Object& o);
+  void requestDestroy(Object& o);
+  void flushDestroyed();
+  void destroyAllButPersistent();
+  void makeRoot(Object& o);
+  void detachRoot(Object& o);
+  void destroyNow(Object& o);
+
+ private:
+  Game& game_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  SceneSettings settings_;
+  std::vector<std::unique_ptr<Object>> owned_;
+  std::vector<Object*> roots_;
+  std::vector<Object*> destroyQueue_;
+  std::vector<ScriptEntry> order_;
+  bool orderDirty_ = true;
+  std::vector<Component*> physicsOwners_;
+  std::vector<Object*> persistentRoots_;
+};
+
+}  // namespace dh::engine

@@ -1,0 +1,78 @@
+// The collision world on Bullet. Private to the physics folder: the rest of the engine sees only
+// PhysicsWorld and makeBulletWorld().
+#pragma once
+
+#include <btBulletCollisionCommon.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/Physics.h"
+
+namespace dh::engine {
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion toBt(const Quat& q);
+
+class BulletWorld final : public PhysicsWorld {
+ public:
+  BulletWorld();
+  ~BulletWorld() override;
+
+  int addShape(const ShapeDesc& shape, Vec3 position, const Quat& rotation, bool isTrigger,
+               int layer) override;
+  int addMover(const MoverShape& shape, Vec3 position, int layer) override;
+  void setTransform(int id, Vec3 position, const Quat& rotation) override;
+  void setEnabled(int id, bool enabled) override;
+  void remove(int id) override;
+  Vec3 moveMover(int moverId, Vec3 displacement) override;
+  bool checkSphere(Vec3 centre, float radius, unsigned layerMask) const override;
+  void overlaps(std::vector<std::pair<int, int>>& out) override;
+
+  enum class Kind { Solid, Trigger, Mover };
+
+  struct Body {
+    int id = -1;
+    Kind kind = Kind::Solid;
+    int layer = 0;
+    bool enabled = true;
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    std::unique_ptr<btCollisionShape> shape;
+    btCollisionObject object;  // in the library's world exactly while enabled
+    // Movers only.
+    MoverShape mover;
+    std::unique_ptr<btCapsuleShape> sweepShape;  // the capsule grown by the skin
+    // Trigger contacts: the ids this body touches (triggers for a solid or mover, solids and
+    // movers for a trigger), sorted. Valid until the body is next marked stale.
+    std::vector<int> partners;
+    bool stale = false;
+  };
+
+  // The body of a shape that takes part in collision now, or null.
+  static const Body* bodyOf(const btCollisionObject* o) {
+    return static_cast<const Body*>(o->getUserPointer());
+  }
+
+ private:
+  Body* find(int id) const;
+  Body& add(std::unique_ptr<Body> body, Vec3 position, const Quat& rotation, int layer);
+  void place(Body& b);
+  void markStale(Body& b);
+  void dropContacts(Body& b);
+  void refreshContacts(Body& b);
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btOverlappingPairCache> pairCache_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btCollisionWorld> world_;
+
+  std::vector<std::unique_ptr<Body>> bodies_;  // by id; ids are never reused
+  std::vector<int> staleIds_;
+  std::vector<std::pair<int, int>> contacts_;  // (solid or mover, trigger), sorted
+};
+
+}  // namespace dh::engine

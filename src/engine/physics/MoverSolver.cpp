@@ -1,0 +1,178 @@
+#include "engine/physics/MoverSolver.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace dh::engine::mover {
+
+namespace {
+
+// Slide planes taken per phase of a move. Two walls and the floor meet in a corner, which takes
+// three; the fourth lets the capsule settle after glancing off the first plane again.
+constexpr int kMaxSlideIterations = 4;
+
+// Motion shorter than this (a hundredth of a millimetre) is dropped. It is below what a float
+// position tens of metres from the origin can even represent reliably (4 µm at 32 m), so it
+// would only be noise fed back into another sweep.
+constexpr float kMinMove = 1e-5f;
+
+// A hit closer than this along the motion counts as already touching, and the capsule does not
+// advance to it. The sweep's own time of impact carries about a millimetre of slack (the library
+// stops its search within 1 mm of contact), so a smaller advance is that slack, not motion.
+// Taking it is what made movers standing on a floor sink and hop by fractions of a millimetre;
+// dropping it keeps them still bit for bit. Twice the slack, so rounding never lets it through.
+constexpr float kMinTravel = 2e-3f;
+
+// Overlaps of the real capsule shallower than this are left alone. Every contact the capsule
+// rests on (placed exactly on a floor, or just slid along a wall) reads as a few micrometres of
+// overlap or gap in float, and pushing out of that would move a mover that merely stands.
+constexpr float kPenetrationSlop = 1e-3f;
+
+// Push-outs per move. Each frees the deepest overlap; a capsule wedged between a wall and a
+// floor needs two, and four covers a corner with a slack of one.
+constexpr int kMaxDepenetrationIterations = 4;
+
+// Stepping up must gain at least this much ground over plain sliding (1 mm). Sliding along a
+// tall wall also fails the plain slide, and the stepped try then gains exactly nothing, give or
+// take float noise; without a margin that noise would sometimes win and lift the mover onto
+// nothing.
+constexpr float kMinStepGain = 1e-3f;
+
+// A horizontal normal shorter than this means the surface faces straight up or down: it cannot
+// be turned into a wall to slide along.
+constexpr float kMinWallNormal = 1e-4f;
+
+enum class Phase { Rise, Walk, Fall };
+
+Vec3 flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
+
+// Removes the part of `motion` that goes into a surface with normal `n`.
+Vec3 clip(Vec3 motion, Vec3 n) {
+  float into = glm::dot(motion, n);
+  return into < 0.0f ? motion - n * into : motion;
+}
+
+struct Solver {
+  const MoverShape& shape;
+  MoverQueries& world;
+  float walkableCos;  // a surface whose normal has at least this much up is ground
+
+  bool walkable(Vec3 n) const { return n.y >= walkableCos; }
+
+  // Collide-and-slide of `motion` from `pos`. Walking, steep surfaces become upright walls, so
+  // the walk never climbs them and never sinks; falling, ground stops the fall where it is
+  // instead of letting the mover slide down a slope it can stand on. `blocked` tells whether a
+  // walk hit something it could not walk on.
+  Vec3 slide(Vec3 pos, Vec3 motion, Phase phase, bool* blocked = nullptr) {
+    const Vec3 intended = motion;
+    Vec3 planes[kMaxSlideIterations];
+    int planeCount = 0;
+    for (int i = 0; i < kMaxSlideIterations; ++i) {
+      float length = glm::length(motion);
+      if (!(length > kMinMove)) break;
+      SweepHit hit = world.sweep(pos, pos + motion);
+      if (!hit.hit) {
+        pos += motion;
+        break;
+      }
+      if (hit.fraction * length >= kMinTravel) {
+        pos += motion * hit.fraction;
+        motion *= 1.0f - hit.fraction;
+      }
+      Vec3 n = hit.normal;
+      if (phase == Phase::Fall && walkable(n)) break;
+      if (phase == Phase::Walk && !walkable(n)) {
+        if (blocked) *blocked = true;
+        Vec3 wall = flat(n);
+        float wallLength = glm::length(wall);
+        if (wallLength < kMinWallNormal) break;
+        n = wall / wallLength;
+      }
+      motion = clip(motion, n);
+      // Two planes met: follow their crease rather than sliding back into the first one.
+      for (int p = 0; p < planeCount; ++p) {
+        if (glm::dot(motion, planes[p]) >= 0.0f) continue;
+        Vec3 crease = glm::cross(planes[p], n);
+        float creaseLength = glm::length(crease);
+        if (creaseLength < kMinWallNormal) {
+          motion = Vec3(0.0f);
+          break;
+        }
+        crease /= creaseLength;
+        motion = crease * glm::dot(motion, crease);
+      }
+      // Never turn back: bouncing between two planes is what makes a mover jitter in corners.
+      if (glm::dot(motion, intended) <= 0.0f) break;
+      planes[planeCount++] = n;
+    }
+    return pos;
+  }
+
+  struct Straight {
+    Vec3 pos;
+    SweepHit hit;
+  };
+
+  // One sweep along `motion`, stopping at whatever it hits.
+  Straight straight(Vec3 pos, Vec3 motion) {
+    SweepHit hit = world.sweep(pos, pos + motion);
+    if (!hit.hit) return {pos + motion, hit};
+    if (hit.fraction * glm::length(motion) >= kMinTravel) pos += motion * hit.fraction;
+    return {pos, hit};
+  }
+
+  // The horizontal part of a move, climbing a step when plain sliding is stopped by one.
+  Vec3 walk(Vec3 pos, Vec3 motion, bool mayStep) {
+    bool blocked = false;
+    Vec3 slid = slide(pos, motion, Phase::Walk, &blocked);
+    if (!blocked || !mayStep || !(shape.stepOffset > kMinTravel)) return slid;
+
+    Straight up = straight(pos, {0.0f, shape.stepOffset, 0.0f});
+    float rise = up.pos.y - pos.y;
+    if (!(rise >= kMinTravel)) return slid;
+    Vec3 across = slide(up.pos, motion, Phase::Walk);
+    Straight down = straight(across, {0.0f, -rise, 0.0f});
+    if (down.hit.hit && !walkable(down.hit.normal)) return slid;  // a steep slope, not a step
+    // Nothing below within the rise: the step went over a low obstacle to ground at the old
+    // height (or lower, which the fall that follows finds). Keep the old height exactly.
+    Vec3 stepped = down.hit.hit ? down.pos : Vec3(across.x, pos.y, across.z);
+
+    Vec3 heading = glm::normalize(motion);
+    float slidGain = glm::dot(flat(slid - pos), heading);
+    float steppedGain = glm::dot(flat(stepped - pos), heading);
+    return steppedGain > slidGain + kMinStepGain ? stepped : slid;
+  }
+
+  Vec3 depenetrate(Vec3 pos) {
+    for (int i = 0; i < kMaxDepenetrationIterations; ++i) {
+      Overlap o = world.deepestOverlap(pos);
+      if (!(o.depth > kPenetrationSlop)) break;
+      // Out to the skin, where a resting mover would be.
+      pos += o.way * (o.depth + shape.skin);
+    }
+    return pos;
+  }
+};
+
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+Vec3 solveMove(const MoverShape& shape, Vec3 position, Vec3 displacement, MoverQueries& world) {
+  if (!finite(position) || !finite(displacement)) return position;
+  float limit = std::clamp(shape.slopeLimit, 0.0f, 90.0f);
+  Solver s{shape, world, std::cos(glm::radians(limit))};
+
+  Vec3 pos = s.depenetrate(position);
+  // Up, across, then down: the rise clears the way for the walk, and the fall that ends every
+  // move with gravity in it lands the mover on whatever the walk brought it over.
+  if (displacement.y > 0.0f) pos = s.slide(pos, {0.0f, displacement.y, 0.0f}, Phase::Rise);
+  Vec3 across = flat(displacement);
+  // No stepping while the mover is being lifted: a jump against a ledge must not turn into a
+  // climb.
+  if (glm::length(across) > kMinMove) pos = s.walk(pos, across, displacement.y <= 0.0f);
+  if (displacement.y < 0.0f) pos = s.slide(pos, {0.0f, displacement.y, 0.0f}, Phase::Fall);
+  return pos;
+}
+
+}  // namespace dh::engine::mover

@@ -1,0 +1,43 @@
+// The character mover's collide-and-slide, written over two collision queries so that it reads as
+// plain geometry and stays free of the collision library's types. Private to the physics folder.
+#pragma once
+
+#include "core/Math.h"
+#include "engine/physics/Physics.h"
+
+namespace dh::engine::mover {
+
+// A sweep ignores a surface whose normal is this close to perpendicular to the motion (the cosine
+// of the angle between them). Such a hit is the capsule grazing something it already rests on:
+// walking over the floor it touches, or along the wall it slides on. The library still reports
+// those with float noise in the normal, and taking them would stop a walk dead or tip its height
+// by a few ulps. At 0.06 degrees the capsule can creep into a surface at most 1 mm per metre
+// travelled, which depenetration then undoes; real hits come in far steeper than that.
+constexpr float kGrazingCos = 1e-3f;
+
+struct SweepHit {
+  bool hit = false;
+  float fraction = 1.0f;  // along the swept motion, 0..1
+  Vec3 normal{0.0f};      // unit, pointing from the surface hit towards the mover
+};
+
+struct Overlap {
+  float depth = 0.0f;  // how far the capsule is inside a solid; 0 when it is clear
+  Vec3 way{0.0f};      // unit direction that frees it fastest
+};
+
+// What the solver asks of the collision world, always about solid shapes only.
+class MoverQueries {
+ public:
+  virtual ~MoverQueries() = default;
+  // The capsule grown by the skin, swept without rotation from `from` to `to`: the first hit that
+  // is not a graze (see kGrazingCos). Shapes the capsule already overlaps at `from` are not seen.
+  virtual SweepHit sweep(Vec3 from, Vec3 to) = 0;
+  // The deepest overlap of the real capsule centred at `at`.
+  virtual Overlap deepestOverlap(Vec3 at) = 0;
+};
+
+// The new centre after moving a capsule centred at `position` by `displacement`.
+Vec3 solveMove(const MoverShape& shape, Vec3 position, Vec3 displacement, MoverQueries& world);
+
+}  // namespace dh::engine::mover

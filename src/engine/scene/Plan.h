@@ -1,0 +1,50 @@
+// The checked, prefab-expanded form of a scene file, before anything exists in the world.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/Math.h"
+
+namespace dh::engine {
+
+struct PlanComponent {
+  std::string type;
+  nlohmann::json fields;  // the component's JSON object, "type" included
+  std::string file;       // where it was written, for errors
+  std::string jsonPath;
+  const struct PlanObject* refBase = nullptr;  // relative references start here
+};
+
+struct PlanObject {
+  std::string name;
+  std::string tag = "Untagged";
+  std::string layer = "Default";
+  bool active = true;
+  Vec3 position{0, 0, 0};
+  Vec3 rotation{0, 0, 0};  // Euler degrees
+  Vec3 scale{1, 1, 1};
+  std::vector<PlanComponent> components;
+  std::vector<std::unique_ptr<PlanObject>> children;
+  PlanObject* parent = nullptr;
+  std::string file, jsonPath;
+
+  bool hasComponent(const std::string& type) const {
+    for (auto& c : components)
+      if (c.type == type) return true;
+    return false;
+  }
+  PlanObject* child(const std::string& n) const {
+    for (auto& c : children)
+      if (c->name == n) return c.get();
+    return nullptr;
+  }
+  // "a/b" below this object ("" is the object itself).
+  PlanObject* findPath(const std::string& path) const;
+  std::string path() const;  // from the scene root, without the root itself
+};
+
+}  // namespace dh::engine

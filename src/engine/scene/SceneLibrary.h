@@ -1,0 +1,56 @@
+// Scene files and prefabs: read, checked in full, then built into the world. A scene that fails
+// its checks is never half-built: every error is found before the first object is created.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/ScriptRegistry.h"
+
+namespace dh::engine {
+
+class World;
+
+// "file: /json/path: what was expected".
+class SceneError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct PlanObject;
+
+class SceneLibrary {
+ public:
+  // `dataDir` holds scenes/NAME.json and prefabs/NAME.json.
+  SceneLibrary(const ScriptRegistry& registry, std::string dataDir);
+  ~SceneLibrary();
+
+  std::vector<std::string> sceneNames() const;
+  // The scene whose settings say "launch": true; empty if none does.
+  std::string launchScene() const;
+  bool has(const std::string& name) const;
+
+  // Throws SceneError on the first fault found.
+  void validate(const std::string& name);
+  // Validates, then clears nothing: adds the scene's objects to `world`.
+  void instantiate(const std::string& name, World& world);
+
+  // Deepest nesting of a scene or prefab file that is accepted.
+  static constexpr int kMaxDepth = 64;
+
+ private:
+  struct File;
+  const File& file(const std::string& path);
+  std::unique_ptr<PlanObject> plan(const std::string& scene);
+
+  const ScriptRegistry& registry_;
+  std::string dataDir_;
+  std::map<std::string, std::unique_ptr<File>> files_;
+};
+
+}  // namespace dh::engine

@@ -1,0 +1,79 @@
+#include "flow/FrontEnd.h"
+
+#include "flow/SceneNames.h"
+
+namespace dh {
+
+namespace {
+
+// Screens are scene data; an unwired one is left alone rather than taking the menu down.
+void show(const Ref<SceneObject>& object, bool active) {
+  if (object) object->setActive(active);
+}
+
+}  // namespace
+
+void LogoToMenu::describe(Wiring& w) { w.op("Play", &LogoToMenu::Play); }
+
+void LogoToMenu::Play() { showAdThenLoad(game(), scene::MainMenu); }
+
+void MainMenuUi::update() {
+  if (!input().anyHeld()) return;
+  showAdThenLoad(game(), scene::StartAnimation);
+}
+
+void spaceToSkipFirstAnim::describe(Wiring& w) {
+  w.field("CanSkip", CanSkip);
+  w.op("aCANSKIPIT", &spaceToSkipFirstAnim::aCANSKIPIT);
+  w.op("nEXTsCENE", &spaceToSkipFirstAnim::nEXTsCENE);
+}
+
+// The skip asks for its advert after the load, unlike every other change of scene; the load
+// only happens at the end of the frame, so the advert still covers the first night's start.
+void spaceToSkipFirstAnim::update() {
+  if (!input().held(Key::Space)) return;
+  loadThenShowAd(game(), scene::FirstNight);
+}
+
+void spaceToSkipFirstAnim::aCANSKIPIT() { CanSkip = true; }
+
+// The intro's own end asks for two adverts back to back.
+void spaceToSkipFirstAnim::nEXTsCENE() {
+  requestInterstitial();
+  showAdThenLoad(game(), scene::FirstNight);
+}
+
+void Switchsceans::describe(Wiring& w) { w.op("StartFirstNight", &Switchsceans::StartFirstNight); }
+
+void Switchsceans::StartFirstNight() { showAdThenLoad(game(), scene::FirstNight); }
+
+void ExitGame::describe(Wiring& w) {
+  w.field("BadUI", BadUI);
+  w.field("GoodUI", GoodUI);
+  w.op("ExitGameFake", &ExitGame::ExitGameFake);
+  w.op("ExitGameA", &ExitGame::ExitGameA);
+}
+
+// The "bad" screen stays up for a moment of game time before the game really ends.
+void ExitGame::ExitGameFake() {
+  show(BadUI, true);
+  show(GoodUI, false);
+  invoke(&ExitGame::ExitGameA, kFakeExitSeconds);
+}
+
+// Quit only ends the loop after this frame, so hiding the screen afterwards still happens.
+void ExitGame::ExitGameA() {
+  game().quit();
+  show(BadUI, false);
+}
+
+void ExitGame1::describe(Wiring& w) { w.op("ExitGameA", &ExitGame1::ExitGameA); }
+
+void ExitGame1::start() { invoke(&ExitGame1::ExitGameA, kReturnSeconds); }
+
+void ExitGame1::ExitGameA() {
+  log("EXIT");
+  showAdThenLoad(game(), scene::FirstNight);
+}
+
+}  // namespace dh

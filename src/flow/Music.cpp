@@ -1,0 +1,11 @@
+#include "flow/Music.h"
+
+namespace dh {
+
+void Soundmanager::onLoad() {
+  // Counting itself too: two means the music from an earlier scene is already playing.
+  if (game().countWithTag("MusicTag") >= 2) gameObject().destroy();
+  gameObject().markPersistent();
+}
+
+}  // namespace dh

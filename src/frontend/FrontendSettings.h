@@ -1,0 +1,42 @@
+// The player's options that belong to the window rather than to the story: volumes, field of
+// view, look inversion, subtitles, window mode. Kept in their own file beside the preferences.
+#pragma once
+
+#include <string>
+
+namespace dh::frontend {
+
+struct FrontendSettings {
+  float masterVolume = 1.0f;   // 0..1, every sound
+  float musicVolume = 0.8f;    // 0..1, sources marked as music
+  float effectsVolume = 1.0f;  // 0..1, everything else
+  float fieldOfView = 60.0f;   // degrees, vertical; the scene's cameras are scaled to it
+  bool invertLook = false;     // mouse, stick and touch look up and down reversed
+  float subtitleScale = 1.0f;  // 0.75..2, size of the subtitle lines
+  bool subtitleBox = true;     // a dark box behind subtitle lines
+  bool fullscreen = false;
+  bool vsync = true;
+
+  // Brings every value into its range (a hand-edited file may hold anything).
+  void clamp();
+  bool operator==(const FrontendSettings&) const = default;
+};
+
+inline constexpr float kMinFieldOfView = 40.0f, kMaxFieldOfView = 100.0f;
+inline constexpr float kMinSubtitleScale = 0.75f, kMaxSubtitleScale = 2.0f;
+// The field of view the scenes were made for; the option scales cameras relative to it.
+inline constexpr float kDefaultFieldOfView = 60.0f;
+
+// $XDG_CONFIG_HOME/drubos-hotel/frontend.json, or ~/.config/drubos-hotel/frontend.json.
+std::string defaultSettingsPath();
+
+// A missing file gives the defaults silently. A file that cannot be read as settings is moved
+// aside (to PATH.broken) so the next save does not destroy it, and `warning` says so; the
+// defaults are returned. Unknown keys are ignored and missing keys keep their defaults.
+FrontendSettings loadSettings(const std::string& path, std::string* warning);
+
+// Writes a temporary file beside `path` and renames it into place: a crash mid-write never
+// leaves half a file. Creates the folder. Returns false with `error` set on failure.
+bool saveSettings(const std::string& path, const FrontendSettings& settings, std::string* error);
+
+}  // namespace dh::frontend

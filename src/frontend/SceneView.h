@@ -1,0 +1,62 @@
+// What the renderer needs from the world for one frame, gathered without touching GL: the
+// camera's matrices already turned into GL's conventions, the meshes to draw, and the lights
+// that matter most to this view.
+#pragma once
+
+#include <glm/mat4x4.hpp>
+#include <vector>
+
+#include "core/Math.h"
+
+namespace dh::engine {
+class World;
+class Camera;
+enum class Primitive;
+}  // namespace dh::engine
+
+namespace dh::frontend {
+
+struct DrawItem {
+  engine::Primitive primitive;
+  glm::mat4 model{1.0f};
+  Vec4 color{1, 1, 1, 1};
+  float emissive = 0.0f;
+  float distance = 0.0f;  // from the eye, for sorting see-through items
+};
+
+struct LightItem {
+  int kind = 0;  // 0 point, 1 spot, 2 directional (the shader's numbering)
+  Vec3 position{0, 0, 0};
+  Vec3 direction{0, 0, 1};  // where it shines (spot and directional)
+  Vec3 color{1, 1, 1};      // times intensity
+  float range = 10.0f;
+  float cosOuter = 0.0f, cosInner = 0.0f;  // spot cone edges
+};
+
+inline constexpr int kMaxLightsHigh = 16, kMaxLightsLow = 4;
+
+struct SceneView {
+  bool hasCamera = false;
+  const engine::Camera* camera = nullptr;
+  glm::mat4 view{1.0f}, projection{1.0f};
+  Vec3 eye{0, 0, 0};
+  float nearPlane = 0.05f, farPlane = 200.0f;
+  Vec3 clearColor{0, 0, 0};
+  float exposure = 0.0f;  // stops
+  bool motionBlur = false, ambientOcclusion = false;
+  Vec3 ambient{0, 0, 0}, fogColor{0, 0, 0};
+  float fogDensity = 0.0f;
+  std::vector<DrawItem> opaque;
+  std::vector<DrawItem> transparent;  // far to near
+  std::vector<LightItem> lights;
+};
+
+// Our frame is left-handed (+z forward); GL's eye space looks down -z. The view matrix is the
+// inverse of the camera's placement (scale ignored) followed by a flip of z.
+glm::mat4 glView(Vec3 cameraPosition, const Quat& cameraRotation);
+
+// `fovScale` multiplies the camera's field of view (the player's option); `maxLights` keeps the
+// strongest lights for this view.
+SceneView buildSceneView(const engine::World& world, float aspect, float fovScale, int maxLights);
+
+}  // namespace dh::frontend

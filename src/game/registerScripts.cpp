@@ -1,0 +1,127 @@
+// The one table of every script class that scene files may name. --list-scripts and the scene
+// loader both read it; nothing registers itself.
+#include "game/registerScripts.h"
+
+// ---- includes: player ----
+#include "player/Bodies.h"
+#include "player/Modifiers.h"
+#include "player/MouseLook.h"
+// ---- includes: flow ----
+#include "flow/Areas.h"
+#include "flow/Endings.h"
+#include "flow/FrontEnd.h"
+#include "flow/Music.h"
+#include "flow/Pause.h"
+// ---- includes: dialogue ----
+#include "dialogue/ColliderTable.h"
+// ---- includes: chores ----
+#include "chores/BedColliders.h"
+#include "chores/BedFlagOwners.h"
+#include "chores/ToiletFrame.h"
+// ---- includes: doors ----
+#include "doors/Doors.h"
+// ---- includes: pursuer ----
+// ---- includes: settings ----
+#include "settings/Consent.h"
+#include "settings/FrameRate.h"
+#include "settings/Graphics.h"
+
+namespace dh {
+
+void registerScripts(ScriptRegistry& r) {
+  (void)r;
+  // ---- player ----
+  r.add<CharacterControler>("CharacterControler");
+  r.add<CharacterControlerB>("CharacterControlerB");
+  r.add<CharacterControlerMID>("CharacterControlerMID");
+  r.add<CharacterControler2>("CharacterControler2");
+  r.add<mouseLook>("mouseLook");
+  r.add<SlowDown>("SlowDown");
+  r.add<SlowDownMIDnight3>("SlowDownMIDnight3");
+  r.add<Sleep>("Sleep");
+  r.add<StandUpAnimation>("StandUpAnimation");
+  // ---- flow ----
+  r.add<Lobby>("Lobby");
+  r.add<Lobby1>("Lobby1");
+  r.add<Level2>("Level2");
+  r.add<Level2MID>("Level2MID");
+  r.add<SceanManeger>("SceanManeger");
+  r.add<SceanManegerMIDnight3>("SceanManegerMIDnight3");
+  r.add<Soundmanager>("Soundmanager");
+  r.add<FinishNightmare1>("FinishNightmare1");
+  r.add<ExitAfterJumpscare>("ExitAfterJumpscare");
+  r.add<ExitAfterJumpscare1>("ExitAfterJumpscare1");
+  r.add<ExitHotel>("ExitHotel");
+  r.add<LogoToMenu>("LogoToMenu");
+  r.add<MainMenuUi>("MainMenuUi");
+  r.add<spaceToSkipFirstAnim>("spaceToSkipFirstAnim");
+  r.add<Switchsceans>("Switchsceans");
+  r.add<ExitGame>("ExitGame");
+  r.add<ExitGame1>("ExitGame1");
+  r.add<pauseManager>("pauseManager");
+  // ---- dialogue ----
+  r.add<ColliderTable>("ColliderTable");
+  // ---- chores ----
+  r.add<Bed>("Bed");
+  r.add<Bed2>("Bed2");
+  r.add<Bed4>("Bed4");
+  r.add<BedCollider>("BedCollider");
+  r.add<BedCollider2>("BedCollider2");
+  r.add<BedCollider3>("BedCollider3");
+  r.add<BedColliderMIDnight3>("BedColliderMIDnight3");
+  r.add<Toilet>("Toilet");
+  r.add<Toilet2>("Toilet2");
+  r.add<Toilet3>("Toilet3");
+  r.add<ShitSound>("ShitSound");
+  // ---- doors ----
+  r.add<doors::CheckIfCloseDoorCollider1>("CheckIfCloseDoorCollider1");
+  r.add<doors::CheckIfCloseDoorCollider2>("CheckIfCloseDoorCollider2");
+  r.add<doors::CheckIfCloseDoorCollider3>("CheckIfCloseDoorCollider3");
+  r.add<doors::CheckIfCloseDoorCollider4>("CheckIfCloseDoorCollider4");
+  r.add<doors::CheckIfCloseDoorCollider5>("CheckIfCloseDoorCollider5");
+  r.add<doors::CheckIfCloseDoorCollider6>("CheckIfCloseDoorCollider6");
+  r.add<doors::CheckIfCloseDoorCollider7>("CheckIfCloseDoorCollider7");
+  r.add<doors::CheckIfCloseDoorColliderWC>("CheckIfCloseDoorColliderWC");
+  r.add<doors::EnterCollider1>("EnterCollider1");
+  r.add<doors::EnterCollider2>("EnterCollider2");
+  r.add<doors::EnterCollider3>("EnterCollider3");
+  r.add<doors::EnterCollider4>("EnterCollider4");
+  r.add<doors::EnterCollider5>("EnterCollider5");
+  r.add<doors::EnterCollider6>("EnterCollider6");
+  r.add<doors::EnterCollider7>("EnterCollider7");
+  r.add<doors::EnterColliderWC>("EnterColliderWC");
+  r.add<doors::Enter2Collider1>("Enter2Collider1");
+  r.add<doors::Enter2Collider3>("Enter2Collider3");
+  r.add<doors::ExitCollider1>("ExitCollider1");
+  r.add<doors::ExitCollider2>("ExitCollider2");
+  r.add<doors::ExitCollider3>("ExitCollider3");
+  r.add<doors::ExitCollider4>("ExitCollider4");
+  r.add<doors::ExitCollider5>("ExitCollider5");
+  r.add<doors::ExitCollider6>("ExitCollider6");
+  r.add<doors::ExitCollider7>("ExitCollider7");
+  r.add<doors::ExitColliderWC>("ExitColliderWC");
+  r.add<doors::Exit2Collider1>("Exit2Collider1");
+  r.add<doors::Exit2Collider3>("Exit2Collider3");
+  r.add<doors::Door1Manager>("Door1Manager");
+  r.add<doors::Door1Manager2>("Door1Manager2");
+  r.add<doors::Door1Manager3>("Door1Manager3");
+  r.add<doors::Door2Manager>("Door2Manager");
+  r.add<doors::Door3Manager>("Door3Manager");
+  r.add<doors::Door3Manager2>("Door3Manager2");
+  r.add<doors::Door4Manager>("Door4Manager");
+  r.add<doors::Door5Manager>("Door5Manager");
+  r.add<doors::Door6Manager>("Door6Manager");
+  r.add<doors::Door7Manager>("Door7Manager");
+  r.add<doors::DoorWCManager>("DoorWCManager");
+  r.add<doors::JustLocked>("JustLocked");
+  r.add<doors::LuckDoorCollider>("LuckDoorCollider");
+  // ---- pursuer ----
+  // ---- settings ----
+  r.add<GdprScript>("GdprScript");
+  r.add<IntensityValue>("IntensityValue");
+  r.add<QualityS>("QualityS");
+  r.add<Settings>("Settings");
+  r.add<FPSSHow>("FPSSHow");
+}
+
+}  // namespace dh

@@ -1,0 +1,47 @@
+#include "player/Modifiers.h"
+
+namespace dh {
+
+void SlowZone::describe(Wiring& w) {
+  w.field("camAnimator", camAnimator);
+  w.field("Walking", Walking);
+  w.field("spanS", spanS);
+}
+
+void SlowZone::start() { spanS = false; }
+
+void SlowZone::onTriggerStay(Collider& other) {
+  if (other.tag() == "Player" && !spanS) {
+    slowFlag_(flags()) = true;
+    spanS = true;
+  }
+}
+
+void SlowZone::onTriggerExit(Collider& other) {
+  if (other.tag() == "Player" && spanS) {
+    slowFlag_(flags()) = false;
+    spanS = false;
+  }
+}
+
+void Sleep::describe(Wiring& w) { w.op("sleep", &Sleep::sleep); }
+
+void Sleep::start() { flags().Sleep.SLP = false; }
+
+void Sleep::sleep() {
+  flags().Sleep.SLP = true;
+  // Whatever slowed or stopped time before, the night ends at normal speed.
+  game().setTimeScale(1.0f);
+}
+
+void StandUpAnimation::describe(Wiring& w) {
+  w.field("Player", Player);
+  w.op("FinishStandUp", &StandUpAnimation::FinishStandUp);
+}
+
+void StandUpAnimation::FinishStandUp() {
+  if (Player) Player->setActive(true);
+  gameObject().destroy();
+}
+
+}  // namespace dh

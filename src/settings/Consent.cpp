@@ -1,0 +1,67 @@
+#include "settings/Consent.h"
+
+namespace dh {
+
+namespace {
+
+void show(const Ref<SceneObject>& object, bool active) {
+  if (object) object->setActive(active);
+}
+
+}  // namespace
+
+void GdprScript::describe(Wiring& w) {
+  w.field("GameCanvas", GameCanvas);
+  w.field("GdprCanvas", GdprCanvas);
+  w.field("ResetGame", ResetGame);
+  w.field("accepted", accepted);
+  w.field("PrivacyUrl", PrivacyUrl);
+  w.op("AcceptBtn", &GdprScript::AcceptBtn);
+  w.op("close", &GdprScript::close);
+  w.op("OpenUrl", &GdprScript::OpenUrl);
+}
+
+// Until the player answers, the advert service hears nothing from the gate: only a stored
+// acceptance starts it here.
+void GdprScript::start() {
+  if (ResetGame) game().preferences().deleteAll();
+  accepted = game().preferences().getInt(kConsentKey);
+  if (accepted == kAccepted) {
+    showGame();
+    startAdsWithConsent();
+  } else {
+    show(GameCanvas, false);
+    show(GdprCanvas, true);
+  }
+}
+
+void GdprScript::AcceptBtn() {
+  game().preferences().setInt(kConsentKey, kAccepted);
+  showGame();
+  startAdsWithConsent();
+}
+
+// Refusing stores nothing and asks for no banner.
+void GdprScript::close() {
+  showGame();
+  game().ads().setConsent(false);
+  game().ads().initialize();
+}
+
+// The address is scene data; the platform opens only web addresses and never through a shell.
+// The consent screen stays up.
+void GdprScript::OpenUrl() { game().openUrl(PrivacyUrl); }
+
+void GdprScript::showGame() {
+  show(GameCanvas, true);
+  show(GdprCanvas, false);
+}
+
+void GdprScript::startAdsWithConsent() {
+  AdService& ads = game().ads();
+  ads.setConsent(true);
+  ads.initialize();
+  ads.showBanner(/*top=*/true, /*smart=*/true);
+}
+
+}  // namespace dh

@@ -1,0 +1,241 @@
+// The frame's contract with scripts: when hooks run, what delayed calls do, what a load keeps.
+#include <gtest/gtest.h>
+
+#include "support/TestSupport.h"
+
+namespace dh {
+namespace {
+
+using engine::Object;
+using test::TestGame;
+
+// Writes every hook it receives into a shared journal, as "name:hook".
+class Recorder : public Script {
+ public:
+  std::vector<std::string>* journal = nullptr;
+  std::string name;
+  int calls = 0;
+  void note(const std::string& what) {
+    if (journal) journal->push_back(name + ":" + what);
+  }
+  void onLoad() override { note("load"); }
+  void start() override { note("start"); }
+  void update() override { note("update"); }
+  void onTriggerEnter(Collider& c) override { note("enter " + c.object().name()); }
+  void onTriggerStay(Collider& c) override { note("stay " + c.object().name()); }
+  void onTriggerExit(Collider& c) override { note("exit " + c.object().name()); }
+  void Tick() {
+    ++calls;
+    note("tick@" + std::to_string(game().clock().frame));
+  }
+  void describe(Wiring& w) override { w.op("Tick", &Recorder::Tick); }
+  using Script::invoke;
+};
+
+class Lifecycle : public ::testing::Test {
+ protected:
+  Recorder& recorder(Object& o, const std::string& name) {
+    auto& r = g.script<Recorder>(o, "Recorder");
+    r.journal = &journal;
+    r.name = name;
+    return r;
+  }
+  int countOf(const std::string& entry) const {
+    return static_cast<int>(std::count(journal.begin(), journal.end(), entry));
+  }
+  TestGame g;
+  std::vector<std::string> journal;
+};
+
+TEST_F(Lifecycle, start_runs_once_before_the_first_update_and_only_while_active) {
+  Object& a = g.object("A");
+  Object& b = g.object("B");
+  b.setActive(false);
+  recorder(a, "a");
+  recorder(b, "b");
+  g.frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"a:load", "a:start", "a:update"}));
+  journal.clear();
+  b.setActive(true);  // onLoad comes at once, start with the next frame
+  EXPECT_EQ(journal, (std::vector<std::string>{"b:load"}));
+  g.frame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"b:start", "a:update", "b:update"}));
+}
+
+// Activates another object from its update; the newcomer starts only in the next frame.
+class Activator : public Script {
+ public:
+  Ref<SceneObject> target;
+  void update() override {
+    if (target) target->setActive(true);
+  }
+};
+
+TEST_F(Lifecycle, an_object_activated_during_update_starts_in_the_next_frame) {
+  Object& a = g.object("A");
+  Object& b = g.object("B");
+  b.setActive(false);
+  g.script<Activator>(a, "Activator").target = a.ref<SceneObject>(&b);
+  recorder(b, "b");
+  g.frame();
+  EXPECT_EQ(countOf("b:start"), 0);
+  EXPECT_EQ(countOf("b:update"), 0);
+  g.frame();
+  EXPECT_EQ(countOf("b:start"), 1);
+  EXPECT_EQ(countOf("b:update"), 1);
+}
+
+TEST_F(Lifecycle, triggers_enter_stay_exit_and_deactivation_drops_contacts_silently) {
+  Object& volume = g.object("Volume", nullptr, {0, 1, 5});
+  g.trigger(volume, {2, 2, 2});
+  recorder(volume, "v");
+  Object& p = g.player({0, 1, 0});
+  g.frame();
+  journal.clear();
+
+  g.teleport(p, {0, 1, 5});
+  g.frame();
+  EXPECT_EQ(countOf("v:enter Player"), 1);
+  EXPECT_EQ(countOf("v:stay Player"), 1) << "the entering frame counts as a stay";
+  g.frame();
+  EXPECT_EQ(countOf("v:enter Player"), 1);
+  EXPECT_EQ(countOf("v:stay Player"), 2);
+
+  p.setActive(false);
+  g.frame();
+  EXPECT_EQ(countOf("v:exit Player"), 0) << "a deactivated collider leaves without an exit";
+  p.setActive(true);
+  g.frame();
+  EXPECT_EQ(countOf("v:enter Player"), 2) << "reactivated, it enters afresh";
+
+  g.teleport(p, {0, 1, 0});
+  g.frame();
+  EXPECT_EQ(countOf("v:exit Player"), 1);
+}
+
+TEST_F(Lifecycle, a_delayed_call_runs_no_earlier_than_its_delay) {
+  Object& a = g.object("A");
+  Recorder& r = recorder(a, "a");
+  g.frame();
+  double requested = g.game().clock().time;
+  r.invoke(&Recorder::Tick, 0.4);
+  double ranAt = -1;
+  for (int i = 0; i < 60 && ranAt < 0; ++i) {
+    g.frame();
+    if (r.calls) ranAt = g.game().clock().time;
+  }
+  EXPECT_GE(ranAt - requested, 0.4 - 1e-9);
+  EXPECT_LT(ranAt - requested, 0.4 + TestGame::kFrame);
+}
+
+// Requests Tick after 0.2 s on every frame, as the dialogue lines do.
+class EveryFrame : public Recorder {
+ public:
+  void update() override { invoke(&Recorder::Tick, 0.2); }
+};
+
+TEST_F(Lifecycle, a_call_requested_every_frame_matures_every_frame_once_the_delay_has_passed) {
+  Object& a = g.object("A");
+  auto& r = g.script<EveryFrame>(a, "EveryFrame");
+  g.seconds(0.2 - TestGame::kFrame / 2);
+  EXPECT_EQ(r.calls, 0);
+  int before = r.calls;
+  g.frames(30);
+  EXPECT_GE(r.calls - before, 29);
+  EXPECT_LE(r.calls - before, 31);
+}
+
+TEST_F(Lifecycle, delayed_calls_wait_at_time_scale_zero) {
+  Object& a = g.object("A");
+  Recorder& r = recorder(a, "a");
+  g.frame();
+  r.invoke(&Recorder::Tick, 0.1);
+  g.game().setTimeScale(0);
+  g.frames(120);
+  EXPECT_EQ(r.calls, 0);
+  g.game().setTimeScale(1);
+  g.seconds(0.1 + TestGame::kFrame);
+  EXPECT_EQ(r.calls, 1);
+}
+
+TEST_F(Lifecycle, delayed_calls_are_discarded_with_their_object_and_by_a_scene_load) {
+  Object& a = g.object("A");
+  Object& keep = g.object("Keep");
+  Recorder& doomed = recorder(a, "a");
+  Recorder& kept = recorder(keep, "k");
+  g.frame();
+  doomed.invoke(&Recorder::Tick, 0.1);
+  kept.invoke(&Recorder::Tick, 0.1);
+  a.destroy();
+  g.seconds(0.5);
+  EXPECT_EQ(countOf("a:tick@" + std::to_string(g.game().clock().frame)), 0);
+  EXPECT_EQ(kept.calls, 1);
+  for (auto& e : journal) EXPECT_EQ(e.rfind("a:tick", 0), std::string::npos) << e;
+
+  kept.invoke(&Recorder::Tick, 0.1);
+  g.game().loadScene("Elsewhere");
+  g.seconds(0.5);
+  EXPECT_EQ(g.game().scheduler().pending(), 0u);
+}
+
+TEST_F(Lifecycle, destroy_is_deferred_to_the_end_of_the_frame_and_takes_the_children) {
+  Object& parent = g.object("Parent");
+  Object& child = g.object("Child", &parent);
+  auto life = child.life();
+  Ref<SceneObject> handle = child.ref<SceneObject>(&child);
+  parent.destroy();
+  EXPECT_TRUE(handle) << "still there until the frame ends";
+  EXPECT_FALSE(child.activeInHierarchy());
+  life.reset();
+  g.frame();
+  EXPECT_FALSE(handle);
+  EXPECT_EQ(g.world().find("Parent"), nullptr);
+}
+
+// Requests a load, then keeps writing a flag in the same step.
+class LoadThenWrite : public Script {
+ public:
+  void update() override {
+    loadScene("Elsewhere");
+    flags().CharacterControler.StopW = true;
+  }
+};
+
+TEST_F(Lifecycle, a_load_takes_effect_at_the_end_of_the_frame_and_keeps_flags_and_persistent_objects) {
+  Object& a = g.object("A");
+  Object& b = g.object("B");
+  Object& music = g.object("Music");
+  music.markPersistent();
+  g.script<LoadThenWrite>(a, "LoadThenWrite");
+  recorder(b, "b");
+  g.game().setTimeScale(0.5f);
+  g.game().setAudioPaused(true);
+  g.frame();
+  EXPECT_EQ(countOf("b:update"), 1) << "the rest of the frame still runs";
+  EXPECT_EQ(g.game().sceneName(), "Elsewhere");
+  EXPECT_TRUE(g.flags().CharacterControler.StopW);
+  EXPECT_EQ(g.world().find("A"), nullptr);
+  EXPECT_NE(g.world().find("Music"), nullptr);
+  EXPECT_FLOAT_EQ(g.game().clock().timeScale, 0.5f);
+  EXPECT_TRUE(g.game().audioPaused());
+}
+
+TEST_F(Lifecycle, the_last_load_request_of_a_frame_wins) {
+  g.game().loadScene("First");
+  g.game().loadScene("Second");
+  g.frame();
+  EXPECT_EQ(g.game().sceneName(), "Second");
+}
+
+TEST_F(Lifecycle, count_with_tag_counts_active_objects_only) {
+  Object& a = g.object("A");
+  Object& b = g.object("B");
+  a.setTag("MusicTag");
+  b.setTag("MusicTag");
+  EXPECT_EQ(g.game().countWithTag("MusicTag"), 2);
+  b.setActive(false);
+  EXPECT_EQ(g.game().countWithTag("MusicTag"), 1);
+}
+
+}  // namespace
+}  // namespace dh

@@ -1,0 +1,139 @@
+// Scene files are checked in full before anything is built; each fault names the file, the JSON
+// path and what was expected.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/scene/SceneLibrary.h"
+#include "support/TestSupport.h"
+
+namespace dh {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::SceneError;
+using engine::SceneLibrary;
+
+class TempData {
+ public:
+  TempData() {
+    root = fs::temp_directory_path() /
+           ("dh-scenes-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::create_directories(root / "scenes");
+    fs::create_directories(root / "prefabs");
+  }
+  ~TempData() { fs::remove_all(root); }
+  void write(const std::string& rel, const std::string& text) {
+    std::ofstream(root / rel) << text;
+  }
+  fs::path root;
+  static inline int counter = 0;
+};
+
+struct BrokenCase {
+  const char* what;
+  const char* scene;   // the scene file's text
+  const char* prefab;  // prefabs/part.json, or null
+  const char* error;   // a piece the message must hold
+};
+
+const BrokenCase kBroken[] = {
+    {"malformed JSON reports line and column", "{\n  \"objects\": [\n    {\"name\": \"A\",,}\n  ]\n}",
+     nullptr, "Broken.json:3:"},
+    {"unknown component type", R"({"objects":[{"name":"A","components":[{"type":"Teapot"}]}]})",
+     nullptr, "/objects/0/components/0/type: unknown component type \"Teapot\""},
+    {"unknown field of a built-in", R"({"objects":[{"name":"A","components":[{"type":"Light","colour":[1,1,1]}]}]})",
+     nullptr, "/objects/0/components/0/colour: unknown field of Light"},
+    {"unknown field of a script", R"({"objects":[{"name":"A","components":[{"type":"mouseLook","sensitivity":3}]}]})",
+     nullptr, "/objects/0/components/0/sensitivity: unknown field of mouseLook"},
+    {"wrong value type", R"({"objects":[{"name":"A","components":[{"type":"mouseLook","mouseSensitivity":"fast"}]}]})",
+     nullptr, "/objects/0/components/0/mouseSensitivity: expected a number"},
+    {"a vector of the wrong length", R"({"objects":[{"name":"A","position":[1,2]}]})", nullptr,
+     "/objects/0/position: expected an array of 3 numbers"},
+    {"missing reference target", R"({"objects":[{"name":"A","components":[{"type":"mouseLook","playerBody":"Nobody"}]}]})",
+     nullptr, "/objects/0/components/0/playerBody: no object at \"Nobody\""},
+    {"target without the needed component",
+     R"({"objects":[{"name":"Lamp"},{"name":"A","components":[{"type":"CharacterControler","camAnimator":"Lamp"}]}]})",
+     nullptr, "the object at \"Lamp\" has no Animator component"},
+    {"unknown layer", R"({"objects":[{"name":"A","layer":"Nowhere"}]})", nullptr, "unknown layer \"Nowhere\""},
+    {"an animation event calling an operation that does not exist",
+     R"({"objects":[{"name":"A","components":[{"type":"Sleep"},{"type":"Animator","states":[{"events":[{"time":1,"call":"Sleep.snore"}]}]}]}]})",
+     nullptr, "script class Sleep has no operation \"snore\""},
+    {"a button whose target lacks the script",
+     R"({"objects":[{"name":"A","components":[{"type":"Button","call":"Sleep.sleep"}]}]})", nullptr,
+     "carries no Sleep script"},
+    {"a fault inside a prefab names the prefab file", R"({"objects":[{"prefab":"part"}]})",
+     R"({"root":{"name":"P","components":[{"type":"Light","kind":"laser"}]}})",
+     "part.json: /root/components/0/kind: expected one of"},
+    {"a prefab that includes itself", R"({"objects":[{"prefab":"part"}]})",
+     R"({"root":{"name":"P","children":[{"prefab":"part"}]}})", "includes itself"},
+    {"duplicate child names make paths ambiguous", R"({"objects":[{"name":"A"},{"name":"A"}]})",
+     nullptr, "named \"A\""},
+    {"an unknown object key", R"({"objects":[{"name":"A","postion":[0,0,0]}]})", nullptr,
+     "/objects/0/postion: unknown object key"},
+};
+
+class BrokenSceneFiles : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenSceneFiles, are_refused_with_a_clear_error_and_nothing_is_built) {
+  const BrokenCase& c = GetParam();
+  TempData data;
+  data.write("scenes/Broken.json", c.scene);
+  if (c.prefab) data.write("prefabs/part.json", c.prefab);
+  test::TestGame g;
+  g.useData(data.root.string());
+  g.object("Before");
+  try {
+    g.load("Broken");
+    FAIL() << c.what << ": no error";
+  } catch (const SceneError& e) {
+    std::string msg = e.what();
+    EXPECT_NE(msg.find(c.error), std::string::npos) << c.what << "\n  got: " << msg;
+    EXPECT_NE(msg.find(data.root.string()), std::string::npos) << "names the file: " << msg;
+  }
+  EXPECT_NE(g.world().find("Before"), nullptr) << "the old scene stays when the new one fails";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BrokenSceneFiles, ::testing::ValuesIn(kBroken));
+
+TEST(SceneFiles, nesting_deeper_than_the_limit_is_refused) {
+  TempData data;
+  std::string deep;
+  for (int i = 0; i < 80; ++i) deep += "[";
+  for (int i = 0; i < 80; ++i) deep += "]";
+  data.write("scenes/Deep.json", "{\"objects\": " + deep + "}");
+  SceneLibrary lib(test::TestGame().game().registry(), data.root.string());
+  EXPECT_THROW(lib.validate("Deep"), SceneError);
+}
+
+TEST(SceneFiles, prefab_references_start_at_the_prefab_root_and_overrides_at_the_scene_root) {
+  TempData data;
+  data.write("prefabs/part.json", R"({"root":{"name":"P","children":[{"name":"Cam",
+      "components":[{"type":"mouseLook","playerBody":"."}]}]}})");
+  data.write("scenes/S.json", R"({"objects":[{"name":"Body"},
+      {"prefab":"part","name":"One"},
+      {"prefab":"part","name":"Two","overrides":{"Cam":{"set":{"mouseLook":{"playerBody":"Body"}}}}}]})");
+  test::TestGame g;
+  g.useData(data.root.string());
+  g.load("S");
+  ASSERT_NE(g.world().find("One/Cam"), nullptr);
+  ASSERT_NE(g.world().find("Two/Cam"), nullptr);
+  EXPECT_NE(g.world().find("Two/Cam")->script("mouseLook"), nullptr);
+}
+
+TEST(SceneFiles, every_scene_in_the_data_folders_loads) {
+  for (const char* dir : {DH_TEST_DATA, DH_TEST_DATA "/../../data"}) {
+    test::TestGame g;
+    g.useData(dir);
+    auto* lib = g.game().sceneLibrary();
+    for (auto& name : lib->sceneNames()) {
+      SCOPED_TRACE(std::string(dir) + ": " + name);
+      EXPECT_NO_THROW(g.load(name));
+      g.frames(3);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace dh
