@@ -1,6 +1,7 @@
 #include "app/Scenario.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -133,6 +134,33 @@ std::string ScenarioRunner::check(const std::vector<std::string>& w, size_t i, b
   if (what == "ad" && need(3)) {
     int n = countEvents("ad", "call", w[i + 1]);
     return std::to_string(n) == w[i + 2] ? "" : std::to_string(n);
+  }
+  if (what == "position" && need(6)) {
+    // expect position PATH X Y Z TOLERANCE (world space; "-" skips an axis)
+    Object* o = game_.world().find(w[i + 1]);
+    if (!o) return "no object at " + w[i + 1];
+    Vec3 p = o->position();
+    double tol, want;
+    if (!parseNumber(w[i + 5], tol)) return "a bad tolerance";
+    for (int a = 0; a < 3; ++a) {
+      if (w[i + 2 + a] == "-") continue;
+      if (!parseNumber(w[i + 2 + a], want) || std::fabs(p[a] - want) > tol) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "(%.3f, %.3f, %.3f)", p.x, p.y, p.z);
+        return buf;
+      }
+    }
+    return "";
+  }
+  if (what == "yaw" && need(4)) {
+    // expect yaw PATH DEGREES TOLERANCE: the heading about the vertical axis
+    Object* o = game_.world().find(w[i + 1]);
+    if (!o) return "no object at " + w[i + 1];
+    Vec3 f = o->forward();
+    double yaw = glm::degrees(std::atan2(f.x, f.z)), want, tol;
+    if (!parseNumber(w[i + 2], want) || !parseNumber(w[i + 3], tol)) return "a bad number";
+    double diff = std::fmod(std::fabs(yaw - want) + 540.0, 360.0) - 180.0;
+    return std::fabs(diff) <= tol ? "" : std::to_string(yaw);
   }
   if (what == "quit" && need(2)) {
     std::string found = game_.quitRequested() ? "true" : "false";

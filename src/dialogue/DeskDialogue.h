@@ -37,7 +37,8 @@ using DeskAction = void (DeskDialogue::*)();
 enum class Speaker { Drubo, Player };
 
 // One line of a desk's first-visit conversation. `then` runs right after the press that
-// advances past the line, before the next line shows in the same frame.
+// advances past the line, before the next line shows in the same frame; a desk's own member
+// goes in as static_cast<DeskAction>(&ColliderTable2::Something).
 struct DeskLine {
   Speaker speaker;
   std::string_view text;

@@ -60,7 +60,7 @@ void DoorOne::showBathroomLine() {
   setActive(PlayerTextGB, true);
   setText(PlayerText, "I need to go to bathroom beffore going up...");
   SpamStoper2 = 1;
-  invoke(&DoorOne::YouCanSkip, 0.0);
+  invoke(&DoorOne::YouCanSkip, 0.4);
   flags().CharacterControler.StopW = true;
   flags().DoorWCManager.DoorIsLocked = false;
   play(LockedDoorSound);

@@ -165,14 +165,14 @@ class PlayerBody : public Script {
 
     if (f.StopW) {
       if (Walking) Walking->setPitch(0.0f);
-      if (camAnimator) camAnimator->setSpeed(1.0f);
+      if (camAnimator) camAnimator->setSpeed(body().CamM);
       f.speedM = 0.0f;
       setCam("Iswalking", false);
     }
 
     if (groundCheck)
       isGrounded = game().checkSphere(groundCheck->position(), groundDistance, groundMask);
-    if (isGrounded && velocity.y < 0.0f) velocity.y = velocity.y;
+    if (isGrounded && velocity.y < 0.0f) velocity.y = -2.0f;
 
     float dt = deltaTime();
     SceneObject& self = gameObject();

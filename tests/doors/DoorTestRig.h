@@ -11,7 +11,9 @@
 #include "game/registerScripts.h"
 #include "support/TestSupport.h"
 
-namespace dh::test {
+namespace dh::doortest {
+
+using test::TestGame;
 
 // The player walks in from -z (the entering side) and out from +z (the exiting side).
 inline const Vec3 kAway{30, 1, 0};
@@ -97,4 +99,4 @@ class DoorRig {
   unsigned openings() const { return openSound.playSerial; }
 };
 
-}  // namespace dh::test
+}  // namespace dh::doortest

@@ -5,7 +5,7 @@
 namespace {
 
 using namespace dh;
-using dh::test::DoorRig;
+using dh::doortest::DoorRig;
 
 struct DoorCase {
   const char* className;
@@ -16,6 +16,7 @@ struct DoorCase {
   bool lockedOnStart;
   bool sideSensed;  // whether the side volumes write this class's side flag
 };
+void PrintTo(const DoorCase& c, std::ostream* os) { *os << c.className; }
 
 #define LOCK(D) [](Flags& f) -> bool& { return f.D.DoorIsLocked; }
 
@@ -178,6 +179,9 @@ struct KeyCase {
   bool& (*key)(Flags&);
   bool opens;  // this key belongs to this door
 };
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.door << (c.opens ? " with its key" : " with the other key");
+}
 
 class KeyDoor : public ::testing::TestWithParam<KeyCase> {};
 

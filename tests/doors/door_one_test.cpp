@@ -6,7 +6,7 @@
 namespace {
 
 using namespace dh;
-using dh::test::DoorRig;
+using dh::doortest::DoorRig;
 
 // Door 1 with the subtitle panel and the two speaker groups wired, all hidden.
 struct DoorOneRig : DoorRig {
@@ -15,10 +15,10 @@ struct DoorOneRig : DoorRig {
     built = door1 && sensors("CheckIfCloseDoorCollider1", "EnterCollider1", "ExitCollider1");
     if (!built) return;
     auto& text = t.label(playerGroup);
-    door1->Subtitle = test::refTo(subtitle);
-    door1->DruboTextGB = test::refTo(druboGroup);
-    door1->PlayerTextGB = test::refTo(playerGroup);
-    door1->PlayerText = test::refTo<TextLabel>(playerGroup, text);
+    door1->Subtitle = doortest::refTo(subtitle);
+    door1->DruboTextGB = doortest::refTo(druboGroup);
+    door1->PlayerTextGB = doortest::refTo(playerGroup);
+    door1->PlayerText = doortest::refTo<TextLabel>(playerGroup, text);
     subtitle.setActive(false);
     druboGroup.setActive(false);
     playerGroup.setActive(false);
@@ -43,6 +43,7 @@ struct DoorOneCase {
   bool pressCountsToilet;
   bool skipCountsToilet;  // dismissing the line lets the toilet visit count
 };
+void PrintTo(const DoorOneCase& c, std::ostream* os) { *os << c.className; }
 
 // clang-format off
 const DoorOneCase kDoorOnes[] = {

@@ -5,7 +5,7 @@
 namespace {
 
 using namespace dh;
-using dh::test::DoorRig;
+using dh::doortest::DoorRig;
 
 struct SensorCase {
   const char* className;
@@ -13,6 +13,7 @@ struct SensorCase {
   bool onEnter;        // what stepping in writes
   bool followsOnExit;  // near volumes clear on exit; side volumes keep the side
 };
+void PrintTo(const SensorCase& c, std::ostream* os) { *os << c.className; }
 
 class DoorSensor : public ::testing::TestWithParam<SensorCase> {};
 
@@ -22,18 +23,18 @@ TEST_P(DoorSensor, writes_its_flag_for_the_player_only) {
   auto& pursuer = r.t.object("Pursuer", nullptr, {-30, 1, 0});
   pursuer.setTag("Enemy");
   r.t.solid(pursuer, {0.6f, 1.8f, 0.6f});
-  ASSERT_TRUE(r.volume(c.className, test::kAtDoor)) << c.className << " is not registered";
+  ASSERT_TRUE(r.volume(c.className, doortest::kAtDoor)) << c.className << " is not registered";
   r.t.frame();
   bool& flag = c.flag(r.t.flags());
   flag = !c.onEnter;
 
-  r.t.teleport(pursuer, test::kAtDoor);
+  r.t.teleport(pursuer, doortest::kAtDoor);
   r.t.frame();
   r.t.teleport(pursuer, {-30, 1, 0});
   r.t.frame();
   EXPECT_EQ(flag, !c.onEnter) << "another figure walking through changes nothing";
 
-  r.t.teleport(r.player, test::kAtDoor);
+  r.t.teleport(r.player, doortest::kAtDoor);
   r.t.frame();
   EXPECT_EQ(flag, c.onEnter);
   r.t.frames(5);

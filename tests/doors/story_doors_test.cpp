@@ -8,7 +8,7 @@
 namespace {
 
 using namespace dh;
-using dh::test::DoorRig;
+using dh::doortest::DoorRig;
 
 // Frames until game time reaches `time`; bounded, since an ending may stop time.
 void runUntil(test::TestGame& t, double time) {
@@ -38,8 +38,8 @@ TEST_P(BodyBag, drops_only_when_the_player_steps_out_of_his_room) {
   ASSERT_TRUE(r.sensors("CheckIfCloseDoorCollider3", "EnterCollider3", "ExitCollider3"));
   auto& bag = r.t.object("BodyBag", nullptr, {0, 3, 2});
   auto& drop = r.t.animator(bag);  // the drop animation sits on the bag itself
-  door->BodyBagObject = test::refTo(bag);
-  door->BodyBagAnimator = test::refTo<Animator>(bag, drop);
+  door->BodyBagObject = doortest::refTo(bag);
+  door->BodyBagAnimator = doortest::refTo<Animator>(bag, drop);
   r.t.frame();
   EXPECT_FALSE(bag.activeSelf()) << "hidden from scene start";
 
@@ -81,6 +81,7 @@ struct HookCase {
   bool druboWired;
   bool fires;
 };
+void PrintTo(const HookCase& c, std::ostream* os) { *os << c.name; }
 
 class BathroomHook : public ::testing::TestWithParam<HookCase> {};
 
@@ -94,9 +95,9 @@ TEST_P(BathroomHook, opening_from_inside_once_armed_leads_to_the_fifth_night) {
   auto& drubo = r.t.object("Druboy");
   auto& punch = r.t.sound(r.t.object("Punch"));
   black.setActive(false);
-  door->BlackImage = test::refTo(black);
-  door->punchSound = test::refTo<SoundSource>(punch.owner(), punch);
-  if (c.druboWired) door->Druboy = test::refTo(drubo);
+  door->BlackImage = doortest::refTo(black);
+  door->punchSound = doortest::refTo<SoundSource>(punch.owner(), punch);
+  if (c.druboWired) door->Druboy = doortest::refTo(drubo);
   r.t.frame();
   EXPECT_EQ(drubo.activeSelf(), !c.druboWired) << "hidden on scene start when wired";
   r.t.flags().DoorWCManager.DoorIsLocked = false;
@@ -149,16 +150,16 @@ INSTANTIATE_TEST_SUITE_P(DoorWCManager, BathroomHook,
 
 TEST(JustLocked, rattles_on_each_press_while_the_player_stands_before_it) {
   DoorRig r;
-  auto& volume = r.t.object("CellarDoor", nullptr, test::kAtDoor);
+  auto& volume = r.t.object("CellarDoor", nullptr, doortest::kAtDoor);
   r.t.trigger(volume, {4, 2, 2});
   auto& door = r.t.script<doors::JustLocked>(volume, "JustLocked");
-  door.LockSound = test::refTo<SoundSource>(r.lockedSound.owner(), r.lockedSound);
-  door.E_UiLocked = test::refTo<Animator>(r.prompt.owner(), r.prompt);
+  door.LockSound = doortest::refTo<SoundSource>(r.lockedSound.owner(), r.lockedSound);
+  door.E_UiLocked = doortest::refTo<Animator>(r.prompt.owner(), r.prompt);
   r.t.frame();
   r.press(Key::E);
   EXPECT_EQ(r.rattles(), 0u) << "pressed away from the door";
 
-  r.t.teleport(r.player, test::kAtDoor);
+  r.t.teleport(r.player, doortest::kAtDoor);
   r.t.frame();
   EXPECT_TRUE(r.promptShown());
   r.press(Key::E);
@@ -173,27 +174,27 @@ TEST(JustLocked, rattles_on_each_press_while_the_player_stands_before_it) {
 
 TEST(LuckDoorCollider, once_armed_greets_scares_and_ends_the_game_frozen_and_silent) {
   DoorRig r;
-  auto& volume = r.t.object("LuckyDoor", nullptr, test::kAtDoor);
+  auto& volume = r.t.object("LuckyDoor", nullptr, doortest::kAtDoor);
   r.t.trigger(volume, {4, 2, 2});
   auto& door = r.t.script<doors::LuckDoorCollider>(volume, "LuckDoorCollider");
   auto& hello = r.t.sound(r.t.object("Hello"));
   auto& scream = r.t.sound(r.t.object("Scream"));
   auto& head = r.t.object("DruboHead");
-  door.OhHelloThere = test::refTo<SoundSource>(hello.owner(), hello);
-  door.JumpScare = test::refTo<SoundSource>(scream.owner(), scream);
-  door.DruboHeadJumpscare = test::refTo(head);
+  door.OhHelloThere = doortest::refTo<SoundSource>(hello.owner(), hello);
+  door.JumpScare = doortest::refTo<SoundSource>(scream.owner(), scream);
+  door.DruboHeadJumpscare = doortest::refTo(head);
   r.t.flags().LuckDoorCollider.CanLock = true;
   r.t.frame();
   EXPECT_FALSE(r.t.flags().LuckDoorCollider.CanLock) << "disarmed at every scene start";
   EXPECT_FALSE(head.activeSelf());
 
-  r.t.teleport(r.player, test::kAtDoor);
+  r.t.teleport(r.player, doortest::kAtDoor);
   r.t.frame();
   r.walkAway();
   EXPECT_EQ(hello.playSerial, 0u) << "a disarmed door does nothing";
 
   r.t.flags().LuckDoorCollider.CanLock = true;
-  r.t.teleport(r.player, test::kAtDoor);
+  r.t.teleport(r.player, doortest::kAtDoor);
   r.t.frame();
   const double greeted = r.t.game().clock().time;
   const size_t mark = r.t.game().trace().events().size();

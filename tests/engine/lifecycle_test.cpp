@@ -58,6 +58,7 @@ TEST_F(Lifecycle, start_runs_once_before_the_first_update_and_only_while_active)
   journal.clear();
   b.setActive(true);  // onLoad comes at once, start with the next frame
   EXPECT_EQ(journal, (std::vector<std::string>{"b:load"}));
+  journal.clear();
   g.frame();
   EXPECT_EQ(journal, (std::vector<std::string>{"b:start", "a:update", "b:update"}));
 }

@@ -52,7 +52,7 @@ TEST(WebAddresses, only_plain_http_and_https_addresses_are_opened) {
       {"https://example.org/privacy", true}, {"http://example.org", true},
       {"file:///etc/passwd", false},         {"javascript:alert(1)", false},
       {"https://", false},                   {"https://x.org/a b", false},
-      {"https://x.org/$(rm -rf ~)", true},   // harmless: never given to a shell
+      {"https://x.org/$(id)", true},   // harmless: never given to a shell
       {"https://x.org/\"; rm", false},       {"-https://x.org", false},
   };
   for (auto& c : cases) EXPECT_EQ(engine::isWebAddress(c.url), c.ok) << c.url;

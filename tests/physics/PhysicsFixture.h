@@ -21,10 +21,9 @@ constexpr unsigned kAllLayers = ~0u;
 // Bit-for-bit equality: "no drift" means not even the last bit of a float.
 inline ::testing::AssertionResult sameBits(Vec3 a, Vec3 b) {
   if (std::memcmp(&a, &b, sizeof a) == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") != ("
-                                       << b.x << ", " << b.y << ", " << b.z << ") by ("
-                                       << a.x - b.x << ", " << a.y - b.y << ", " << a.z - b.z
-                                       << ")";
+  return ::testing::AssertionFailure()
+         << "(" << a.x << ", " << a.y << ", " << a.z << ") != (" << b.x << ", " << b.y << ", "
+         << b.z << ") by (" << a.x - b.x << ", " << a.y - b.y << ", " << a.z - b.z << ")";
 }
 
 class PhysicsTest : public ::testing::Test {
@@ -50,6 +49,10 @@ class PhysicsTest : public ::testing::Test {
   }
   // The centre of a mover whose capsule bottom rests exactly on a surface at height `top`.
   Vec3 standing(float x, float top, float z) const { return {x, top + shape.height / 2, z}; }
+  // The same, a skin higher: where a mover that fell onto that surface comes to rest.
+  Vec3 resting(float x, float top, float z) const {
+    return standing(x, top, z) + Vec3(0, shape.skin, 0);
+  }
   int mover(Vec3 centre) { return world->addMover(shape, centre, 0); }
 
   // Moves `id` by `step` for `frames` frames and returns where it ends.

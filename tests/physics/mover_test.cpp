@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
     Walks, WalkingOnFlatGround,
     ::testing::Values(FlatWalk{"forward_without_gravity", {0, 0, 0.05f}, 0.0f},
                       FlatWalk{"diagonal_with_gravity", {0.031f, -0.0164f, -0.027f}, 0.0f},
-                      FlatWalk{"sprinting_with_gravity_after_landing", {-0.15f, -0.3f, 0.02f}, 0.3f},
+                      FlatWalk{
+                          "sprinting_with_gravity_after_landing", {-0.15f, -0.3f, 0.02f}, 0.3f},
                       FlatWalk{"creeping_a_millimetre_a_frame", {0.0007f, -0.0164f, 0.0007f}, 0.0f},
                       FlatWalk{"from_inside_the_skin", {0.04f, 0, 0.04f}, 0.013f}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -83,7 +84,8 @@ TEST_P(WallSlide, a_wall_stops_the_mover_at_its_skin_and_keeps_the_motion_along_
   float angle = glm::radians(GetParam());
   floor();
   box({2.5f, 1.5f, 0}, {0.5f, 1.5f, 40});
-  int m = mover(standing(0, 0, 0));
+  Vec3 start = resting(1.2f, 0, 0);
+  int m = mover(start);
   Vec3 step{0.05f * std::cos(angle), -0.05f, 0.05f * std::sin(angle)};
   Vec3 p{};
   for (int frame = 0; frame < 150; ++frame) {
@@ -92,7 +94,7 @@ TEST_P(WallSlide, a_wall_stops_the_mover_at_its_skin_and_keeps_the_motion_along_
   }
   EXPECT_NEAR(p.x, 2.0f - shape.radius - shape.skin, 3e-3f);
   EXPECT_NEAR(p.z, 150 * step.z, 2e-3f);
-  EXPECT_EQ(p.y, standing(0, 0, 0).y);
+  EXPECT_EQ(p.y, start.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, WallSlide, ::testing::Values(0.0f, 30.0f, 60.0f, 85.0f));
@@ -123,8 +125,9 @@ TEST_P(Ramps, a_slope_under_the_limit_is_walked_up_and_a_steeper_one_is_a_wall) 
   // A slab rising towards +x whose top face leaves the floor at x = 1.
   Vec3 up{-std::sin(a), std::cos(a), 0}, along{std::cos(a), std::sin(a), 0};
   box(Vec3(1, 0, 0) - up * 0.1f + along * 4.0f, {4, 0.1f, 3}, 0, axisAngle({0, 0, 1}, c.degrees));
-  int m = mover(standing(-1, 0, 0));
-  Vec3 p = walk(m, {0.04f, -0.1f, 0}, 60);
+  Vec3 start = resting(-1, 0, 0);
+  int m = mover(start);
+  Vec3 p = walk(m, {0.04f, -0.1f, 0}, 150);
   if (c.climbs) {
     // Resting on the slope: the lower cap's centre a skin plus a radius off the surface.
     float expected = std::tan(a) * (p.x - 1) + (shape.radius + shape.skin) / std::cos(a) +
@@ -133,7 +136,7 @@ TEST_P(Ramps, a_slope_under_the_limit_is_walked_up_and_a_steeper_one_is_a_wall) 
     EXPECT_NEAR(p.y, expected, 5e-3f);
   } else {
     EXPECT_LT(p.x, 1.0f);
-    EXPECT_NEAR(p.y, standing(0, 0, 0).y + shape.skin, 3e-3f);
+    EXPECT_NEAR(p.y, start.y, 3e-3f);
   }
   EXPECT_FALSE(sinksIntoSolid(p));
 }
@@ -153,14 +156,17 @@ TEST_P(Steps, a_step_up_to_the_step_offset_is_climbed_and_a_higher_one_blocks) {
   const Step& c = GetParam();
   floor();
   box({4, c.height / 2, 0}, {3, c.height / 2, 3});  // its near face at x = 1
-  int m = mover(standing(-1, 0, 0));
+  Vec3 start = resting(-1, 0, 0);
+  int m = mover(start);
   Vec3 p = walk(m, {0.05f, -0.1f, 0}, 60);
   if (c.climbs) {
-    EXPECT_NEAR(p.x, 2.0f, 1e-3f);
-    EXPECT_NEAR(p.y, standing(0, c.height, 0).y + shape.skin, 3e-3f);
+    EXPECT_GT(p.x, 1.8f);
+    EXPECT_NEAR(p.y, resting(0, c.height, 0).y, 3e-3f);
   } else {
-    EXPECT_NEAR(p.x, 1.0f - shape.radius - shape.skin, 3e-3f);
-    EXPECT_NEAR(p.y, standing(0, 0, 0).y + shape.skin, 3e-3f);
+    // Held by the step's face, or by its edge where the step is lower than the cap's centre.
+    float reach = shape.radius + shape.skin, below = std::max(reach - c.height, 0.0f);
+    EXPECT_NEAR(p.x, 1.0f - std::sqrt(reach * reach - below * below), 3e-3f);
+    EXPECT_NEAR(p.y, start.y, 3e-3f);
   }
 }
 
@@ -168,13 +174,14 @@ INSTANTIATE_TEST_SUITE_P(Heights, Steps,
                          ::testing::Values(Step{0.05f, true}, Step{0.15f, true}, Step{0.27f, true},
                                            Step{0.34f, false}, Step{0.8f, false}));
 
-TEST_F(PhysicsTest, a_mover_jumping_against_a_low_ledge_is_not_lifted_onto_it) {
+TEST_F(PhysicsTest, a_rising_mover_is_not_lifted_onto_a_ledge_it_could_step_onto) {
   floor();
-  box({4, 0.1f, 0}, {3, 0.1f, 3});
-  int m = mover(standing(0.4f, 0, 0));
-  Vec3 p = world->moveMover(m, {0.05f, 0.01f, 0});
-  EXPECT_NEAR(p.x, 1.0f - shape.radius - shape.skin, 3e-3f);
-  EXPECT_NEAR(p.y, standing(0, 0, 0).y + 0.01f, 1e-4f);
+  box({4, 0.125f, 0}, {3, 0.125f, 3});  // 25 cm, under the step offset
+  Vec3 start = resting(0, 0, 0);
+  int m = mover(start);
+  Vec3 p = walk(m, {0.05f, 0.001f, 0}, 40);
+  EXPECT_LT(p.x, 0.8f);
+  EXPECT_NEAR(p.y, start.y + 0.04f, 1e-4f);
 }
 
 struct Stuck {

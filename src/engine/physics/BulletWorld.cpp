@@ -58,9 +58,9 @@ class Queries final : public mover::MoverQueries {
         return b && b->kind == BulletWorld::Kind::Solid;
       }
       btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorld) override {
-        btVector3 n = inWorld ? r.m_hitNormalLocal
-                              : r.m_hitCollisionObject->getWorldTransform().getBasis() *
-                                    r.m_hitNormalLocal;
+        btVector3 n =
+            inWorld ? r.m_hitNormalLocal
+                    : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         if (n.length2() <= SIMD_EPSILON) return m_closestHitFraction;
         n.normalize();
         if (n.dot(heading) > -mover::kGrazingCos) return m_closestHitFraction;
@@ -129,8 +129,8 @@ BulletWorld::BulletWorld()
       // every volume that merely lies near a wall, updated for nothing each frame.
       pairCache_(std::make_unique<btNullPairCache>()),
       broadphase_(std::make_unique<btDbvtBroadphase>(pairCache_.get())),
-      world_(std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(),
-                                                config_.get())) {
+      world_(
+          std::make_unique<btCollisionWorld>(dispatcher_.get(), broadphase_.get(), config_.get())) {
   // Bounds are refreshed when a shape moves; a world-wide refresh each query would cost a pass
   // over every shape for the few that move.
   world_->setForceUpdateAllAabbs(false);
@@ -146,8 +146,8 @@ BulletWorld::Body* BulletWorld::find(int id) const {
   return bodies_[id].get();
 }
 
-BulletWorld::Body& BulletWorld::add(std::unique_ptr<Body> body, Vec3 position,
-                                    const Quat& rotation, int layer) {
+BulletWorld::Body& BulletWorld::add(std::unique_ptr<Body> body, Vec3 position, const Quat& rotation,
+                                    int layer) {
   Body& b = *body;
   b.id = static_cast<int>(bodies_.size());
   b.layer = std::clamp(layer, 0, 31);

@@ -34,8 +34,8 @@ class PhysicsWorld {
 
   // A static or moving shape. `transform` is the shape's world position and rotation (no
   // scale: sizes in ShapeDesc are world sizes). `layer` is 0..31.
-  virtual int addShape(const ShapeDesc& shape, Vec3 position, const Quat& rotation,
-                       bool isTrigger, int layer) = 0;
+  virtual int addShape(const ShapeDesc& shape, Vec3 position, const Quat& rotation, bool isTrigger,
+                       int layer) = 0;
   // A mover's capsule, upright, centred on `position`. It is a solid, non-trigger collider for
   // trigger contacts, but never blocks its own sweeps.
   virtual int addMover(const MoverShape& shape, Vec3 position, int layer) = 0;

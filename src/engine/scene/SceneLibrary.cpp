@@ -427,9 +427,9 @@ struct Checker {
   }
 
   void check(const PlanObject& o) {
-    if (o.parent) {
-      if (std::find(layers.begin(), layers.end(), o.layer) == layers.end())
-        fail(o.file, o.jsonPath + "/layer", "unknown layer \"" + o.layer + "\" (the scene's layers are listed in its settings)");
+    if (o.parent && std::find(layers.begin(), layers.end(), o.layer) == layers.end())
+      fail(o.file, o.jsonPath + "/layer", "unknown layer \"" + o.layer + "\" (the scene's layers are listed in its settings)");
+    {
       std::set<std::string> names;
       for (auto& c : o.children)
         if (!names.insert(c->name).second)
