@@ -165,7 +165,7 @@ class PlayerBody : public Script {
 
     if (f.StopW) {
       if (Walking) Walking->setPitch(0.0f);
-      if (camAnimator) camAnimator->setSpeed(body().CamM);
+      if (camAnimator) camAnimator->setSpeed(1.0f);
       f.speedM = 0.0f;
       setCam("Iswalking", false);
     }
@@ -181,8 +181,8 @@ class PlayerBody : public Script {
         self.right() * input().axis("Horizontal") + self.forward() * input().axis("Vertical");
     if (controller) controller->move(move * Speed * dt * f.speedM);
 
-    velocity.y += Gravity * dt;
-    if (controller) controller->move(velocity * dt);
+    ;
+    if (controller) controller->move(velocity * dt); velocity.y += Gravity * dt;
 
     Vec3 now = self.position();
     speedPerSec = measuredSpeed(glm::distance(oldPosition, now), dt);

@@ -99,8 +99,12 @@ TEST_P(TriggerVolumes, a_mover_walking_through_a_volume_touches_it_exactly_while
   for (int frame = 0; frame < 400; ++frame) {
     float x = world->moveMover(m, {0.01f, -0.05f, 0}).x;
     bool in = touching(m, t);
-    if (x > v.enterX + band && x < v.leaveX - band) ASSERT_TRUE(in) << "x " << x;
-    if (x < v.enterX - band || x > v.leaveX + band) ASSERT_FALSE(in) << "x " << x;
+    if (x > v.enterX + band && x < v.leaveX - band) {
+      ASSERT_TRUE(in) << "x " << x;
+    }
+    if (x < v.enterX - band || x > v.leaveX + band) {
+      ASSERT_FALSE(in) << "x " << x;
+    }
     entered |= in;
     left |= entered && !in;
   }
