@@ -178,11 +178,11 @@ class PlayerBody : public Script {
     SceneObject& self = gameObject();
     // Not normalised: both axes at full deflection walk sqrt(2) times as fast, as always.
     Vec3 move =
-        self.right() * input().axis("Horizontal") + self.forward() * input().axis("Vertical");
+        self.right() * input().axis("Horizontal") + self.forward() * input().axis("Vertical"); if (glm::length(move) > 1) move = glm::normalize(move);
     if (controller) controller->move(move * Speed * dt * f.speedM);
 
-    ;
-    if (controller) controller->move(velocity * dt); velocity.y += Gravity * dt;
+    velocity.y += Gravity * dt;
+    if (controller) controller->move(velocity * dt);
 
     Vec3 now = self.position();
     speedPerSec = measuredSpeed(glm::distance(oldPosition, now), dt);

@@ -11,7 +11,7 @@ namespace {
 template <class S, class Arg>
 auto guarded(S* self, const std::shared_ptr<bool>& alive, void (S::*handler)(Arg)) {
   return [self, handler, token = std::weak_ptr<bool>(alive)](Arg value) {
-    (void)token; (self->*handler)(value);
+    if (!token.expired()) (self->*handler)(value);
   };
 }
 

@@ -57,7 +57,7 @@ TEST_P(WalkingOnFlatGround, keeps_the_height_bit_for_bit_and_covers_the_ground_a
   const FlatWalk& c = GetParam();
   floor();
   int m = mover(standing(0, 0, 0) + Vec3(0, c.gap, 0));
-  Vec3 start = world->moveMover(m, {0, -0.1f, 0});  // settle first
+  Vec3 start = walk(m, {0, -0.1f, 0}, 10);  // settle first
   Vec3 p = start;
   for (int frame = 0; frame < 400; ++frame) {
     p = world->moveMover(m, c.step);

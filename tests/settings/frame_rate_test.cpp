@@ -37,6 +37,8 @@ TEST_P(FpsOfOneFrame, first_frame_shows_its_truncated_single_precision_rate) {
 
 INSTANTIATE_TEST_SUITE_P(Durations, FpsOfOneFrame,
                          ::testing::Values(FrameCase{0.02, "FPS: 50"}, FrameCase{0.021, "FPS: 47"},
+                                           // 40 in single precision, 39.9999994 in double
+                                           FrameCase{0.025, "FPS: 40"},
                                            // 1 / float(1/60) is 59.999996 in single precision
                                            FrameCase{1.0 / 60.0, "FPS: 59"},
                                            FrameCase{2.0, "FPS: 0"}));

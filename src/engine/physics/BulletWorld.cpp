@@ -53,6 +53,8 @@ class Queries final : public mover::MoverQueries {
     struct Callback final : btCollisionWorld::ConvexResultCallback {
       btVector3 heading;
       mover::SweepHit best;
+      const btCollisionObject* object = nullptr;
+      btVector3 point;
       bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* b = BulletWorld::bodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
         return b && b->kind == BulletWorld::Kind::Solid;
@@ -65,7 +67,9 @@ class Queries final : public mover::MoverQueries {
         n.normalize();
         if (n.dot(heading) > -mover::kGrazingCos) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
-        best = {true, r.m_hitFraction, toVec(n)};
+        best = {true, r.m_hitFraction, toVec(n), toVec(n)};
+        object = r.m_hitCollisionObject;
+        point = r.m_hitPointLocal;  // in world space for convex sweeps
         return r.m_hitFraction;
       }
     };
@@ -75,7 +79,31 @@ class Queries final : public mover::MoverQueries {
     btTransform b(btQuaternion::getIdentity(), toBt(to));
     // No allowed penetration: the sweep must stop before contact, never inside.
     world_.convexSweepTest(mover_.sweepShape.get(), a, b, cb, 0.0f);
+    if (cb.best.hit && cb.best.normal.y > 0.0f) {
+      Vec3 axis = from + (to - from) * cb.best.fraction;
+      cb.best.ground = ground(*cb.object, toVec(cb.point), axis, cb.best.normal);
+    }
     return cb.best;
+  }
+
+  // The normal of `object`'s surface straight below a point just past `touched`, seen from the
+  // capsule whose axis passes through `axis`; `fallback` if the probe finds no surface there.
+  static Vec3 ground(const btCollisionObject& object, Vec3 touched, Vec3 axis, Vec3 fallback) {
+    Vec3 out{touched.x - axis.x, 0.0f, touched.z - axis.z};
+    float len = glm::length(out);
+    Vec3 at = touched + (len > 1e-6f ? out * (mover::kGroundProbeNudge / len) : Vec3(0.0f));
+    btVector3 from = toBt(at + Vec3(0, mover::kGroundProbeReach, 0));
+    btVector3 to = toBt(at - Vec3(0, mover::kGroundProbeReach, 0));
+    btCollisionWorld::ClosestRayResultCallback ray(from, to);
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to),
+                                    const_cast<btCollisionObject*>(&object),
+                                    object.getCollisionShape(), object.getWorldTransform(), ray);
+    // A probe that starts inside the shape (a near-vertical face) reports at once: no answer.
+    if (!ray.hasHit() || ray.m_closestHitFraction <= 0.0f) return fallback;
+    btVector3 n = ray.m_hitNormalWorld;
+    if (n.length2() <= SIMD_EPSILON) return fallback;
+    return toVec(n.normalized());
   }
 
   mover::Overlap deepestOverlap(Vec3 at) override {

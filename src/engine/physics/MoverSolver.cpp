@@ -42,6 +42,11 @@ constexpr float kMinStepGain = 1e-3f;
 // be turned into a wall to slide along.
 constexpr float kMinWallNormal = 1e-4f;
 
+// A contact whose push and surface differ by more than this (the cosine of 8 degrees) is on an
+// edge or a corner rather than on a face. A face gives the same normal both ways up to float
+// noise, and a curved shape differs by a hundredth of a degree over the ground probe's nudge.
+constexpr float kSameFaceCos = 0.99f;
+
 enum class Phase { Rise, Walk, Fall };
 
 Vec3 flat(Vec3 v) { return {v.x, 0.0f, v.z}; }
@@ -58,6 +63,14 @@ struct Solver {
   float walkableCos;  // a surface whose normal has at least this much up is ground
 
   bool walkable(Vec3 n) const { return n.y >= walkableCos; }
+  // Ground to stand on: judged by the surface, so a mover stands on a step's edge.
+  bool standable(const SweepHit& h) const { return walkable(h.ground); }
+  // Ground to walk up: a face gentle enough. An edge is never walked up, however gently its
+  // contact leans: the capsule's round bottom would ride up over the edge of any step a little
+  // lower than its cap, and the step offset would no longer be the highest step climbed.
+  bool climbable(const SweepHit& h) const {
+    return walkable(h.normal) && glm::dot(h.normal, h.ground) >= kSameFaceCos;
+  }
 
   // Collide-and-slide of `motion` from `pos`. Walking, steep surfaces become upright walls, so
   // the walk never climbs them and never sinks; falling, ground stops the fall where it is
@@ -80,8 +93,8 @@ struct Solver {
         motion *= 1.0f - hit.fraction;
       }
       Vec3 n = hit.normal;
-      if (phase == Phase::Fall && walkable(n)) break;
-      if (phase == Phase::Walk && !walkable(n)) {
+      if (phase == Phase::Fall && standable(hit)) break;
+      if (phase == Phase::Walk && !climbable(hit)) {
         if (blocked) *blocked = true;
         Vec3 wall = flat(n);
         float wallLength = glm::length(wall);
@@ -132,7 +145,7 @@ struct Solver {
     if (!(rise >= kMinTravel)) return slid;
     Vec3 across = slide(up.pos, motion, Phase::Walk);
     Straight down = straight(across, {0.0f, -rise, 0.0f});
-    if (down.hit.hit && !walkable(down.hit.normal)) return slid;  // a steep slope, not a step
+    if (down.hit.hit && !standable(down.hit)) return slid;  // a steep slope, not a step
     // Nothing below within the rise: the step went over a low obstacle to ground at the old
     // height (or lower, which the fall that follows finds). Keep the old height exactly.
     Vec3 stepped = down.hit.hit ? down.pos : Vec3(across.x, pos.y, across.z);

@@ -15,10 +15,22 @@ namespace dh::engine::mover {
 // travelled, which depenetration then undoes; real hits come in far steeper than that.
 constexpr float kGrazingCos = 1e-3f;
 
+// How far past the touched point the ground probe looks (see SweepHit::ground): 5 mm, enough to
+// land on the face beyond an edge rather than on the edge itself, little enough to stay on the
+// face that was touched.
+constexpr float kGroundProbeNudge = 5e-3f;
+// How far above and below the touched point the ground probe reaches: 10 cm catches a slope up
+// to 85 degrees at the nudge above without starting inside it.
+constexpr float kGroundProbeReach = 0.1f;
+
 struct SweepHit {
   bool hit = false;
   float fraction = 1.0f;  // along the swept motion, 0..1
-  Vec3 normal{0.0f};      // unit, pointing from the surface hit towards the mover
+  Vec3 normal{0.0f};      // unit, from the touched point towards the capsule's axis
+  // The surface under the touched point, unit. It differs from `normal` where the rounded
+  // capsule rests on an edge: on a step's edge the normal leans far over, yet the mover stands on
+  // the step's top. Whether something can be stood on is the surface's question.
+  Vec3 ground{0.0f};
 };
 
 struct Overlap {
@@ -32,6 +44,9 @@ class MoverQueries {
   virtual ~MoverQueries() = default;
   // The capsule grown by the skin, swept without rotation from `from` to `to`: the first hit that
   // is not a graze (see kGrazingCos). Shapes the capsule already overlaps at `from` are not seen.
+  // `ground` comes from a short vertical probe of the shape hit, kGroundProbeNudge past the
+  // touched point away from the capsule's axis; it is `normal` where the probe finds nothing or
+  // the touched surface faces down.
   virtual SweepHit sweep(Vec3 from, Vec3 to) = 0;
   // The deepest overlap of the real capsule centred at `at`.
   virtual Overlap deepestOverlap(Vec3 at) = 0;

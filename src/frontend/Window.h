@@ -1,0 +1,42 @@
+// The playable window: runs the game's frames with SDL2 input, the OpenGL renderer and OpenAL
+// sound until the game quits or the window closes. The app's entry point into the front end.
+#pragma once
+
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace dh::engine {
+class Game;
+}
+
+namespace dh::frontend {
+
+struct WindowOptions {
+  // Override the saved window mode for this run (the saved setting is left alone).
+  bool fullscreen = false;
+  bool windowed = false;
+  int width = 1280, height = 720;  // the window's size in screen points when windowed
+  // Render `frames` frames at a fixed 1/60 s, save the last as a PNG here and return.
+  std::string screenshot;
+  int frames = 0;
+  // The front end's settings file; empty: frontend.json in the user's config folder.
+  std::string settingsFile;
+};
+
+// Exit codes of runWindow besides 0.
+inline constexpr int kExitNoDisplay = 3;         // no display to open a window on
+inline constexpr int kExitGraphicsFailed = 4;    // no OpenGL 3.3, or the renderer failed
+inline constexpr int kExitScreenshotFailed = 5;  // the PNG could not be written
+
+// --windowed, --fullscreen, --size WxH, --screenshot FILE, --settings FILE.
+void addWindowOptions(CLI::App& cli, WindowOptions& options);
+
+// Parses "1280x720"; false for anything else (or a size outside 64..16384).
+bool parseSize(const std::string& text, int& width, int& height);
+
+int runWindow(engine::Game& game, const WindowOptions& options);
+
+}  // namespace dh::frontend
