@@ -123,6 +123,7 @@ int runWindow(Game& game, const WindowOptions& options) {
   std::string error;
   if (!s.renderer->init(&error)) {
     warn("the renderer failed to start: " + error);
+    s.renderer.reset();
     SDL_GL_DeleteContext(s.gl);
     SDL_DestroyWindow(s.window);
     SDL_Quit();

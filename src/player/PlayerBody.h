@@ -178,7 +178,7 @@ class PlayerBody : public Script {
     SceneObject& self = gameObject();
     // Not normalised: both axes at full deflection walk sqrt(2) times as fast, as always.
     Vec3 move =
-        self.right() * input().axis("Horizontal") + self.forward() * input().axis("Vertical"); if (glm::length(move) > 1) move = glm::normalize(move);
+        self.right() * input().axis("Horizontal") + self.forward() * input().axis("Vertical");
     if (controller) controller->move(move * Speed * dt * f.speedM);
 
     velocity.y += Gravity * dt;

@@ -34,6 +34,7 @@ struct TrackerCase {
   const char* name;
   Where where;
 };
+void PrintTo(const TrackerCase& c, std::ostream* os) { *os << c.name; }
 
 // The ordinary nights' tracker and the midnight one read the same way, each from its own flags.
 template <class Tracker>

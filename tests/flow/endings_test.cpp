@@ -36,6 +36,7 @@ struct ReturnCase {
   double after;
   const char* backTo;
 };
+void PrintTo(const ReturnCase& c, std::ostream* os) { *os << c.name; }
 
 class JumpScareScenes : public ::testing::TestWithParam<ReturnCase> {};
 

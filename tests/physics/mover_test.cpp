@@ -134,6 +134,9 @@ TEST_P(Ramps, a_slope_under_the_limit_is_walked_up_and_a_steeper_one_is_a_wall) 
                      shape.height / 2 - shape.radius;
     EXPECT_GT(p.x, 1.5f);
     EXPECT_NEAR(p.y, expected, 5e-3f);
+    // Gravity alone never slides it back down a slope it can stand on.
+    for (int frame = 0; frame < 200; ++frame)
+      ASSERT_TRUE(sameBits(world->moveMover(m, {0, -0.1f, 0}), p)) << "frame " << frame;
   } else {
     EXPECT_LT(p.x, 1.0f);
     EXPECT_NEAR(p.y, start.y, 3e-3f);

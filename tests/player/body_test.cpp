@@ -20,6 +20,7 @@ struct GaitCase {
   float pitch, bobFactor, speedM;
   bool sprinting;
 };
+void PrintTo(const GaitCase& c, std::ostream* os) { *os << c.name; }
 
 class Gaits : public ::testing::TestWithParam<GaitCase> {};
 
@@ -64,6 +65,7 @@ struct StepCase {
   float yaw;
   Vec3 perSecond;  // expected world velocity
 };
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.name; }
 
 class Displacement : public ::testing::TestWithParam<StepCase> {};
 
@@ -123,6 +125,7 @@ struct GroundCase {
   int floorLayer;
   bool probeSeesFloor;
 };
+void PrintTo(const GroundCase& c, std::ostream* os) { *os << c.name; }
 
 class GroundHold : public ::testing::TestWithParam<GroundCase> {};
 
@@ -159,6 +162,7 @@ struct FirstFrameCase {
   Vec3 start;
   bool walkingInFirstFrame;
 };
+void PrintTo(const FirstFrameCase& c, std::ostream* os) { *os << c.name; }
 
 class FirstFrame : public ::testing::TestWithParam<FirstFrameCase> {};
 

@@ -25,6 +25,7 @@ struct TurnCase {
   int frames;
   float degrees;
 };
+void PrintTo(const TurnCase& c, std::ostream* os) { *os << c.name; }
 
 class Turning : public ::testing::TestWithParam<TurnCase> {};
 

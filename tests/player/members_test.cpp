@@ -77,6 +77,7 @@ struct MemberCase {
   Observed (*run)();
   Observed expected;
 };
+void PrintTo(const MemberCase& c, std::ostream* os) { *os << c.name; }
 
 class Members : public ::testing::TestWithParam<MemberCase> {};
 

@@ -31,6 +31,7 @@ struct ZoneCase {
   bool (*otherBody)(Flags&);
   void (*run)(ZoneCase const&);
 };
+void PrintTo(const ZoneCase& c, std::ostream* os) { *os << c.name; }
 
 template <class Zone>
 void leavingEitherZoneClears(const ZoneCase& c) {

@@ -54,7 +54,6 @@ class Queries final : public mover::MoverQueries {
       btVector3 heading;
       mover::SweepHit best;
       const btCollisionObject* object = nullptr;
-      btVector3 point;
       bool needsCollision(btBroadphaseProxy* proxy) const override {
         auto* b = BulletWorld::bodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
         return b && b->kind == BulletWorld::Kind::Solid;
@@ -67,9 +66,9 @@ class Queries final : public mover::MoverQueries {
         n.normalize();
         if (n.dot(heading) > -mover::kGrazingCos) return m_closestHitFraction;
         m_closestHitFraction = r.m_hitFraction;
-        best = {true, r.m_hitFraction, toVec(n), toVec(n)};
+        // The hit point is in world space for convex sweeps.
+        best = {true, r.m_hitFraction, toVec(r.m_hitPointLocal), toVec(n), toVec(n)};
         object = r.m_hitCollisionObject;
-        point = r.m_hitPointLocal;  // in world space for convex sweeps
         return r.m_hitFraction;
       }
     };
@@ -81,7 +80,7 @@ class Queries final : public mover::MoverQueries {
     world_.convexSweepTest(mover_.sweepShape.get(), a, b, cb, 0.0f);
     if (cb.best.hit && cb.best.normal.y > 0.0f) {
       Vec3 axis = from + (to - from) * cb.best.fraction;
-      cb.best.ground = ground(*cb.object, toVec(cb.point), axis, cb.best.normal);
+      cb.best.ground = ground(*cb.object, cb.best.point, axis, cb.best.normal);
     }
     return cb.best;
   }

@@ -146,6 +146,10 @@ struct Solver {
     Vec3 across = slide(up.pos, motion, Phase::Walk);
     Straight down = straight(across, {0.0f, -rise, 0.0f});
     if (down.hit.hit && !standable(down.hit)) return slid;  // a steep slope, not a step
+    // The round bottom also lands on the edge of a step higher than the offset, lifted part of
+    // the way; measured from the ground it stood on, that step is too high.
+    float ground = pos.y - std::max(shape.height / 2, shape.radius) - shape.skin;
+    if (down.hit.hit && down.hit.point.y - ground > shape.stepOffset) return slid;
     // Nothing below within the rise: the step went over a low obstacle to ground at the old
     // height (or lower, which the fall that follows finds). Keep the old height exactly.
     Vec3 stepped = down.hit.hit ? down.pos : Vec3(across.x, pos.y, across.z);

@@ -26,6 +26,7 @@ constexpr float kGroundProbeReach = 0.1f;
 struct SweepHit {
   bool hit = false;
   float fraction = 1.0f;  // along the swept motion, 0..1
+  Vec3 point{0.0f};       // the touched point
   Vec3 normal{0.0f};      // unit, from the touched point towards the capsule's axis
   // The surface under the touched point, unit. It differs from `normal` where the rounded
   // capsule rests on an edge: on a step's edge the normal leans far over, yet the mover stands on
