@@ -1,12 +1,11 @@
 #include "chores/BedFrame.h"
 
+#include "core/Wired.h"
+
 namespace dh {
 
 namespace {
 
-void setActive(const Ref<SceneObject>& object, bool active) {
-  if (object) object->setActive(active);
-}
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "chores/ToiletFrame.h"
 
+#include "core/Wired.h"
+
 namespace dh {
 
 namespace {
@@ -7,9 +9,6 @@ namespace {
 // The player is out of the world this long while he uses a toilet with a visit.
 constexpr double kVisitSeconds = 6.0;
 
-void setActive(const Ref<SceneObject>& object, bool active) {
-  if (object) object->setActive(active);
-}
 
 constexpr ToiletTraits kToilet{
     .onStart = [](Flags& f) { f.Bed.CanSleep = false; },

@@ -98,7 +98,7 @@ class Script {
     host_ = &host;
     object_ = &object;
   }
-  SceneObject& gameObject() const { return *object_; }
+  SceneObject& object() const { return *object_; }
 
  protected:
   Host& game() const { return *host_; }

@@ -7,6 +7,7 @@
 #include "core/Components.h"
 #include "core/Flags.h"
 #include "core/Ref.h"
+#include "core/Wired.h"
 
 namespace dh::doors {
 
@@ -33,18 +34,10 @@ bool& nearFlagOf(Flags& f) {
 
 inline bool isPlayer(Collider& other) { return other.tag() == "Player"; }
 
-inline void setActive(const Ref<SceneObject>& o, bool active) {
-  if (SceneObject* p = o.get()) p->setActive(active);
-}
-inline void play(const Ref<SoundSource>& s) {
-  if (SoundSource* p = s.get()) p->play();
-}
-inline void setBool(const Ref<Animator>& a, std::string_view param, bool value) {
-  if (Animator* p = a.get()) p->setBool(param, value);
-}
-inline void setText(const Ref<TextLabel>& l, std::string_view text) {
-  if (TextLabel* p = l.get()) p->setText(text);
-}
+using dh::play;
+using dh::setActive;
+using dh::setBool;
+using dh::setText;
 // The interaction prompt fades its "press E" hint in and out.
 inline void showPrompt(const Ref<Animator>& prompt, bool shown) {
   setBool(prompt, "FadeIn", shown);

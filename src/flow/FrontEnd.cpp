@@ -1,15 +1,13 @@
 #include "flow/FrontEnd.h"
 
+#include "core/Wired.h"
+
 #include "flow/SceneNames.h"
 
 namespace dh {
 
 namespace {
 
-// Screens are scene data; an unwired one is left alone rather than taking the menu down.
-void show(const Ref<SceneObject>& object, bool active) {
-  if (object) object->setActive(active);
-}
 
 }  // namespace
 
@@ -56,15 +54,15 @@ void ExitGame::describe(Wiring& w) {
 
 // The "bad" screen stays up for a moment of game time before the game really ends.
 void ExitGame::ExitGameFake() {
-  show(BadUI, true);
-  show(GoodUI, false);
+  setActive(BadUI, true);
+  setActive(GoodUI, false);
   invoke(&ExitGame::ExitGameA, kFakeExitSeconds);
 }
 
 // Quit only ends the loop after this frame, so hiding the screen afterwards still happens.
 void ExitGame::ExitGameA() {
   game().quit();
-  show(BadUI, false);
+  setActive(BadUI, false);
 }
 
 void ExitGame1::describe(Wiring& w) { w.op("ExitGameA", &ExitGame1::ExitGameA); }

@@ -4,8 +4,8 @@ namespace dh {
 
 void Soundmanager::onLoad() {
   // Counting itself too: two means the music from an earlier scene is already playing.
-  if (game().countWithTag("MusicTag") >= 2) gameObject().destroy();
-  gameObject().markPersistent();
+  if (game().countWithTag("MusicTag") >= 2) object().destroy();
+  object().markPersistent();
 }
 
 }  // namespace dh

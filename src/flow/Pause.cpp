@@ -1,12 +1,11 @@
 #include "flow/Pause.h"
 
+#include "core/Wired.h"
+
 namespace dh {
 
 namespace {
 
-void show(const Ref<SceneObject>& object, bool active) {
-  if (object) object->setActive(active);
-}
 
 }  // namespace
 
@@ -21,7 +20,7 @@ void pauseManager::describe(Wiring& w) {
 }
 
 void pauseManager::start() {
-  show(pauseM, false);
+  setActive(pauseM, false);
   isPause = false;
 }
 
@@ -43,8 +42,8 @@ void pauseManager::update() {
 }
 
 void pauseManager::Pause() {
-  show(ControllerCanvas, false);
-  show(pauseM, true);
+  setActive(ControllerCanvas, false);
+  setActive(pauseM, true);
   game().setTimeScale(0.0f);
   game().setAudioPaused(true);
   requestInterstitial();
@@ -53,9 +52,9 @@ void pauseManager::Pause() {
 // From the menu's button this clears isPause directly; the frame step then has nothing left to
 // apply, and the next Escape pauses again.
 void pauseManager::Resume() {
-  show(ControllerCanvas, true);
+  setActive(ControllerCanvas, true);
   game().setAudioPaused(false);
-  show(pauseM, false);
+  setActive(pauseM, false);
   game().setTimeScale(1.0f);
   isPause = false;
 }

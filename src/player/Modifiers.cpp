@@ -41,7 +41,7 @@ void StandUpAnimation::describe(Wiring& w) {
 
 void StandUpAnimation::FinishStandUp() {
   if (Player) Player->setActive(true);
-  gameObject().destroy();
+  object().destroy();
 }
 
 }  // namespace dh

@@ -19,7 +19,7 @@ void mouseLook::update() {
 
   // Pushing up lowers the angle, and a lower angle tilts the view up.
   xRotation = std::clamp(xRotation - pitch, -90.0f, 90.0f);
-  gameObject().setLocalRotation(axisAngle({1.0f, 0.0f, 0.0f}, xRotation));
+  object().setLocalRotation(axisAngle({1.0f, 0.0f, 0.0f}, xRotation));
   if (playerBody) playerBody->rotateLocal({0.0f, 1.0f, 0.0f}, yaw);
 }
 

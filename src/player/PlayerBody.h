@@ -175,7 +175,7 @@ class PlayerBody : public Script {
     if (isGrounded && velocity.y < 0.0f) velocity.y = -2.0f;
 
     float dt = deltaTime();
-    SceneObject& self = gameObject();
+    SceneObject& self = object();
     // Not normalised: both axes at full deflection walk sqrt(2) times as fast, as always.
     Vec3 move =
         self.right() * input().axis("Horizontal") + self.forward() * input().axis("Vertical");

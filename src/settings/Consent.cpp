@@ -1,12 +1,11 @@
 #include "settings/Consent.h"
 
+#include "core/Wired.h"
+
 namespace dh {
 
 namespace {
 
-void show(const Ref<SceneObject>& object, bool active) {
-  if (object) object->setActive(active);
-}
 
 }  // namespace
 
@@ -30,8 +29,8 @@ void GdprScript::start() {
     showGame();
     startAdsWithConsent();
   } else {
-    show(GameCanvas, false);
-    show(GdprCanvas, true);
+    setActive(GameCanvas, false);
+    setActive(GdprCanvas, true);
   }
 }
 
@@ -53,8 +52,8 @@ void GdprScript::close() {
 void GdprScript::OpenUrl() { game().openUrl(PrivacyUrl); }
 
 void GdprScript::showGame() {
-  show(GameCanvas, true);
-  show(GdprCanvas, false);
+  setActive(GameCanvas, true);
+  setActive(GdprCanvas, false);
 }
 
 void GdprScript::startAdsWithConsent() {

@@ -37,36 +37,16 @@ size_t mark(TestGame& t) { return t.game().trace().events().size(); }
 
 Ref<SceneObject> refTo(engine::Object& o) { return o.ref<SceneObject>(&o); }
 
-// Collects the operations a script offers to scene data, so cases name them as buttons and
-// animation events do ("nEXTsCENE") rather than by their C++ member.
-class OperationsOf final : public Wiring {
+// Calls an operation by the name scene data uses ("nEXTsCENE"), as buttons and animation events
+// do, rather than by its C++ member.
+class OperationsOf {
  public:
-  explicit OperationsOf(Script& s) { s.describe(*this); }
+  explicit OperationsOf(Script&) {}
   void call(Script& s, const std::string& name) {
-    auto it = ops_.find(name);
-    ASSERT_NE(it, ops_.end()) << "no operation " << name;
-    (s.*(it->second))();
+    Operation op = findOperation(s, name);
+    ASSERT_NE(op, nullptr) << "no operation " << name;
+    (s.*op)();
   }
-
-  void field(const char*, bool&) override {}
-  void field(const char*, int&) override {}
-  void field(const char*, float&) override {}
-  void field(const char*, std::string&) override {}
-  void field(const char*, Vec3&) override {}
-  void field(const char*, LayerMask&) override {}
-  void field(const char*, Ref<SceneObject>&) override {}
-  void field(const char*, Ref<Animator>&) override {}
-  void field(const char*, Ref<SoundSource>&) override {}
-  void field(const char*, Ref<TextLabel>&) override {}
-  void field(const char*, Ref<Toggle>&) override {}
-  void field(const char*, Ref<Slider>&) override {}
-  void field(const char*, Ref<CharacterMover>&) override {}
-  void field(const char*, Ref<NavAgent>&) override {}
-  void field(const char*, Ref<PostProcess>&) override {}
-  void operation(const char* name, Operation op) override { ops_[name] = op; }
-
- private:
-  std::map<std::string, Operation> ops_;
 };
 
 // ---- scene changes invoked from scene data ----

@@ -99,17 +99,26 @@ TEST_P(WallSlide, a_wall_stops_the_mover_at_its_skin_and_keeps_the_motion_along_
 
 INSTANTIATE_TEST_SUITE_P(Angles, WallSlide, ::testing::Values(0.0f, 30.0f, 60.0f, 85.0f));
 
-TEST_F(PhysicsTest, a_mover_pushed_into_a_corner_stays_in_it_without_jitter) {
+// Two walls meeting at `angle` degrees, the mover pushed into the corner between them.
+class Corners : public PhysicsTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(Corners, a_mover_pushed_into_a_corner_comes_to_rest_there_without_jitter) {
+  float a = glm::radians(GetParam());
   floor();
-  box({2.5f, 1.5f, 0}, {0.5f, 1.5f, 10});
-  box({0, 1.5f, 2.5f}, {10, 1.5f, 0.5f});
-  int m = mover(standing(0, 0, 0));
-  Vec3 corner = walk(m, {0.07f, -0.1f, 0.05f}, 100);
+  box({2.5f, 1.5f, 0}, {0.5f, 1.5f, 10});  // face x = 2
+  // The other face leaves the corner at (2, 0) along `along`, facing `facing`.
+  Vec3 along{-std::sin(a), 0, std::cos(a)}, facing{-std::cos(a), 0, -std::sin(a)};
+  box(Vec3(2, 1.5f, 0) + along * 5.0f - facing * 0.5f, {0.5f, 1.5f, 5}, 0,
+      axisAngle({0, 1, 0}, -GetParam()));
+  int m = mover(resting(0, 0, -0.5f));
+  Vec3 corner = walk(m, {0.06f, -0.1f, 0.06f}, 150);
   EXPECT_NEAR(corner.x, 2.0f - shape.radius - shape.skin, 3e-3f);
-  EXPECT_NEAR(corner.z, 2.0f - shape.radius - shape.skin, 3e-3f);
-  for (int frame = 0; frame < 200; ++frame)
-    ASSERT_TRUE(sameBits(world->moveMover(m, {0.07f, -0.1f, 0.05f}), corner)) << frame;
+  EXPECT_FALSE(sinksIntoSolid(corner));
+  for (int frame = 0; frame < 100; ++frame)
+    ASSERT_TRUE(sameBits(world->moveMover(m, {0.06f, -0.1f, 0.06f}), corner)) << frame;
 }
+
+INSTANTIATE_TEST_SUITE_P(Angles, Corners, ::testing::Values(90.0f, 60.0f));
 
 struct Ramp {
   float degrees;
@@ -150,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Slopes, Ramps,
 
 struct Step {
   float height;
+  float stepOffset;
   bool climbs;
 };
 
@@ -157,6 +167,7 @@ class Steps : public PhysicsTest, public ::testing::WithParamInterface<Step> {};
 
 TEST_P(Steps, a_step_up_to_the_step_offset_is_climbed_and_a_higher_one_blocks) {
   const Step& c = GetParam();
+  shape.stepOffset = c.stepOffset;
   floor();
   box({4, c.height / 2, 0}, {3, c.height / 2, 3});  // its near face at x = 1
   Vec3 start = resting(-1, 0, 0);
@@ -174,8 +185,10 @@ TEST_P(Steps, a_step_up_to_the_step_offset_is_climbed_and_a_higher_one_blocks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, Steps,
-                         ::testing::Values(Step{0.05f, true}, Step{0.15f, true}, Step{0.27f, true},
-                                           Step{0.34f, false}, Step{0.8f, false}));
+                         ::testing::Values(Step{0.05f, 0.3f, true}, Step{0.15f, 0.3f, true},
+                                           Step{0.27f, 0.3f, true}, Step{0.34f, 0.3f, false},
+                                           Step{0.8f, 0.3f, false}, Step{0.05f, 0.0f, false},
+                                           Step{0.45f, 0.5f, true}));
 
 TEST_F(PhysicsTest, a_rising_mover_is_not_lifted_onto_a_ledge_it_could_step_onto) {
   floor();

@@ -130,6 +130,7 @@ TEST_F(PhysicsTest, walls_touching_volumes_are_reported_and_volumes_never_pair_w
   int onWall = trigger({ShapeKind::Box, {0.5f, 0.5f, 0.5f}}, {0.55f, 1, 0});
   int overlapping = trigger({ShapeKind::Sphere, {}, 0.4f}, {0.95f, 1, 0});  // into onWall
   int clear = trigger({ShapeKind::Box, {0.5f, 0.5f, 0.5f}}, {5, 2, 0});
+  trigger({ShapeKind::Box, {0.5f, 0.5f, 0.5f}}, {-0.605f, 1, 0});  // 5 mm short of the wall
   trigger({ShapeKind::Capsule, {}, 0.3f, 1.0f}, {-5, 2, 0});
   int onFloor = trigger({ShapeKind::Capsule, {}, 0.3f, 1.0f}, {-3, 0.45f, 0});
   int m = mover(resting(3, 0, 3));

@@ -16,13 +16,6 @@ constexpr int kMaxSlideIterations = 4;
 // would only be noise fed back into another sweep.
 constexpr float kMinMove = 1e-5f;
 
-// A hit closer than this along the motion counts as already touching, and the capsule does not
-// advance to it. The sweep's own time of impact carries about a millimetre of slack (the library
-// stops its search within 1 mm of contact), so a smaller advance is that slack, not motion.
-// Taking it is what made movers standing on a floor sink and hop by fractions of a millimetre;
-// dropping it keeps them still bit for bit. Twice the slack, so rounding never lets it through.
-constexpr float kMinTravel = 2e-3f;
-
 // Overlaps of the real capsule shallower than this are left alone. Every contact the capsule
 // rests on (placed exactly on a floor, or just slid along a wall) reads as a few micrometres of
 // overlap or gap in float, and pushing out of that would move a mover that merely stands.
@@ -78,8 +71,6 @@ struct Solver {
   // walk hit something it could not walk on.
   Vec3 slide(Vec3 pos, Vec3 motion, Phase phase, bool* blocked = nullptr) {
     const Vec3 intended = motion;
-    Vec3 planes[kMaxSlideIterations];
-    int planeCount = 0;
     for (int i = 0; i < kMaxSlideIterations; ++i) {
       float length = glm::length(motion);
       if (!(length > kMinMove)) break;
@@ -88,10 +79,10 @@ struct Solver {
         pos += motion;
         break;
       }
-      if (hit.fraction * length >= kMinTravel) {
-        pos += motion * hit.fraction;
-        motion *= 1.0f - hit.fraction;
-      }
+      // A capsule resting against the surface gets a fraction of exactly 0, which leaves the
+      // position untouched to the bit.
+      pos += motion * hit.fraction;
+      motion *= 1.0f - hit.fraction;
       Vec3 n = hit.normal;
       if (phase == Phase::Fall && standable(hit)) break;
       if (phase == Phase::Walk && !climbable(hit)) {
@@ -102,21 +93,8 @@ struct Solver {
         n = wall / wallLength;
       }
       motion = clip(motion, n);
-      // Two planes met: follow their crease rather than sliding back into the first one.
-      for (int p = 0; p < planeCount; ++p) {
-        if (glm::dot(motion, planes[p]) >= 0.0f) continue;
-        Vec3 crease = glm::cross(planes[p], n);
-        float creaseLength = glm::length(crease);
-        if (creaseLength < kMinWallNormal) {
-          motion = Vec3(0.0f);
-          break;
-        }
-        crease /= creaseLength;
-        motion = crease * glm::dot(motion, crease);
-      }
       // Never turn back: bouncing between two planes is what makes a mover jitter in corners.
       if (glm::dot(motion, intended) <= 0.0f) break;
-      planes[planeCount++] = n;
     }
     return pos;
   }
@@ -129,20 +107,18 @@ struct Solver {
   // One sweep along `motion`, stopping at whatever it hits.
   Straight straight(Vec3 pos, Vec3 motion) {
     SweepHit hit = world.sweep(pos, pos + motion);
-    if (!hit.hit) return {pos + motion, hit};
-    if (hit.fraction * glm::length(motion) >= kMinTravel) pos += motion * hit.fraction;
-    return {pos, hit};
+    return {hit.hit ? pos + motion * hit.fraction : pos + motion, hit};
   }
 
   // The horizontal part of a move, climbing a step when plain sliding is stopped by one.
   Vec3 walk(Vec3 pos, Vec3 motion, bool mayStep) {
     bool blocked = false;
     Vec3 slid = slide(pos, motion, Phase::Walk, &blocked);
-    if (!blocked || !mayStep || !(shape.stepOffset > kMinTravel)) return slid;
+    if (!blocked || !mayStep || !(shape.stepOffset > kMinMove)) return slid;
 
     Straight up = straight(pos, {0.0f, shape.stepOffset, 0.0f});
     float rise = up.pos.y - pos.y;
-    if (!(rise >= kMinTravel)) return slid;
+    if (!(rise > kMinMove)) return slid;
     Vec3 across = slide(up.pos, motion, Phase::Walk);
     Straight down = straight(across, {0.0f, -rise, 0.0f});
     if (down.hit.hit && !standable(down.hit)) return slid;  // a steep slope, not a step

@@ -1,0 +1,25 @@
+// One-line uses of wired references. Scene data may leave a reference unwired, or its target may
+// be gone; a use of an empty handle then does nothing rather than take the game down.
+#pragma once
+
+#include <string_view>
+
+#include "core/Components.h"
+#include "core/Ref.h"
+
+namespace dh {
+
+inline void setActive(const Ref<SceneObject>& o, bool active) {
+  if (SceneObject* p = o.get()) p->setActive(active);
+}
+inline void play(const Ref<SoundSource>& s) {
+  if (SoundSource* p = s.get()) p->play();
+}
+inline void setBool(const Ref<Animator>& a, std::string_view param, bool value) {
+  if (Animator* p = a.get()) p->setBool(param, value);
+}
+inline void setText(const Ref<TextLabel>& l, std::string_view text) {
+  if (TextLabel* p = l.get()) p->setText(text);
+}
+
+}  // namespace dh

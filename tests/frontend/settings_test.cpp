@@ -1,0 +1,87 @@
+// The front end's own settings file: kept whole, read back as written, and never the reason
+// the game will not start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "frontend/FrontendSettings.h"
+
+namespace dh::frontend {
+namespace {
+
+namespace fs = std::filesystem;
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  fs::path dir = fs::temp_directory_path() / ("dh-frontend-settings-" + std::to_string(::getpid()));
+  std::string path = (dir / "sub" / "frontend.json").string();
+  std::string warning;
+
+  void SetUp() override { fs::remove_all(dir); }
+  void TearDown() override { fs::remove_all(dir); }
+  void write(const std::string& text) {
+    fs::create_directories(fs::path(path).parent_path());
+    std::ofstream(path) << text;
+  }
+};
+
+TEST_F(SettingsFile, a_saved_file_reads_back_the_same_and_leaves_no_temporary) {
+  FrontendSettings s;
+  s.masterVolume = 0.25f;
+  s.musicVolume = 0.5f;
+  s.effectsVolume = 0.75f;
+  s.fieldOfView = 85;
+  s.invertLook = true;
+  s.subtitleScale = 1.5f;
+  s.subtitleBox = false;
+  s.fullscreen = true;
+  s.vsync = false;
+  std::string error;
+  ASSERT_TRUE(saveSettings(path, s, &error)) << error;  // the folder is made on the way
+  EXPECT_EQ(loadSettings(path, &warning), s);
+  EXPECT_TRUE(warning.empty());
+  EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+TEST_F(SettingsFile, no_file_gives_the_defaults_quietly) {
+  EXPECT_EQ(loadSettings(path, &warning), FrontendSettings{});
+  EXPECT_TRUE(warning.empty());
+}
+
+TEST_F(SettingsFile, missing_keys_keep_their_defaults_and_unknown_ones_are_ignored) {
+  write(R"({"musicVolume": 0.1, "somethingNew": [1, 2]})");
+  FrontendSettings expected;
+  expected.musicVolume = 0.1f;
+  EXPECT_EQ(loadSettings(path, &warning), expected);
+  EXPECT_TRUE(warning.empty());
+}
+
+TEST_F(SettingsFile, values_out_of_range_are_brought_into_it) {
+  write(R"({"masterVolume": 7, "effectsVolume": -1, "fieldOfView": 400, "subtitleScale": 0})");
+  const FrontendSettings s = loadSettings(path, &warning);
+  EXPECT_FLOAT_EQ(s.masterVolume, 1.0f);
+  EXPECT_FLOAT_EQ(s.effectsVolume, 0.0f);
+  EXPECT_FLOAT_EQ(s.fieldOfView, kMaxFieldOfView);
+  EXPECT_FLOAT_EQ(s.subtitleScale, kMinSubtitleScale);
+}
+
+class UnreadableSettings : public SettingsFile, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnreadableSettings, are_set_aside_with_a_warning_and_the_defaults_used) {
+  write(GetParam());
+  EXPECT_EQ(loadSettings(path, &warning), FrontendSettings{});
+  EXPECT_NE(warning.find("frontend.json"), std::string::npos) << warning;
+  EXPECT_FALSE(fs::exists(path));
+  ASSERT_TRUE(fs::exists(path + ".broken"));
+  std::ifstream kept(path + ".broken");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableSettings,
+                         ::testing::Values("{\"masterVolume\": 0.5", "[1, 2, 3]", "",
+                                           R"({"invertLook": "yes"})",
+                                           R"({"masterVolume": "loud"})"));
+
+}  // namespace
+}  // namespace dh::frontend
