@@ -191,6 +191,7 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
     return ScenarioResult{false, lineNo, name + ":" + std::to_string(lineNo) + ": " + line + ": " + msg};
   };
   while (std::getline(in, line)) {
+    if (!game_.loadError().empty()) return failAt("a scene failed to load: " + game_.loadError());
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::string err;
@@ -256,7 +257,8 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
         std::string found = check(cond, 0, known);
         if (!known) return failAt("unknown expectation");
         double waited = 0;
-        while (!found.empty() && waited < num && !game_.quitRequested()) {
+        while (!found.empty() && waited < num && !game_.quitRequested() &&
+               game_.loadError().empty()) {
           frame();
           waited += dt_;
           found = check(cond, 0, known);
@@ -270,6 +272,7 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
       return failAt(e.what());
     }
   }
+  if (!game_.loadError().empty()) return failAt("a scene failed to load: " + game_.loadError());
   return {};
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/Url.h"
 #include "engine/ads/OfflineAds.h"
@@ -174,7 +175,16 @@ void Game::endOfFrame() {
   if (!pendingScene_.empty()) {
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
-    replaceScene(name);
+    // A scene that cannot be built is reported and the current one goes on: tearing it down
+    // first would leave the player in nothing.
+    try {
+      if (library_) library_->validate(name);
+      replaceScene(name);
+    } catch (const SceneError& e) {
+      loadError_ = e.what();
+      std::fprintf(stderr, "error: cannot load scene \"%s\": %s\n", name.c_str(), e.what());
+      trace_.record(clock_.frame, clock_.time, "error", {{"text", loadError_}});
+    }
   }
 }
 

@@ -54,6 +54,8 @@ class Game final : public Host {
   const std::string& sceneName() const { return sceneName_; }
   const std::string& pendingScene() const { return pendingScene_; }
   bool quitRequested() const { return quit_; }
+  // The last scene load that failed (its file was missing or broken); empty if none did.
+  const std::string& loadError() const { return loadError_; }
   const ScriptRegistry& registry() const { return registry_; }
 
   // Host
@@ -115,6 +117,7 @@ class Game final : public Host {
   std::shared_ptr<SceneLibrary> library_;
   std::string sceneName_;
   std::string pendingScene_;
+  std::string loadError_;
   bool quit_ = false;
   bool audioPaused_ = false;
   int quality_ = 1;

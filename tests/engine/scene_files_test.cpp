@@ -137,3 +137,25 @@ TEST(SceneFiles, every_scene_in_the_data_folders_loads) {
 
 }  // namespace
 }  // namespace dh
+
+namespace dh {
+namespace {
+
+TEST(SceneFiles, a_requested_scene_that_cannot_be_built_leaves_the_current_one_running) {
+  TempData data;
+  data.write("scenes/Here.json", R"({"objects":[{"name":"Stay"}]})");
+  data.write("scenes/Broken.json", R"({"objects":[{"name":"A","components":[{"type":"Teapot"}]}]})");
+  test::TestGame g;
+  g.useData(data.root.string());
+  g.load("Here");
+  for (const char* name : {"Broken", "Missing"}) {
+    g.game().loadScene(name);
+    g.frame();
+    EXPECT_EQ(g.game().sceneName(), "Here") << name;
+    EXPECT_NE(g.world().find("Stay"), nullptr) << name;
+    EXPECT_NE(g.game().loadError().find(name), std::string::npos) << g.game().loadError();
+  }
+}
+
+}  // namespace
+}  // namespace dh
