@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "engine/scene/SceneLibrary.h"
 #include "support/TestSupport.h"
@@ -110,7 +111,7 @@ TEST(SceneFiles, nesting_deeper_than_the_limit_is_refused) {
 TEST(SceneFiles, prefab_references_start_at_the_prefab_root_and_overrides_at_the_scene_root) {
   TempData data;
   data.write("prefabs/part.json", R"({"root":{"name":"P","children":[{"name":"Cam",
-      "components":[{"type":"mouseLook","playerBody":"."}]}]}})");
+      "components":[{"type":"mouseLook","playerBody":".","horiRotHelper":"Cam"}]}]}})");
   data.write("scenes/S.json", R"({"objects":[{"name":"Body"},
       {"prefab":"part","name":"One"},
       {"prefab":"part","name":"Two","overrides":{"Cam":{"set":{"mouseLook":{"playerBody":"Body"}}}}}]})");
@@ -119,7 +120,21 @@ TEST(SceneFiles, prefab_references_start_at_the_prefab_root_and_overrides_at_the
   g.load("S");
   ASSERT_NE(g.world().find("One/Cam"), nullptr);
   ASSERT_NE(g.world().find("Two/Cam"), nullptr);
-  EXPECT_NE(g.world().find("Two/Cam")->script("mouseLook"), nullptr);
+  // Setting one reference from the scene leaves the prefab's other references prefab-relative.
+  struct Peek final : OperationWalk {
+    std::map<std::string, SceneObject*> refs;
+    using OperationWalk::field;
+    void field(const char* n, Ref<SceneObject>& r) override { refs[n] = r.get(); }
+    void operation(const char*, Operation) override {}
+  };
+  auto refsOf = [&](const char* path) {
+    Peek p;
+    g.world().find(path)->script("mouseLook")->describe(p);
+    return p.refs;
+  };
+  EXPECT_EQ(refsOf("One/Cam")["playerBody"], g.world().find("One"));
+  EXPECT_EQ(refsOf("Two/Cam")["playerBody"], g.world().find("Body"));
+  EXPECT_EQ(refsOf("Two/Cam")["horiRotHelper"], g.world().find("Two/Cam"));
 }
 
 TEST(SceneFiles, every_scene_in_the_data_folders_loads) {

@@ -182,7 +182,7 @@ void ErrorSink::fail(const std::string& where, const std::string& what) const {
 
 CheckingVisitor::CheckingVisitor(const PlanComponent& pc, const PlanObject& owner,
                                  const std::vector<std::string>& layers,
-                                 std::function<const PlanObject*(const std::string&)> resolve)
+                                 std::function<const PlanObject*(const std::string& field, const std::string& path)> resolve)
     : pc_(pc), owner_(owner), layers_(layers), resolve_(std::move(resolve)),
       err_{pc.file, pc.jsonPath} {}
 
@@ -253,7 +253,7 @@ void CheckingVisitor::ref(const char* n, RefKind kind) {
   if (!j->is_string()) err_.fail(std::string("/") + n, "expected an object path (a string) or null");
   std::string path = j->get<std::string>();
   if (path.empty()) return;
-  const PlanObject* target = resolve_(path);
+  const PlanObject* target = resolve_(n, path);
   if (!target) err_.fail(std::string("/") + n, "no object at \"" + path + "\"");
   std::string need = componentFor(kind);
   if (!need.empty() && !target->hasComponent(need))
@@ -263,7 +263,7 @@ void CheckingVisitor::ref(const char* n, RefKind kind) {
 // ---- applying ----
 
 ApplyingVisitor::ApplyingVisitor(const nlohmann::json& fields, const std::vector<std::string>& layers,
-                                 std::function<Object*(const std::string&)> resolve)
+                                 std::function<Object*(const std::string& field, const std::string& path)> resolve)
     : fields_(fields), layers_(layers), resolve_(std::move(resolve)) {}
 
 const nlohmann::json* ApplyingVisitor::get(const char* name) const {
@@ -304,7 +304,7 @@ void ApplyingVisitor::json(const char* n, nlohmann::json& v) { if (auto* j = get
 Object* ApplyingVisitor::target(const char* name) const {
   auto* j = get(name);
   if (!j || !j->is_string() || j->get<std::string>().empty()) return nullptr;
-  return resolve_(j->get<std::string>());
+  return resolve_(name, j->get<std::string>());
 }
 
 template <class T, class C>

@@ -45,7 +45,7 @@ class CheckingVisitor final : public FieldVisitor {
  public:
   CheckingVisitor(const PlanComponent& pc, const PlanObject& owner,
                   const std::vector<std::string>& layers,
-                  std::function<const PlanObject*(const std::string&)> resolve);
+                  std::function<const PlanObject*(const std::string& field, const std::string& path)> resolve);
   void finish();  // reports keys that no field took
   std::vector<std::string> operations;  // what the script offers to buttons and events
 
@@ -78,7 +78,7 @@ class CheckingVisitor final : public FieldVisitor {
   const PlanComponent& pc_;
   const PlanObject& owner_;
   const std::vector<std::string>& layers_;
-  std::function<const PlanObject*(const std::string&)> resolve_;
+  std::function<const PlanObject*(const std::string& field, const std::string& path)> resolve_;
   std::set<std::string> taken_;
   ErrorSink err_;
 };
@@ -87,7 +87,7 @@ class CheckingVisitor final : public FieldVisitor {
 class ApplyingVisitor final : public FieldVisitor {
  public:
   ApplyingVisitor(const nlohmann::json& fields, const std::vector<std::string>& layers,
-                  std::function<Object*(const std::string&)> resolve);
+                  std::function<Object*(const std::string& field, const std::string& path)> resolve);
   std::vector<std::pair<std::string, Operation>> operations;
 
   void field(const char* n, bool& v) override;
@@ -119,7 +119,7 @@ class ApplyingVisitor final : public FieldVisitor {
 
   const nlohmann::json& fields_;
   const std::vector<std::string>& layers_;
-  std::function<Object*(const std::string&)> resolve_;
+  std::function<Object*(const std::string& field, const std::string& path)> resolve_;
 };
 
 }  // namespace dh::engine

@@ -1,6 +1,7 @@
 // The checked, prefab-expanded form of a scene file, before anything exists in the world.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ struct PlanComponent {
   std::string file;       // where it was written, for errors
   std::string jsonPath;
   const struct PlanObject* refBase = nullptr;  // relative references start here
+  // Fields set by an instance's overrides start from the root of the file that set them.
+  std::map<std::string, const struct PlanObject*> fieldBase;
 };
 
 struct PlanObject {

@@ -238,7 +238,7 @@ struct Expander {
           for (auto& [k, v] : fields.items()) {
             it->fields[k] = v;
             // References set here are written in this file, so they start from its root.
-            if (v.is_string()) it->refBase = base;
+            it->fieldBase[k] = base;
           }
           it->file = file;
           it->jsonPath = at + "/set/" + type;
@@ -314,9 +314,11 @@ SceneSettings readSettings(const json& root, const std::string& file) {
 // Where a reference written in a component points: "/a/b" from the scene root, anything else
 // from the root of the file it was written in.
 const PlanObject* resolvePlan(const PlanObject& sceneRoot, const PlanComponent& pc,
-                              const std::string& path) {
+                              const std::string& path, const std::string& field = "") {
   if (!path.empty() && path[0] == '/') return sceneRoot.findPath(path.substr(1));
-  return (pc.refBase ? pc.refBase : &sceneRoot)->findPath(path);
+  const PlanObject* base = pc.refBase;
+  if (auto it = pc.fieldBase.find(field); !field.empty() && it != pc.fieldBase.end()) base = it->second;
+  return (base ? base : &sceneRoot)->findPath(path);
 }
 
 void splitCall(const std::string& call, std::string& cls, std::string& op) {
@@ -436,7 +438,9 @@ struct Checker {
           fail(c->file, c->jsonPath + "/name", "two children of \"" + o.path() + "\" are named \"" + c->name + "\"; paths must be unique");
     }
     for (auto& pc : o.components) {
-      auto resolve = [&](const std::string& p) { return resolvePlan(sceneRoot, pc, p); };
+      auto resolve = [&](const std::string& field, const std::string& p) {
+        return resolvePlan(sceneRoot, pc, p, field);
+      };
       CheckingVisitor v(pc, o, layers, resolve);
       if (isBuiltin(pc.type)) {
         auto c = makeBuiltin(pc.type);
@@ -452,7 +456,7 @@ struct Checker {
       if (pc.type == "Button" && pc.fields.contains("call")) {
         const PlanObject* target = &o;
         if (pc.fields.contains("target")) {
-          target = resolve(pc.fields["target"].get<std::string>());
+          target = resolve("target", pc.fields["target"].get<std::string>());
           if (!target) fail(pc.file, pc.jsonPath + "/target", "no object at \"" + pc.fields["target"].get<std::string>() + "\"");
         }
         checkCall(pc, pc.jsonPath + "/call", pc.fields["call"].get<std::string>(), target);
@@ -480,8 +484,8 @@ struct Builder {
   std::map<const PlanObject*, Object*> made;
   std::vector<std::pair<const PlanObject*, Object*>> order;
 
-  Object* resolve(const PlanComponent& pc, const std::string& path) {
-    const PlanObject* p = resolvePlan(sceneRoot, pc, path);
+  Object* resolve(const PlanComponent& pc, const std::string& path, const std::string& field = "") {
+    const PlanObject* p = resolvePlan(sceneRoot, pc, path, field);
     auto it = made.find(p);
     return it == made.end() ? nullptr : it->second;
   }
@@ -504,7 +508,7 @@ struct Builder {
       for (auto& pc : p->components) {
         if (!isBuiltin(pc.type)) continue;
         auto c = makeBuiltin(pc.type);
-        ApplyingVisitor v(pc.fields, world.settings().layers, [&](const std::string& s) { return resolve(pc, s); });
+        ApplyingVisitor v(pc.fields, world.settings().layers, [&](const std::string& f, const std::string& s) { return resolve(pc, s, f); });
         Component* raw = o->addComponent(std::move(c));
         describeBuiltin(*raw, v);
       }
@@ -515,7 +519,7 @@ struct Builder {
       for (auto& pc : p->components) {
         if (isBuiltin(pc.type)) continue;
         Script* s = o->addScript(pc.type, registry.create(pc.type));
-        ApplyingVisitor v(pc.fields, world.settings().layers, [&](const std::string& path) { return resolve(pc, path); });
+        ApplyingVisitor v(pc.fields, world.settings().layers, [&](const std::string& f, const std::string& path) { return resolve(pc, path, f); });
         s->describe(v);
       }
   }
@@ -539,7 +543,7 @@ struct Builder {
         if (pc.type == "Button") {
           auto* b = o->component<Button>();
           if (!b || b->call.empty()) continue;
-          Object* target = b->target.empty() ? o : resolve(pc, b->target);
+          Object* target = b->target.empty() ? o : resolve(pc, b->target, "target");
           bind(target, b->call, b->script, b->op, b->life);
         }
       }
