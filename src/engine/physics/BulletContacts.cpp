@@ -3,9 +3,11 @@
 // Contacts are kept per body and recomputed only for bodies that moved, appeared or came back
 // since the last query: a pair stays true while neither side moves, so the thousand volumes and
 // walls of a night scene cost nothing while only the player walks. Each recomputation is one
-// contact test of that body against the broadphase, counting a pair only at distance <= 0.
+// query of that body against the broadphase, counting a pair only at distance <= 0.
 #include <algorithm>
 #include <cmath>
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "engine/physics/BulletWorld.h"
 
@@ -51,32 +53,16 @@ void BulletWorld::dropContacts(Body& b) {
 }
 
 void BulletWorld::refreshContacts(Body& b) {
-  struct Callback final : btCollisionWorld::ContactResultCallback {
-    Kind kind;
-    std::vector<int> touching;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      auto* o = bodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-      return o && pairs(kind, o->kind);
-    }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
-                             const btCollisionObjectWrapper* b, int, int) override {
-      if (!(cp.getDistance() <= 0.0f)) return 0;
-      // Whichever side is not the body asked about; the library may hand them either way round.
-      const Body* first = bodyOf(a->getCollisionObject());
-      const Body* second = bodyOf(b->getCollisionObject());
-      const Body* other = pairs(kind, first->kind) ? first : second;
+  std::vector<int> touching;
+  forEachNear(*world_, b.object, [&](const btCollisionObject& o) {
+    const Body* other = bodyOf(&o);
+    if (other && other != &b && pairs(b.kind, other->kind) && within(b.object, o, 0.0f))
       touching.push_back(other->id);
-      return 0;
-    }
-  };
-  Callback cb;
-  cb.kind = b.kind;
-  world_->contactTest(&b.object, cb);
-  std::sort(cb.touching.begin(), cb.touching.end());
-  cb.touching.erase(std::unique(cb.touching.begin(), cb.touching.end()), cb.touching.end());
-  if (cb.touching == b.partners) return;
+  });
+  std::sort(touching.begin(), touching.end());
+  if (touching == b.partners) return;
   dropContacts(b);
-  for (int other : cb.touching) {
+  for (int other : touching) {
     Body* o = find(other);
     if (!o) continue;
     insertSorted(o->partners, b.id);
@@ -87,6 +73,13 @@ void BulletWorld::refreshContacts(Body& b) {
 }
 
 void BulletWorld::overlaps(std::vector<std::pair<int, int>>& out) {
+  // Shapes added one by one leave the broadphase tree lopsided, and every sweep and query walks
+  // it. Rebuilding it balanced after a scene's worth of additions (an eighth of all shapes, so
+  // the cost stays a small share per addition) cut a walking frame's work by a tenth.
+  if (addedSinceBalance_ > 0 && addedSinceBalance_ * 8 >= bodies_.size()) {
+    broadphase_->optimize();
+    addedSinceBalance_ = 0;
+  }
   for (int id : staleIds_) {
     Body* b = find(id);
     if (!b || !b->stale) continue;
@@ -101,29 +94,33 @@ bool BulletWorld::checkSphere(Vec3 centre, float radius, unsigned layerMask) con
   if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z) ||
       !std::isfinite(radius))
     return false;
-  struct Callback final : btCollisionWorld::ContactResultCallback {
-    unsigned mask = 0;
-    bool found = false;
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-      if (found) return false;  // one overlap answers the question; skip the rest
-      auto* o = bodyOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
-      return o && o->kind == Kind::Solid &&
-             (static_cast<unsigned>(proxy->m_collisionFilterGroup) & mask) != 0;
-    }
-    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper*, int, int,
-                             const btCollisionObjectWrapper*, int, int) override {
-      if (cp.getDistance() <= 0.0f) found = true;
-      return 0;
-    }
-  };
   btSphereShape sphere(std::max(radius, kMinProbeRadius));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(centre)));
-  Callback cb;
-  cb.mask = layerMask;
-  world_->contactTest(&probe, cb);
-  return cb.found;
+  bool found = false;
+  forEachNear(*world_, probe, [&](const btCollisionObject& o) {
+    const Body* b = bodyOf(&o);
+    if (found || !b || b->kind != Kind::Solid || !(layerMask & (1u << b->layer))) return;
+    found = within(probe, o, 0.0f);
+  });
+  return found;
+}
+
+bool within(const btCollisionObject& a, const btCollisionObject& b, float reach) {
+  // Every shape here is convex: a box, a sphere or a capsule.
+  auto* sa = static_cast<const btConvexShape*>(a.getCollisionShape());
+  auto* sb = static_cast<const btConvexShape*>(b.getCollisionShape());
+  const btTransform& ta = a.getWorldTransform();
+  const btTransform& tb = b.getWorldTransform();
+  btVector3 guess = tb.getOrigin() - ta.getOrigin();
+  if (guess.length2() < SIMD_EPSILON) guess.setValue(1, 0, 0);
+  // The distance between the shapes' cores (a capsule's axis, a sphere's centre, the box
+  // itself), without their margins. Only a yes or no is wanted, so this never pays for the
+  // penetration depth a contact test works out for every overlap.
+  btGjkEpaSolver2::sResults r;
+  if (!btGjkEpaSolver2::Distance(sa, ta, sb, tb, guess, r)) return true;  // cores overlap
+  return r.distance - sa->getMargin() - sb->getMargin() <= reach;
 }
 
 }  // namespace dh::engine

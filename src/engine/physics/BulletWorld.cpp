@@ -41,6 +41,10 @@ std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& d) {
   }
 }
 
+// A contact normal with at least this much up (within 0.8 degrees of vertical) is taken as
+// level ground without probing the surface under it.
+constexpr float kLevel = 0.9999f;
+
 int layerBit(int layer) { return static_cast<int>(1u << std::clamp(layer, 0, 31)); }
 
 // The mover's view of the world: sweeps and overlaps against enabled solids only, so neither it
@@ -78,7 +82,9 @@ class Queries final : public mover::MoverQueries {
     btTransform b(btQuaternion::getIdentity(), toBt(to));
     // No allowed penetration: the sweep must stop before contact, never inside.
     world_.convexSweepTest(mover_.sweepShape.get(), a, b, cb, 0.0f);
-    if (cb.best.hit && cb.best.normal.y > 0.0f) {
+    // A push straight up comes from under the capsule's lowest point: level ground, whatever
+    // the probe would say, so the probe is spared for the common case of standing.
+    if (cb.best.hit && cb.best.normal.y > 0.0f && cb.best.normal.y < kLevel) {
       Vec3 axis = from + (to - from) * cb.best.fraction;
       cb.best.ground = ground(*cb.object, cb.best.point, axis, cb.best.normal);
     }
@@ -105,7 +111,7 @@ class Queries final : public mover::MoverQueries {
     return toVec(n.normalized());
   }
 
-  mover::Overlap deepestOverlap(Vec3 at) override {
+  mover::Overlap deepestOverlap(Vec3 at, float minDepth) override {
     struct Callback final : btCollisionWorld::ContactResultCallback {
       const btCollisionObject* self;
       mover::Overlap deepest;
@@ -127,6 +133,14 @@ class Queries final : public mover::MoverQueries {
     btCollisionObject probe;
     probe.setCollisionShape(mover_.shape.get());
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(at)));
+    // Almost every move starts clear: ask the cheap yes-or-no first, and work out depths and
+    // directions only when something is in the way.
+    bool stuck = false;
+    forEachNear(world_, probe, [&](const btCollisionObject& o) {
+      const BulletWorld::Body* b = BulletWorld::bodyOf(&o);
+      stuck = stuck || (b && b->kind == BulletWorld::Kind::Solid && within(probe, o, -minDepth));
+    });
+    if (!stuck) return {};
     Callback cb;
     cb.self = &probe;
     world_.contactTest(&probe, cb);
@@ -185,6 +199,7 @@ BulletWorld::Body& BulletWorld::add(std::unique_ptr<Body> body, Vec3 position, c
   b.object.setUserIndex(b.id);
   b.object.setWorldTransform(btTransform(toBt(b.rotation), toBt(b.position)));
   bodies_.push_back(std::move(body));
+  ++addedSinceBalance_;
   world_->addCollisionObject(&b.object, layerBit(b.layer), btBroadphaseProxy::AllFilter);
   markStale(b);
   return b;

@@ -16,6 +16,26 @@ inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion toBt(const Quat& q);
 
+// Do two convex shapes come within `reach` of each other? Reach 0 asks whether they touch or
+// overlap (distance <= 0); a negative reach asks whether they overlap by more than that.
+bool within(const btCollisionObject& a, const btCollisionObject& b, float reach);
+// Calls `visit` for every shape in `world` whose bounds overlap `object`'s.
+template <class Visit>
+void forEachNear(btCollisionWorld& world, const btCollisionObject& object, Visit&& visit) {
+  struct Callback final : btBroadphaseAabbCallback {
+    Visit& visit;
+    explicit Callback(Visit& v) : visit(v) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+      visit(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+      return true;
+    }
+  };
+  btVector3 lo, hi;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), lo, hi);
+  Callback cb(visit);
+  world.getBroadphase()->aabbTest(lo, hi, cb);
+}
+
 class BulletWorld final : public PhysicsWorld {
  public:
   BulletWorld();
@@ -72,6 +92,7 @@ class BulletWorld final : public PhysicsWorld {
 
   std::vector<std::unique_ptr<Body>> bodies_;  // by id; ids are never reused
   std::vector<int> staleIds_;
+  size_t addedSinceBalance_ = 0;
   std::vector<std::pair<int, int>> contacts_;  // (solid or mover, trigger), sorted
 };
 

@@ -138,7 +138,7 @@ struct Solver {
 
   Vec3 depenetrate(Vec3 pos) {
     for (int i = 0; i < kMaxDepenetrationIterations; ++i) {
-      Overlap o = world.deepestOverlap(pos);
+      Overlap o = world.deepestOverlap(pos, kPenetrationSlop);
       if (!(o.depth > kPenetrationSlop)) break;
       // Out to the skin, where a resting mover would be.
       pos += o.way * (o.depth + shape.skin);

@@ -49,8 +49,9 @@ class MoverQueries {
   // touched point away from the capsule's axis; it is `normal` where the probe finds nothing or
   // the touched surface faces down.
   virtual SweepHit sweep(Vec3 from, Vec3 to) = 0;
-  // The deepest overlap of the real capsule centred at `at`.
-  virtual Overlap deepestOverlap(Vec3 at) = 0;
+  // The deepest overlap of the real capsule centred at `at`, if any is deeper than `minDepth`
+  // (depth 0 otherwise).
+  virtual Overlap deepestOverlap(Vec3 at, float minDepth) = 0;
 };
 
 // The new centre after moving a capsule centred at `position` by `displacement`.
