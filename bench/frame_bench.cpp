@@ -4,6 +4,7 @@
 
 #include <malloc.h>
 
+#include "engine/Builtins.h"
 #include "engine/Game.h"
 #include "engine/scene/SceneLibrary.h"
 #include "game/registerScripts.h"
@@ -31,11 +32,69 @@ void BM_TestRoomFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TestRoomFrame);
 
+// A headless frame of the first night, the player standing in the lobby.
+void BM_FirstNightFrame(benchmark::State& state) {
+  ScriptRegistry registry;
+  registerScripts(registry);
+  Game game(registry);
+  game.setSceneLibrary(std::make_shared<SceneLibrary>(registry, DH_DATA_DIR));
+  game.loadSceneNow("FirstNight");
+  for (int i = 0; i < 10; ++i) game.step(1.0 / 60.0);
+  for (auto _ : state) game.step(1.0 / 60.0);
+}
+BENCHMARK(BM_FirstNightFrame);
+
+void BM_FirstNightLoad(benchmark::State& state) {
+  ScriptRegistry registry;
+  registerScripts(registry);
+  Game game(registry);
+  game.setSceneLibrary(std::make_shared<SceneLibrary>(registry, DH_DATA_DIR));
+  for (auto _ : state) game.loadSceneNow("FirstNight");
+}
+BENCHMARK(BM_FirstNightLoad)->Unit(benchmark::kMillisecond);
+
 void BM_SceneLoad(benchmark::State& state) {
   Room room;
   for (auto _ : state) room.game->loadSceneNow("TestRoom");
 }
 BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond);
+
+// A full frame (physics, trigger hooks, scripts) with 1,000 slow-zone volumes in a grid on a
+// floor and the player walking through them.
+void BM_FrameThroughTriggers(benchmark::State& state) {
+  ScriptRegistry registry;
+  registerScripts(registry);
+  Game game(registry);
+  World& w = game.world();
+  Object& floor = w.create("Floor");
+  floor.setLocalPosition({0, -0.1f, 0});
+  floor.setLocalScale({400, 0.2f, 400});
+  auto* fc = floor.addComponent(std::make_unique<ColliderComponent>());
+  w.registerCollider(*fc);
+  for (int i = 0; i < 1000; ++i) {
+    Object& v = w.create("Zone" + std::to_string(i));
+    v.setLocalPosition({static_cast<float>(i % 40) * 3.0f - 60, 1, static_cast<float>(i / 40) * 3.0f});
+    auto* c = v.addComponent(std::make_unique<ColliderComponent>());
+    c->isTrigger = true;
+    c->size = {2, 2, 2};
+    w.registerCollider(*c);
+    v.addScript("SlowDown", registry.create("SlowDown"));
+  }
+  Object& p = w.create("Player");
+  p.setTag("Player");
+  p.setLocalPosition({-60, 0.92f, 0});
+  auto* m = p.addComponent(std::make_unique<CharacterMoverComponent>());
+  w.registerMover(*m);
+  game.step(1.0 / 60.0);
+  float x = -60;
+  for (auto _ : state) {
+    x += 0.05f;
+    if (x > 60) x = -60;
+    m->move({0.05f, -0.01f, 0.0f});
+    game.step(1.0 / 60.0);
+  }
+}
+BENCHMARK(BM_FrameThroughTriggers);
 
 class Ticker : public Script {
  public:

@@ -137,6 +137,13 @@ int runMain(int argc, char** argv) {
       return 1;
     }
     std::fprintf(stderr, "scenario passed: %s\n", scenario.c_str());
+#ifdef DH_HAVE_FRONTEND
+    // A picture of where the scenario left the game: the window picks up from there.
+    if (!window.screenshot.empty()) {
+      window.frames = frames > 0 ? frames : 1;
+      return frontend::runWindow(game, window);
+    }
+#endif
     return 0;
   }
 

@@ -51,6 +51,12 @@ void Object::markPersistent() {
   world_->makePersistent(*this);
 }
 
+bool Object::movedSince(uint64_t stamp) const {
+  for (const Object* o = this; o; o = o->parent_)
+    if (o->moved_ > stamp) return true;
+  return false;
+}
+
 Quat Object::worldRotation() const {
   return parent_ ? parent_->worldRotation() * rotation_ : rotation_;
 }
@@ -69,6 +75,7 @@ Vec3 Object::position() const {
 }
 
 void Object::setPosition(Vec3 p) {
+  touch();
   if (!parent_) {
     position_ = p;
     return;
@@ -81,6 +88,7 @@ Vec3 Object::forward() const { return glm::normalize(worldRotation() * Vec3(0, 0
 
 void Object::rotateLocal(Vec3 axis, float degrees) {
   rotation_ = glm::normalize(rotation_ * axisAngle(axis, degrees));
+  touch();
 }
 
 void Object::setParent(Object* parent) {
@@ -93,6 +101,7 @@ void Object::setParent(Object* parent) {
     world_->detachRoot(*this);
   }
   parent_ = parent;
+  touch();
   if (parent_)
     parent_->children_.push_back(this);
   else

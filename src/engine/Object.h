@@ -1,6 +1,7 @@
 // Scene objects: hierarchy, transform, activity, the components and scripts they carry.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,9 +54,15 @@ class Object final : public SceneObject {
   void markPersistent() override;
   SceneObject* parent() const override { return parent_; }
   Vec3 localPosition() const override { return position_; }
-  void setLocalPosition(Vec3 p) override { position_ = p; }
+  void setLocalPosition(Vec3 p) override {
+    position_ = p;
+    touch();
+  }
   Quat localRotation() const override { return rotation_; }
-  void setLocalRotation(const Quat& q) override { rotation_ = q; }
+  void setLocalRotation(const Quat& q) override {
+    rotation_ = q;
+    touch();
+  }
   Vec3 position() const override;
   void setPosition(Vec3 p) override;
   Vec3 right() const override;
@@ -69,8 +76,14 @@ class Object final : public SceneObject {
   void setLayer(int l) { layer_ = l; }
   void setActiveSilently(bool a) { active_ = a; }
   Vec3 localScale() const { return scale_; }
-  void setLocalScale(Vec3 s) { scale_ = s; }
+  void setLocalScale(Vec3 s) {
+    scale_ = s;
+    touch();
+  }
   Quat worldRotation() const;
+  // Has this object or one above it moved since `stamp` (a value of transformClock())?
+  bool movedSince(uint64_t stamp) const;
+  static uint64_t transformClock() { return clock_; }
   Vec3 worldScale() const;
   glm::mat4 worldMatrix() const;
 
@@ -112,6 +125,9 @@ class Object final : public SceneObject {
  private:
   friend class World;
   void notifyActiveChanged(bool before);
+  void touch() { moved_ = ++clock_; }
+  static inline uint64_t clock_ = 0;  // counts transform changes, process-wide
+  uint64_t moved_ = 0;
 
   World* world_;
   std::string name_;

@@ -78,6 +78,7 @@ void World::registerCollider(ColliderComponent& c) {
   if (static_cast<size_t>(c.physicsId) >= physicsOwners_.size())
     physicsOwners_.resize(c.physicsId + 1, nullptr);
   physicsOwners_[c.physicsId] = &c;
+  if (static_cast<size_t>(c.physicsId) < lastPose_.size()) lastPose_[c.physicsId] = {};
   physics_->setEnabled(c.physicsId, c.owner().activeInHierarchy());
 }
 
@@ -87,25 +88,34 @@ void World::registerMover(CharacterMoverComponent& m) {
   if (static_cast<size_t>(m.physicsId) >= physicsOwners_.size())
     physicsOwners_.resize(m.physicsId + 1, nullptr);
   physicsOwners_[m.physicsId] = &m;
+  if (static_cast<size_t>(m.physicsId) < lastPose_.size()) lastPose_[m.physicsId] = {};
   physics_->setEnabled(m.physicsId, m.owner().activeInHierarchy());
 }
 
 void World::syncMover(CharacterMoverComponent& m) {
-  if (m.physicsId >= 0) physics_->setTransform(m.physicsId, m.owner().position(), Quat(1, 0, 0, 0));
+  if (m.physicsId < 0) return;
+  Vec3 pos = m.owner().position();
+  physics_->setTransform(m.physicsId, pos, Quat(1, 0, 0, 0));
+  if (static_cast<size_t>(m.physicsId) < lastPose_.size())
+    lastPose_[m.physicsId] = {Object::transformClock(), true};
 }
 
 void World::syncPhysicsTransforms() {
+  if (lastPose_.size() < physicsOwners_.size()) lastPose_.resize(physicsOwners_.size());
   for (size_t id = 0; id < physicsOwners_.size(); ++id) {
     Component* c = physicsOwners_[id];
     if (!c || !c->owner().activeInHierarchy()) continue;
-    if (auto* col = dynamic_cast<ColliderComponent*>(c)) {
-      Vec3 pos;
-      Quat rot;
+    Pose& seen = lastPose_[id];
+    if (seen.valid && !c->owner().movedSince(seen.stamp)) continue;
+    Vec3 pos;
+    Quat rot{1, 0, 0, 0};
+    if (auto* col = dynamic_cast<ColliderComponent*>(c))
       shapeTransform(*col, pos, rot);
-      physics_->setTransform(static_cast<int>(id), pos, rot);
-    } else if (auto* m = dynamic_cast<CharacterMoverComponent*>(c)) {
-      syncMover(*m);
-    }
+    else
+      pos = c->owner().position();
+    // Only shapes that moved go back to the broadphase; most of a hotel stands still.
+    seen = {Object::transformClock(), true};
+    physics_->setTransform(static_cast<int>(id), pos, rot);
   }
 }
 

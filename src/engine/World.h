@@ -81,6 +81,13 @@ class World {
   std::vector<ScriptEntry> order_;
   bool orderDirty_ = true;
   std::vector<Component*> physicsOwners_;
+  // When each shape was last given to the physics world (a transform-clock value), by id;
+  // shapes whose objects have not moved since are left alone.
+  struct Pose {
+    uint64_t stamp = 0;
+    bool valid = false;
+  };
+  std::vector<Pose> lastPose_;
   std::vector<Object*> persistentRoots_;
 };
 
