@@ -205,7 +205,7 @@ struct Expander {
         std::string at = where + "/components/" + std::to_string(i);
         if (!cs[i].is_object() || !cs[i].contains("type") || !cs[i]["type"].is_string())
           fail(file, at, "expected a component object with a \"type\"");
-        out.components.push_back({cs[i]["type"].get<std::string>(), cs[i], file, at, base});
+        out.components.push_back({cs[i]["type"].get<std::string>(), cs[i], file, at, base, {}});
       }
     }
   }
