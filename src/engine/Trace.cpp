@@ -1,5 +1,6 @@
 #include "engine/Trace.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -24,7 +25,13 @@ std::string Trace::toJson(const TraceEvent& e) {
   // Game time rounded to the microsecond keeps traces stable across builds.
   j["time"] = std::round(e.time * 1e6) / 1e6;
   j["event"] = e.event;
-  for (auto& [k, v] : e.fields) j[k] = v;
+  for (auto& [k, v] : e.fields) {
+    // Yes/no answers (the consent given, an address opened) read as JSON booleans.
+    if ((k == "value" || k == "opened") && (v == "true" || v == "false"))
+      j[k] = v == "true";
+    else
+      j[k] = v;
+  }
   return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
