@@ -178,8 +178,7 @@ void Game::endOfFrame() {
     // A scene that cannot be built is reported and the current one goes on: tearing it down
     // first would leave the player in nothing.
     try {
-      if (library_) library_->validate(name);
-      replaceScene(name);
+      replaceScene(name, library_ ? library_->prepare(name) : nullptr);
     } catch (const SceneError& e) {
       loadError_ = e.what();
       std::fprintf(stderr, "error: cannot load scene \"%s\": %s\n", name.c_str(), e.what());
@@ -188,7 +187,7 @@ void Game::endOfFrame() {
   }
 }
 
-void Game::replaceScene(const std::string& name) {
+void Game::replaceScene(const std::string& name, std::shared_ptr<PreparedScene> scene) {
   world_->destroyAllButPersistent();
   contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
                                  [&](const std::pair<int, int>& p) {
@@ -197,7 +196,7 @@ void Game::replaceScene(const std::string& name) {
                                  }),
                   contacts_.end());
   sceneName_ = name;
-  if (library_) library_->instantiate(name, *world_);
+  if (library_ && scene) library_->build(*scene, *world_);
   trace_.record(clock_.frame, clock_.time, "scene", {{"name", name}});
   // onLoad for everything active; inactive objects get theirs when first activated.
   auto order = world_->scriptOrder();
@@ -206,8 +205,8 @@ void Game::replaceScene(const std::string& name) {
 }
 
 void Game::loadSceneNow(const std::string& name) {
-  if (library_) library_->validate(name);  // throws before anything is torn down
-  replaceScene(name);
+  // Prepared (and so checked) before anything of the current scene is torn down.
+  replaceScene(name, library_ ? library_->prepare(name) : nullptr);
 }
 
 // ---- Host ----

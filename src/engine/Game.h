@@ -19,6 +19,7 @@
 namespace dh::engine {
 
 class SceneLibrary;
+struct PreparedScene;
 
 // Pixels of mouse motion per second that count as one full deflection of "Mouse X"/"Mouse Y".
 inline constexpr float kMousePixelsPerSecond = 1000.0f;
@@ -103,7 +104,7 @@ class Game final : public Host {
   void runUpdate();
   void runAnimators();
   void endOfFrame();
-  void replaceScene(const std::string& name);
+  void replaceScene(const std::string& name, std::shared_ptr<PreparedScene> scene);
 
   const ScriptRegistry& registry_;
   GameServices services_;

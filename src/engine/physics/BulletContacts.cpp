@@ -101,7 +101,10 @@ bool BulletWorld::checkSphere(Vec3 centre, float radius, unsigned layerMask) con
   bool found = false;
   forEachNear(*world_, probe, [&](const btCollisionObject& o) {
     const Body* b = bodyOf(&o);
-    if (found || !b || b->kind != Kind::Solid || !(layerMask & (1u << b->layer))) return;
+    if (found || !b || b->kind != Kind::Solid) return;
+    // The layer travels as the shape's collision filter group, one bit per layer.
+    if (!(static_cast<unsigned>(o.getBroadphaseHandle()->m_collisionFilterGroup) & layerMask))
+      return;
     found = within(probe, o, 0.0f);
   });
   return found;

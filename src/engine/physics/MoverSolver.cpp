@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace dh::engine::mover {
 
@@ -25,10 +26,10 @@ constexpr float kPenetrationSlop = 1e-3f;
 // floor needs two, and four covers a corner with a slack of one.
 constexpr int kMaxDepenetrationIterations = 4;
 
-// Stepping up must gain at least this much ground over plain sliding (1 mm). Sliding along a
-// tall wall also fails the plain slide, and the stepped try then gains exactly nothing, give or
-// take float noise; without a margin that noise would sometimes win and lift the mover onto
-// nothing.
+// Stepping up must gain at least this much ground over plain sliding (1 mm). Where the try
+// cannot help (a kerb in front of a wall, a step too deep into a corner) it gains exactly
+// nothing, give or take float noise, and without a margin that noise would sometimes win and
+// lift the mover for nothing.
 constexpr float kMinStepGain = 1e-3f;
 
 // A horizontal normal shorter than this means the surface faces straight up or down: it cannot
@@ -37,8 +38,11 @@ constexpr float kMinWallNormal = 1e-4f;
 
 // A contact whose push and surface differ by more than this (the cosine of 8 degrees) is on an
 // edge or a corner rather than on a face. A face gives the same normal both ways up to float
-// noise, and a curved shape differs by a hundredth of a degree over the ground probe's nudge.
+// noise, and a curved shape differs by a hundredth of a degree over the surface probe's nudge.
 constexpr float kSameFaceCos = 0.99f;
+
+// The steepest slope limit honoured, in degrees.
+constexpr float kMaxSlopeLimit = 89.0f;
 
 enum class Phase { Rise, Walk, Fall };
 
@@ -57,19 +61,19 @@ struct Solver {
 
   bool walkable(Vec3 n) const { return n.y >= walkableCos; }
   // Ground to stand on: judged by the surface, so a mover stands on a step's edge.
-  bool standable(const SweepHit& h) const { return walkable(h.ground); }
+  bool standable(const SweepHit& h) const { return walkable(h.surface); }
   // Ground to walk up: a face gentle enough. An edge is never walked up, however gently its
   // contact leans: the capsule's round bottom would ride up over the edge of any step a little
   // lower than its cap, and the step offset would no longer be the highest step climbed.
   bool climbable(const SweepHit& h) const {
-    return walkable(h.normal) && glm::dot(h.normal, h.ground) >= kSameFaceCos;
+    return walkable(h.normal) && glm::dot(h.normal, h.surface) >= kSameFaceCos;
   }
 
   // Collide-and-slide of `motion` from `pos`. Walking, steep surfaces become upright walls, so
   // the walk never climbs them and never sinks; falling, ground stops the fall where it is
-  // instead of letting the mover slide down a slope it can stand on. `blocked` tells whether a
-  // walk hit something it could not walk on.
-  Vec3 slide(Vec3 pos, Vec3 motion, Phase phase, bool* blocked = nullptr) {
+  // instead of letting the mover slide down a slope it can stand on. `lowestBlock` gets the
+  // height of the lowest point where a walk touched something it could not walk on.
+  Vec3 slide(Vec3 pos, Vec3 motion, Phase phase, float* lowestBlock = nullptr) {
     const Vec3 intended = motion;
     for (int i = 0; i < kMaxSlideIterations; ++i) {
       float length = glm::length(motion);
@@ -86,7 +90,7 @@ struct Solver {
       Vec3 n = hit.normal;
       if (phase == Phase::Fall && standable(hit)) break;
       if (phase == Phase::Walk && !climbable(hit)) {
-        if (blocked) *blocked = true;
+        if (lowestBlock) *lowestBlock = std::min(*lowestBlock, hit.point.y);
         Vec3 wall = flat(n);
         float wallLength = glm::length(wall);
         if (wallLength < kMinWallNormal) break;
@@ -112,9 +116,15 @@ struct Solver {
 
   // The horizontal part of a move, climbing a step when plain sliding is stopped by one.
   Vec3 walk(Vec3 pos, Vec3 motion, bool mayStep) {
-    bool blocked = false;
-    Vec3 slid = slide(pos, motion, Phase::Walk, &blocked);
-    if (!blocked || !mayStep || !(shape.stepOffset > kMinMove)) return slid;
+    float lowestBlock = std::numeric_limits<float>::infinity();
+    Vec3 slid = slide(pos, motion, Phase::Walk, &lowestBlock);
+    // The ground the mover stands on, where its skin-grown capsule ends.
+    float ground = pos.y - std::max(shape.height / 2, shape.radius) - shape.skin;
+    // Only something touched no higher than the step offset can be a step. A wall touches the
+    // capsule's side, above its lower cap's middle, and is never tried: the try costs three
+    // sweeps, every frame the mover slides along a corridor.
+    if (!mayStep || !(shape.stepOffset > kMinMove) || !(lowestBlock - ground <= shape.stepOffset))
+      return slid;
 
     Straight up = straight(pos, {0.0f, shape.stepOffset, 0.0f});
     float rise = up.pos.y - pos.y;
@@ -124,7 +134,6 @@ struct Solver {
     if (down.hit.hit && !standable(down.hit)) return slid;  // a steep slope, not a step
     // The round bottom also lands on the edge of a step higher than the offset, lifted part of
     // the way; measured from the ground it stood on, that step is too high.
-    float ground = pos.y - std::max(shape.height / 2, shape.radius) - shape.skin;
     if (down.hit.hit && down.hit.point.y - ground > shape.stepOffset) return slid;
     // Nothing below within the rise: the step went over a low obstacle to ground at the old
     // height (or lower, which the fall that follows finds). Keep the old height exactly.
@@ -153,7 +162,8 @@ bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::is
 
 Vec3 solveMove(const MoverShape& shape, Vec3 position, Vec3 displacement, MoverQueries& world) {
   if (!finite(position) || !finite(displacement)) return position;
-  float limit = std::clamp(shape.slopeLimit, 0.0f, 90.0f);
+  // Below 90: at 90 a wall whose normal leans up by float noise would count as a ramp.
+  float limit = std::clamp(shape.slopeLimit, 0.0f, kMaxSlopeLimit);
   Solver s{shape, world, std::cos(glm::radians(limit))};
 
   Vec3 pos = s.depenetrate(position);

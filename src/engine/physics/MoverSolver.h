@@ -15,13 +15,13 @@ namespace dh::engine::mover {
 // travelled, which depenetration then undoes; real hits come in far steeper than that.
 constexpr float kGrazingCos = 1e-3f;
 
-// How far past the touched point the ground probe looks (see SweepHit::ground): 5 mm, enough to
+// How far past the touched point the surface probe looks (see SweepHit::surface): 5 mm, enough to
 // land on the face beyond an edge rather than on the edge itself, little enough to stay on the
 // face that was touched.
-constexpr float kGroundProbeNudge = 5e-3f;
-// How far above and below the touched point the ground probe reaches: 10 cm catches a slope up
+constexpr float kSurfaceProbeNudge = 5e-3f;
+// How far above and below the touched point the surface probe reaches: 10 cm catches a slope up
 // to 85 degrees at the nudge above without starting inside it.
-constexpr float kGroundProbeReach = 0.1f;
+constexpr float kSurfaceProbeReach = 0.1f;
 
 struct SweepHit {
   bool hit = false;
@@ -31,7 +31,7 @@ struct SweepHit {
   // The surface under the touched point, unit. It differs from `normal` where the rounded
   // capsule rests on an edge: on a step's edge the normal leans far over, yet the mover stands on
   // the step's top. Whether something can be stood on is the surface's question.
-  Vec3 ground{0.0f};
+  Vec3 surface{0.0f};
 };
 
 struct Overlap {
@@ -45,9 +45,9 @@ class MoverQueries {
   virtual ~MoverQueries() = default;
   // The capsule grown by the skin, swept without rotation from `from` to `to`: the first hit that
   // is not a graze (see kGrazingCos). Shapes the capsule already overlaps at `from` are not seen.
-  // `ground` comes from a short vertical probe of the shape hit, kGroundProbeNudge past the
-  // touched point away from the capsule's axis; it is `normal` where the probe finds nothing or
-  // the touched surface faces down.
+  // `surface` comes from a short vertical probe of the shape hit, kSurfaceProbeNudge past the
+  // touched point away from the capsule's axis; it is `normal` where the probe finds nothing,
+  // where the push is straight up already, and where the touched surface faces down.
   virtual SweepHit sweep(Vec3 from, Vec3 to) = 0;
   // The deepest overlap of the real capsule centred at `at`, if any is deeper than `minDepth`
   // (depth 0 otherwise).

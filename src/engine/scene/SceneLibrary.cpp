@@ -468,12 +468,23 @@ struct Checker {
 
 }  // namespace
 
-void SceneLibrary::validate(const std::string& name) {
-  auto root = plan(name);
-  std::string path = root->file;
-  SceneSettings settings = readSettings(file(path).root, path);
-  Checker{registry_, *root, settings.layers}.check(*root);
+struct PreparedScene {
+  std::unique_ptr<PlanObject> root;
+  SceneSettings settings;
+};
+
+std::shared_ptr<PreparedScene> SceneLibrary::prepare(const std::string& name) {
+  auto prepared = std::make_shared<PreparedScene>();
+  prepared->root = plan(name);
+  const std::string& path = prepared->root->file;
+  prepared->settings = readSettings(file(path).root, path);
+  Checker{registry_, *prepared->root, prepared->settings.layers}.check(*prepared->root);
+  if (file(path).root.contains("settings") && file(path).root["settings"].value("launch", false))
+    prepared->settings.launchScene = name;
+  return prepared;
 }
+
+void SceneLibrary::validate(const std::string& name) { prepare(name); }
 
 namespace {
 
@@ -611,16 +622,12 @@ struct Builder {
 
 }  // namespace
 
-void SceneLibrary::instantiate(const std::string& name, World& world) {
-  auto root = plan(name);
-  std::string path = root->file;
-  SceneSettings settings = readSettings(file(path).root, path);
-  Checker{registry_, *root, settings.layers}.check(*root);
-  if (file(path).root.contains("settings") && file(path).root["settings"].value("launch", false))
-    settings.launchScene = name;
-  world.settings() = settings;
-  Builder b{world, registry_, *root, {}, {}};
-  for (auto& c : root->children) b.create(*c, nullptr);
+void SceneLibrary::instantiate(const std::string& name, World& world) { build(*prepare(name), world); }
+
+void SceneLibrary::build(const PreparedScene& scene, World& world) {
+  world.settings() = scene.settings;
+  Builder b{world, registry_, *scene.root, {}, {}};
+  for (auto& c : scene.root->children) b.create(*c, nullptr);
   b.builtins();
   b.scripts();
   b.animatorsAndButtons();

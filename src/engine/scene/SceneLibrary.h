@@ -23,6 +23,8 @@ class SceneError : public std::runtime_error {
 };
 
 struct PlanObject;
+// A scene read and checked in full, ready to be built.
+struct PreparedScene;
 
 class SceneLibrary {
  public:
@@ -35,9 +37,12 @@ class SceneLibrary {
   std::string launchScene() const;
   bool has(const std::string& name) const;
 
-  // Throws SceneError on the first fault found.
+  // Reads and checks a scene; throws SceneError on the first fault found.
+  std::shared_ptr<PreparedScene> prepare(const std::string& name);
   void validate(const std::string& name);
-  // Validates, then clears nothing: adds the scene's objects to `world`.
+  // Adds a prepared scene's objects to `world` (clearing nothing); this cannot fail.
+  void build(const PreparedScene& scene, World& world);
+  // prepare() and build() in one.
   void instantiate(const std::string& name, World& world);
 
   // Deepest nesting of a scene or prefab file that is accepted.
