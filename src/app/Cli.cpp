@@ -1,6 +1,7 @@
 #include "app/Cli.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -97,6 +98,11 @@ int runMain(int argc, char** argv) {
     return 0;
   }
 
+#ifdef DH_HAVE_FRONTEND
+  // A run with its own preferences file keeps its window and sound settings beside it.
+  if (!prefsFile.empty() && window.settingsFile.empty())
+    window.settingsFile = (std::filesystem::path(prefsFile).parent_path() / "frontend.json").string();
+#endif
   GameServices services;
   services.preferences = std::make_unique<FilePreferences>(
       prefsFile.empty() ? configPath("preferences.json") : prefsFile);

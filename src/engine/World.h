@@ -30,6 +30,7 @@ class World {
   Game& game() const { return game_; }
   PhysicsWorld& physics() { return *physics_; }
   SceneSettings& settings() { return settings_; }
+  const SceneSettings& settings() const { return settings_; }
 
   Object& create(const std::string& name, Object* parent = nullptr);
   // Top-level objects in scene order (persistent ones first, in the order they became so).

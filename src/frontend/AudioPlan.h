@@ -20,10 +20,10 @@ namespace dh::frontend {
 struct FrontendSettings;
 
 struct VoiceRequest {
-  const void* id = nullptr;         // the sound source; paired with `life` to spot reuse
-  std::weak_ptr<Lifetime> life;     // its object's
+  const void* id = nullptr;      // the sound source; paired with `life` to spot reuse
+  std::weak_ptr<Lifetime> life;  // its object's
   std::string clip;
-  unsigned serial = 0;  // bumped on every play(); a change restarts the voice from the start
+  unsigned serial = 0;   // bumped on every play(); a change restarts the voice from the start
   bool audible = false;  // its object is active: an inactive one is stopped
   bool held = false;     // paused where it is (pitch 0 or the global pause), resumes later
   float gain = 0.0f;     // volume × master × music or effects, 0 when muted

@@ -27,7 +27,8 @@ void read(const json& j, const char* key, T& into) {
   auto it = j.find(key);
   if (it == j.end()) return;
   if constexpr (std::is_same_v<T, bool>) {
-    if (!it->is_boolean()) throw std::runtime_error(std::string("\"") + key + "\" is not true/false");
+    if (!it->is_boolean())
+      throw std::runtime_error(std::string("\"") + key + "\" is not true/false");
   } else {
     if (!it->is_number()) throw std::runtime_error(std::string("\"") + key + "\" is not a number");
   }
@@ -84,10 +85,14 @@ FrontendSettings loadSettings(const std::string& path, std::string* warning) {
 bool saveSettings(const std::string& path, const FrontendSettings& settings, std::string* error) {
   FrontendSettings s = settings;
   s.clamp();
-  const json j = {{"masterVolume", s.masterVolume}, {"musicVolume", s.musicVolume},
-                  {"effectsVolume", s.effectsVolume}, {"fieldOfView", s.fieldOfView},
-                  {"invertLook", s.invertLook},     {"subtitleScale", s.subtitleScale},
-                  {"subtitleBox", s.subtitleBox},   {"fullscreen", s.fullscreen},
+  const json j = {{"masterVolume", s.masterVolume},
+                  {"musicVolume", s.musicVolume},
+                  {"effectsVolume", s.effectsVolume},
+                  {"fieldOfView", s.fieldOfView},
+                  {"invertLook", s.invertLook},
+                  {"subtitleScale", s.subtitleScale},
+                  {"subtitleBox", s.subtitleBox},
+                  {"fullscreen", s.fullscreen},
                   {"vsync", s.vsync}};
   auto fail = [&](const std::string& why) {
     if (error) *error = why;

@@ -14,36 +14,78 @@ constexpr Key kTouchKeys[] = {Key::E, Key::Space, Key::LeftShift, Key::Escape};
 
 bool toKey(PhysicalKey p, Key& k) {
   switch (p) {
-    case PhysicalKey::E: k = Key::E; return true;
-    case PhysicalKey::Space: k = Key::Space; return true;
-    case PhysicalKey::LeftShift: k = Key::LeftShift; return true;
-    case PhysicalKey::Escape: k = Key::Escape; return true;
-    case PhysicalKey::W: k = Key::W; return true;
-    case PhysicalKey::A: k = Key::A; return true;
-    case PhysicalKey::S: k = Key::S; return true;
-    case PhysicalKey::D: k = Key::D; return true;
-    case PhysicalKey::Up: k = Key::Up; return true;
-    case PhysicalKey::Down: k = Key::Down; return true;
-    case PhysicalKey::Left: k = Key::Left; return true;
-    case PhysicalKey::Right: k = Key::Right; return true;
-    case PhysicalKey::Other: return false;
+    case PhysicalKey::E:
+      k = Key::E;
+      return true;
+    case PhysicalKey::Space:
+      k = Key::Space;
+      return true;
+    case PhysicalKey::LeftShift:
+      k = Key::LeftShift;
+      return true;
+    case PhysicalKey::Escape:
+      k = Key::Escape;
+      return true;
+    case PhysicalKey::W:
+      k = Key::W;
+      return true;
+    case PhysicalKey::A:
+      k = Key::A;
+      return true;
+    case PhysicalKey::S:
+      k = Key::S;
+      return true;
+    case PhysicalKey::D:
+      k = Key::D;
+      return true;
+    case PhysicalKey::Up:
+      k = Key::Up;
+      return true;
+    case PhysicalKey::Down:
+      k = Key::Down;
+      return true;
+    case PhysicalKey::Left:
+      k = Key::Left;
+      return true;
+    case PhysicalKey::Right:
+      k = Key::Right;
+      return true;
+    case PhysicalKey::Other:
+      return false;
   }
   return false;
 }
 
 bool toKey(PadButton b, Key& k) {
   switch (b) {
-    case PadButton::South: k = Key::Space; return true;
+    case PadButton::South:
+      k = Key::Space;
+      return true;
     case PadButton::West:
-    case PadButton::North: k = Key::E; return true;
-    case PadButton::Start: k = Key::Escape; return true;
+    case PadButton::North:
+      k = Key::E;
+      return true;
+    case PadButton::Start:
+      k = Key::Escape;
+      return true;
     case PadButton::LeftShoulder:
-    case PadButton::LeftStick: k = Key::LeftShift; return true;
-    case PadButton::DpadUp: k = Key::Up; return true;
-    case PadButton::DpadDown: k = Key::Down; return true;
-    case PadButton::DpadLeft: k = Key::Left; return true;
-    case PadButton::DpadRight: k = Key::Right; return true;
-    default: return false;
+    case PadButton::LeftStick:
+      k = Key::LeftShift;
+      return true;
+    case PadButton::DpadUp:
+      k = Key::Up;
+      return true;
+    case PadButton::DpadDown:
+      k = Key::Down;
+      return true;
+    case PadButton::DpadLeft:
+      k = Key::Left;
+      return true;
+    case PadButton::DpadRight:
+      k = Key::Right;
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -143,10 +185,18 @@ void InputMapper::padButton(PadButton b, bool down) {
 
 void InputMapper::padAxis(PadAxis a, float v) {
   switch (a) {
-    case PadAxis::LeftX: leftStick_.x = v; break;
-    case PadAxis::LeftY: leftStick_.y = v; break;
-    case PadAxis::RightX: rightStick_.x = v; break;
-    case PadAxis::RightY: rightStick_.y = v; break;
+    case PadAxis::LeftX:
+      leftStick_.x = v;
+      break;
+    case PadAxis::LeftY:
+      leftStick_.y = v;
+      break;
+    case PadAxis::RightX:
+      rightStick_.x = v;
+      break;
+    case PadAxis::RightY:
+      rightStick_.y = v;
+      break;
     case PadAxis::LeftTrigger: {
       // A half-pulled trigger sprints; the gap between the two thresholds stops flicker.
       const bool was = held_[Pad][static_cast<size_t>(Key::LeftShift)];
@@ -155,7 +205,8 @@ void InputMapper::padAxis(PadAxis a, float v) {
       if (was && v < 0.3f) set(Pad, Key::LeftShift, false);
       break;
     }
-    case PadAxis::RightTrigger: break;
+    case PadAxis::RightTrigger:
+      break;
   }
 }
 

@@ -29,8 +29,8 @@ enum class PadButton {
   East,   // B
   Start,  // pause
   Back,
-  LeftShoulder,   // sprint
-  LeftStick,      // sprint (pressing the stick in)
+  LeftShoulder,  // sprint
+  LeftStick,     // sprint (pressing the stick in)
   RightShoulder,
   RightStick,
   DpadUp,

@@ -25,14 +25,17 @@ struct Builder {
     if (glm::dot(glm::cross(pb - pa, pc - pa), outward) < 0) std::swap(b, c);
     m.indices.insert(m.indices.end(), {a, b, c});
   }
-  Vec3 at(uint32_t i) const { return {m.vertices[i * 6], m.vertices[i * 6 + 1], m.vertices[i * 6 + 2]}; }
+  Vec3 at(uint32_t i) const {
+    return {m.vertices[i * 6], m.vertices[i * 6 + 1], m.vertices[i * 6 + 2]};
+  }
   Vec3 normal(uint32_t i) const {
     return {m.vertices[i * 6 + 3], m.vertices[i * 6 + 4], m.vertices[i * 6 + 5]};
   }
 
   // A flat face with corners `o`, `o+u`, `o+u+v`, `o+v`.
   void face(Vec3 o, Vec3 u, Vec3 v, Vec3 n) {
-    const uint32_t a = vertex(o, n), b = vertex(o + u, n), c = vertex(o + u + v, n), d = vertex(o + v, n);
+    const uint32_t a = vertex(o, n), b = vertex(o + u, n), c = vertex(o + u + v, n),
+                   d = vertex(o + v, n);
     triangle(a, b, c, n);
     triangle(a, c, d, n);
   }
@@ -142,12 +145,18 @@ MeshData capsule() {
 
 MeshData makeMesh(engine::Primitive p) {
   switch (p) {
-    case engine::Primitive::Box: return box();
-    case engine::Primitive::Plane: return plane();
-    case engine::Primitive::Quad: return quad();
-    case engine::Primitive::Sphere: return sphere();
-    case engine::Primitive::Cylinder: return cylinder();
-    case engine::Primitive::Capsule: return capsule();
+    case engine::Primitive::Box:
+      return box();
+    case engine::Primitive::Plane:
+      return plane();
+    case engine::Primitive::Quad:
+      return quad();
+    case engine::Primitive::Sphere:
+      return sphere();
+    case engine::Primitive::Cylinder:
+      return cylinder();
+    case engine::Primitive::Capsule:
+      return capsule();
   }
   return box();
 }

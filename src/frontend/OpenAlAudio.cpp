@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -198,6 +199,8 @@ class OpenAlAudio final : public AudioBackend {
 std::unique_ptr<AudioBackend> makeSilentAudio() { return std::make_unique<NullAudio>(); }
 
 std::unique_ptr<AudioBackend> makeOpenAlAudio(const SoundBank& bank, std::string* warning) {
+  // The library's own error lines would repeat what the one warning below says.
+  if (!std::getenv("ALSOFT_LOGLEVEL")) setenv("ALSOFT_LOGLEVEL", "0", 0);
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) {
     if (warning) *warning = "no audio device; the game runs silent";
@@ -226,8 +229,13 @@ std::unique_ptr<AudioBackend> makeLoopbackAudio(const SoundBank& bank, int sampl
     if (warning) *warning = "the loopback device could not be opened";
     return nullptr;
   }
-  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT,
-                          ALC_SHORT_SOFT, ALC_FREQUENCY, sampleRate, 0};
+  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT,
+                          ALC_STEREO_SOFT,
+                          ALC_FORMAT_TYPE_SOFT,
+                          ALC_SHORT_SOFT,
+                          ALC_FREQUENCY,
+                          sampleRate,
+                          0};
   ALCcontext* context = alcCreateContext(device, attrs);
   if (!context) {
     alcCloseDevice(device);

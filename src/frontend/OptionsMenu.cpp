@@ -17,7 +17,8 @@ const std::vector<OptionsMenu::Def>& OptionsMenu::defs() {
       {"Master volume", RowKind::Slider, &S::masterVolume, nullptr, 0, 1},
       {"Music volume", RowKind::Slider, &S::musicVolume, nullptr, 0, 1},
       {"Effects volume", RowKind::Slider, &S::effectsVolume, nullptr, 0, 1},
-      {"Field of view", RowKind::Slider, &S::fieldOfView, nullptr, kMinFieldOfView, kMaxFieldOfView},
+      {"Field of view", RowKind::Slider, &S::fieldOfView, nullptr, kMinFieldOfView,
+       kMaxFieldOfView},
       {"Subtitle size", RowKind::Slider, &S::subtitleScale, nullptr, kMinSubtitleScale,
        kMaxSubtitleScale},
       {"Subtitle backing", RowKind::Toggle, nullptr, &S::subtitleBox, 0, 1},
@@ -51,9 +52,12 @@ UiBox OptionsMenu::controlBox(size_t i) const {
   const UiBox r = rowBox(i);
   const float s = scale_;
   switch (defs()[i].kind) {
-    case RowKind::Slider: return {r.x + r.w - (kTrackW + 90) * s, r.y + r.h * 0.5f - 12 * s, kTrackW * s, 24 * s};
-    case RowKind::Toggle: return {r.x + r.w - 90 * s - 30 * s, r.y + r.h * 0.5f - 15 * s, 30 * s, 30 * s};
-    case RowKind::Button: return {r.x + (r.w - 200 * s) * 0.5f, r.y + 8 * s, 200 * s, r.h - 4 * s};
+    case RowKind::Slider:
+      return {r.x + r.w - (kTrackW + 90) * s, r.y + r.h * 0.5f - 12 * s, kTrackW * s, 24 * s};
+    case RowKind::Toggle:
+      return {r.x + r.w - 90 * s - 30 * s, r.y + r.h * 0.5f - 15 * s, 30 * s, 30 * s};
+    case RowKind::Button:
+      return {r.x + (r.w - 200 * s) * 0.5f, r.y + 8 * s, 200 * s, r.h - 4 * s};
   }
   return r;
 }
@@ -118,7 +122,8 @@ bool OptionsMenu::pointerDown(long id, Vec2 p) {
 
 void OptionsMenu::pointerMove(long id, Vec2 p) {
   auto it = grabs_.find(id);
-  if (it != grabs_.end() && defs()[it->second].kind == RowKind::Slider) setFraction(it->second, p.x);
+  if (it != grabs_.end() && defs()[it->second].kind == RowKind::Slider)
+    setFraction(it->second, p.x);
 }
 
 bool OptionsMenu::pointerUp(long id, Vec2 p) {

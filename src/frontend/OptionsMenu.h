@@ -20,8 +20,8 @@ class OptionsMenu {
     std::string label;
     std::string value;  // "80%", "on"...
     RowKind kind = RowKind::Slider;
-    UiBox box;      // the whole row
-    UiBox control;  // the track, the check box or the button
+    UiBox box;              // the whole row
+    UiBox control;          // the track, the check box or the button
     float fraction = 0.0f;  // slider position 0..1
     bool on = false;        // toggle state
   };

@@ -109,8 +109,8 @@ std::vector<uint8_t> encodePng(int width, int height, int channels, const uint8_
   return out;
 }
 
-bool writePng(const std::string& path, int width, int height, int channels,
-              const uint8_t* pixels, std::string* error) {
+bool writePng(const std::string& path, int width, int height, int channels, const uint8_t* pixels,
+              std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     return false;

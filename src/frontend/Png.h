@@ -18,7 +18,7 @@ std::vector<uint8_t> encodePng(int width, int height, int channels, const uint8_
 
 // Writes through a temporary file renamed into place, so a failed write leaves no half image.
 // Returns false with `error` set when the file cannot be written.
-bool writePng(const std::string& path, int width, int height, int channels,
-              const uint8_t* pixels, std::string* error);
+bool writePng(const std::string& path, int width, int height, int channels, const uint8_t* pixels,
+              std::string* error);
 
 }  // namespace dh::frontend

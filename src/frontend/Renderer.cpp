@@ -14,9 +14,9 @@ namespace dh::frontend {
 
 namespace {
 
-constexpr engine::Primitive kPrimitives[] = {engine::Primitive::Box,    engine::Primitive::Plane,
-                                             engine::Primitive::Sphere, engine::Primitive::Cylinder,
-                                             engine::Primitive::Capsule, engine::Primitive::Quad};
+constexpr engine::Primitive kPrimitives[] = {
+    engine::Primitive::Box,      engine::Primitive::Plane,   engine::Primitive::Sphere,
+    engine::Primitive::Cylinder, engine::Primitive::Capsule, engine::Primitive::Quad};
 
 GLuint compile(GLenum kind, const char* source, std::string* error) {
   GLuint s = glCreateShader(kind);
@@ -27,7 +27,8 @@ GLuint compile(GLenum kind, const char* source, std::string* error) {
   if (!ok) {
     char log[2048] = {};
     glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    if (error) *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+    if (error)
+      *error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
     glDeleteShader(s);
     return 0;
   }
@@ -44,8 +45,9 @@ GpuMesh upload(const MeshData& m) {
                m.vertices.data(), GL_STATIC_DRAW);
   glGenBuffers(1, &g.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
-               m.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);
@@ -62,20 +64,19 @@ GpuMesh upload(const MeshData& m) {
 QualitySettings QualitySettings::forLevel(int level) {
   QualitySettings q;
   if (level <= 0) {
-    q.renderScale = 0.7f;
     q.maxLights = kMaxLightsLow;
-    q.aoSamples = 8;
+    q.aoSamples = 0;
     q.blurSamples = 5;
-  } else {
-    q.maxLights = kMaxLightsHigh;
   }
   return q;
 }
 
-GLuint buildProgram(const char* vertex, const char* fragment, std::string* error) {
-  GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+GLuint buildProgram(const char* vertex, const char* fragment, const std::string& defines,
+                    std::string* error) {
+  const std::string head = "#version 330 core\n" + defines;
+  GLuint vs = compile(GL_VERTEX_SHADER, (head + vertex).c_str(), error);
   if (!vs) return 0;
-  GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
+  GLuint fs = compile(GL_FRAGMENT_SHADER, (head + fragment).c_str(), error);
   if (!fs) {
     glDeleteShader(vs);
     return 0;
@@ -111,8 +112,43 @@ Renderer::Impl::~Impl() {
   if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
   if (quadVao) glDeleteVertexArrays(1, &quadVao);
   if (quadVbo) glDeleteBuffers(1, &quadVbo);
-  for (GLuint p : {sceneProgram, postProgram, shapeProgram})
-    if (p) glDeleteProgram(p);
+  for (auto* programs : {&scenePrograms, &postPrograms})
+    for (auto& [k, p] : *programs)
+      if (p) glDeleteProgram(p);
+  if (shapeProgram) glDeleteProgram(shapeProgram);
+}
+
+namespace {
+// Programs come in a few light counts; the unused slots of a bigger one shine with no colour.
+int lightBucket(int n) {
+  for (int b : {0, 1, 2, 4, 8})
+    if (n <= b) return b;
+  return kMaxLightsHigh;
+}
+}  // namespace
+
+GLuint Renderer::Impl::sceneProgram(int lights) {
+  const int n = lightBucket(lights);
+  auto it = scenePrograms.find(n);
+  if (it != scenePrograms.end()) return it->second;
+  std::string error;
+  const GLuint p = buildProgram(shaders::kSceneVertex, shaders::kSceneFragment,
+                                "#define LIGHT_COUNT " + std::to_string(n) + "\n", &error);
+  if (!p && programError.empty()) programError = error;
+  return scenePrograms[n] = p;
+}
+
+GLuint Renderer::Impl::postProgram(int ao, int blur) {
+  const int key = ao * 100 + blur;
+  auto it = postPrograms.find(key);
+  if (it != postPrograms.end()) return it->second;
+  std::string error;
+  const GLuint p = buildProgram(shaders::kPostVertex, shaders::kPostFragment,
+                                "#define AO_SAMPLES " + std::to_string(ao) +
+                                    "\n#define BLUR_SAMPLES " + std::to_string(blur) + "\n",
+                                &error);
+  if (!p && programError.empty()) programError = error;
+  return postPrograms[key] = p;
 }
 
 GLint Renderer::Impl::uniform(GLuint program, const char* name) {
@@ -131,15 +167,16 @@ void Renderer::Impl::ensureTarget(int w, int h) {
   if (!depthTex) glGenTextures(1, &depthTex);
   targetW = w;
   targetH = h;
-  // Half floats keep light brighter than white, so a negative post-exposure can bring it back.
+  // Exposure is applied as the scene is shaded, so eight bits a channel are enough here.
   glBindTexture(GL_TEXTURE_2D, colorTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, w, h, 0, GL_RGBA, GL_HALF_FLOAT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glBindTexture(GL_TEXTURE_2D, depthTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -155,12 +192,15 @@ Renderer::~Renderer() = default;
 
 bool Renderer::init(std::string* error) {
   Impl& r = *impl_;
-  r.sceneProgram = buildProgram(shaders::kSceneVertex, shaders::kSceneFragment, error);
-  if (!r.sceneProgram) return false;
-  r.postProgram = buildProgram(shaders::kPostVertex, shaders::kPostFragment, error);
-  if (!r.postProgram) return false;
-  r.shapeProgram = buildProgram(shaders::kShapeVertex, shaders::kShapeFragment, error);
+  // The programs every frame may need are built now, so a broken driver shows at start-up.
+  r.shapeProgram = buildProgram(shaders::kShapeVertex, shaders::kShapeFragment, "", error);
   if (!r.shapeProgram) return false;
+  for (int lights : {0, 1, 2, 4, 8, kMaxLightsHigh}) r.sceneProgram(lights);
+  r.postProgram(QualitySettings{}.aoSamples, QualitySettings{}.blurSamples);
+  if (!r.programError.empty()) {
+    if (error) *error = r.programError;
+    return false;
+  }
   for (auto p : kPrimitives) r.meshes[static_cast<int>(p)] = upload(makeMesh(p));
   glGenVertexArrays(1, &r.emptyVao);
   const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
@@ -198,35 +238,55 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
     r.hasPrevious = false;
     return;
   }
-  const int w = std::max(1, static_cast<int>(std::lround(r.windowW * q.renderScale)));
-  const int h = std::max(1, static_cast<int>(std::lround(r.windowH * q.renderScale)));
-  r.ensureTarget(w, h);
-
-  glBindFramebuffer(GL_FRAMEBUFFER, r.fbo);
+  const glm::mat4 viewProjection = v.projection * v.view;
+  if (!r.hasPrevious || r.previousCamera != v.camera) r.previousViewProjection = viewProjection;
+  // A camera standing still smears nothing; only effects with something to do cost a pass.
+  const bool moved = r.previousViewProjection != viewProjection;
+  const int blur = v.motionBlur && moved && q.blurSamples > 1 ? q.blurSamples : 0;
+  const int ao = v.ambientOcclusion ? q.aoSamples : 0;
+  const bool finish = blur > 0 || ao > 0;
+  const int w = r.windowW, h = r.windowH;
+  if (finish) {
+    r.ensureTarget(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, r.fbo);
+  } else {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
   glViewport(0, 0, w, h);
-  glClearColor(v.clearColor.r, v.clearColor.g, v.clearColor.b, 1);
+  const float exposure = std::exp2(std::clamp(v.exposure, -10.0f, 10.0f));
+  const Vec3 clear = glm::clamp(v.clearColor * exposure, Vec3(0), Vec3(1));
+  glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
 
-  const glm::mat4 viewProjection = v.projection * v.view;
-  const GLuint p = r.sceneProgram;
+  const int lights =
+      std::min<int>(static_cast<int>(v.lights.size()), std::min(q.maxLights, kMaxLightsHigh));
+  const GLuint p = r.sceneProgram(lights);
+  if (!p) return;
   glUseProgram(p);
   glUniformMatrix4fv(r.uniform(p, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform3fv(r.uniform(p, "uAmbient"), 1, glm::value_ptr(v.ambient));
   glUniform3fv(r.uniform(p, "uEye"), 1, glm::value_ptr(v.eye));
   glUniform3fv(r.uniform(p, "uFogColor"), 1, glm::value_ptr(v.fogColor));
   glUniform1f(r.uniform(p, "uFogDensity"), v.fogDensity);
-  const int lights = std::min<int>(static_cast<int>(v.lights.size()), std::min(q.maxLights, kMaxLightsHigh));
-  glUniform1i(r.uniform(p, "uLightCount"), lights);
-  for (int i = 0; i < lights; ++i) {
-    const LightItem& l = v.lights[static_cast<size_t>(i)];
+  glUniform1f(r.uniform(p, "uExposure"), exposure);
+  glUniform1f(r.uniform(p, "uVignette"), 0.35f);
+  glUniform2f(r.uniform(p, "uTargetSize"), static_cast<float>(w), static_cast<float>(h));
+  for (int i = 0; i < kMaxLightsHigh; ++i) {
     const std::string at = "[" + std::to_string(i) + "]";
+    const GLint color = r.uniform(p, ("uLightColor" + at).c_str());
+    if (color < 0) break;  // past the program's slots
+    if (i >= lights) {
+      glUniform3f(color, 0, 0, 0);
+      continue;
+    }
+    const LightItem& l = v.lights[static_cast<size_t>(i)];
     glUniform4f(r.uniform(p, ("uLightPosition" + at).c_str()), l.position.x, l.position.y,
                 l.position.z, static_cast<float>(l.kind));
     glUniform4f(r.uniform(p, ("uLightDirection" + at).c_str()), l.direction.x, l.direction.y,
                 l.direction.z, l.range);
-    glUniform3fv(r.uniform(p, ("uLightColor" + at).c_str()), 1, glm::value_ptr(l.color));
+    glUniform3fv(color, 1, glm::value_ptr(l.color));
     glUniform2f(r.uniform(p, ("uLightCone" + at).c_str()), l.cosOuter, l.cosInner);
   }
 
@@ -263,33 +323,33 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
 
-  // The finish, onto the window.
-  if (!r.hasPrevious || r.previousCamera != v.camera) r.previousViewProjection = viewProjection;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, r.windowW, r.windowH);
-  const GLuint pp = r.postProgram;
-  glUseProgram(pp);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, r.colorTex);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, r.depthTex);
-  glUniform1i(r.uniform(pp, "uScene"), 0);
-  glUniform1i(r.uniform(pp, "uDepth"), 1);
-  glUniform1f(r.uniform(pp, "uExposure"), std::exp2(std::clamp(v.exposure, -10.0f, 10.0f)));
-  glUniform1i(r.uniform(pp, "uAoSamples"), v.ambientOcclusion ? q.aoSamples : 0);
-  glUniform1f(r.uniform(pp, "uAoRadius"), 0.5f);
-  glUniform1i(r.uniform(pp, "uBlurSamples"), v.motionBlur ? q.blurSamples : 0);
-  const glm::mat4 inverse = glm::inverse(viewProjection);
-  glUniformMatrix4fv(r.uniform(pp, "uInverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
-  glUniformMatrix4fv(r.uniform(pp, "uPreviousViewProjection"), 1, GL_FALSE,
-                     glm::value_ptr(r.previousViewProjection));
-  glUniform2f(r.uniform(pp, "uProjectionScale"), v.projection[0][0], v.projection[1][1]);
-  glUniform1f(r.uniform(pp, "uNear"), v.nearPlane);
-  glUniform1f(r.uniform(pp, "uFar"), v.farPlane);
-  glUniform1f(r.uniform(pp, "uVignette"), 0.35f);
-  glBindVertexArray(r.emptyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glActiveTexture(GL_TEXTURE0);
+  if (finish) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    const GLuint pp = r.postProgram(ao, blur);
+    if (pp) {
+      glUseProgram(pp);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, r.colorTex);
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, r.depthTex);
+      glUniform1i(r.uniform(pp, "uScene"), 0);
+      glUniform1i(r.uniform(pp, "uDepth"), 1);
+      glUniform1f(r.uniform(pp, "uAoRadius"), 0.7f);
+      const glm::mat4 inverse = glm::inverse(viewProjection);
+      glUniformMatrix4fv(r.uniform(pp, "uInverseViewProjection"), 1, GL_FALSE,
+                         glm::value_ptr(inverse));
+      glUniformMatrix4fv(r.uniform(pp, "uPreviousViewProjection"), 1, GL_FALSE,
+                         glm::value_ptr(r.previousViewProjection));
+      glUniform2f(r.uniform(pp, "uProjectionScale"), v.projection[0][0], v.projection[1][1]);
+      glUniform1f(r.uniform(pp, "uNear"), v.nearPlane);
+      glUniform1f(r.uniform(pp, "uFar"), v.farPlane);
+      glUniform2f(r.uniform(pp, "uTexel"), 1.0f / w, 1.0f / h);
+      glBindVertexArray(r.emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glActiveTexture(GL_TEXTURE0);
+    }
+  }
 
   r.previousViewProjection = viewProjection;
   r.previousCamera = v.camera;

@@ -1,6 +1,7 @@
-// The OpenGL 3.3 renderer: the lit scene into an off-screen buffer, a full-screen finish
-// (post-exposure, ambient occlusion, motion blur, vignette) onto the window, then flat 2D
-// shapes and text on top. Needs a current GL 3.3 core context; no GL type leaves this class.
+// The OpenGL 3.3 renderer: the lit scene (with post-exposure and vignette), through an
+// off-screen buffer and a full-screen finish when ambient occlusion or motion blur is on, then
+// flat 2D shapes and text on top. Needs a current GL 3.3 core context; no GL type leaves this
+// class.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +17,11 @@ namespace dh::frontend {
 
 struct SceneView;
 
-// Quality 0 renders the scene at a lower resolution with fewer lights and samples.
+// Quality 0 has fewer lights, no ambient occlusion and a cheaper blur.
 struct QualitySettings {
-  float renderScale = 1.0f;
   int maxLights = 16;
-  int aoSamples = 16;
-  int blurSamples = 10;
+  int aoSamples = 12;
+  int blurSamples = 8;
   static QualitySettings forLevel(int level);
 };
 
@@ -39,7 +39,7 @@ class Renderer {
 
   // Starts a frame for a drawable of this many pixels.
   void beginFrame(int widthPx, int heightPx);
-  // The scene and its finish. `unscaledDelta` is the frame's real time (the blur's shutter).
+  // The scene and its finish.
   void drawScene(const SceneView& view, const QualitySettings& quality);
   // Forgets the last frame's camera, so a cut does not smear as motion.
   void resetMotion();

@@ -68,8 +68,8 @@ int wrapOf(float w) { return std::max(0, static_cast<int>(std::floor(w))); }
 }  // namespace
 
 Vec2 Renderer::measureText(const std::string& utf8, float pixelSize, float wrapWidth) {
-  const TextTexture* t = impl_->textTexture(utf8, pixels(pixelSize), wrapOf(wrapWidth),
-                                            TextAlignment::Center);
+  const TextTexture* t =
+      impl_->textTexture(utf8, pixels(pixelSize), wrapOf(wrapWidth), TextAlignment::Center);
   return t ? Vec2(t->width, t->height) : Vec2(0, 0);
 }
 
@@ -87,8 +87,8 @@ UiBox Renderer::drawText(const std::string& utf8, const UiBox& box, float pixelS
                  static_cast<float>(t->height)};
   if (backing > 0.0f) {
     const float pad = pixelSize * 0.35f;
-    impl_->shape({at.x - pad, at.y - pad * 0.5f, at.w + pad * 2, at.h + pad}, {0, 0, 0, backing * color.a},
-                 0, pad * 0.8f);
+    impl_->shape({at.x - pad, at.y - pad * 0.5f, at.w + pad * 2, at.h + pad},
+                 {0, 0, 0, backing * color.a}, 0, pad * 0.8f);
   }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, t->texture);

@@ -24,9 +24,12 @@ struct TextTexture {
 };
 
 struct Renderer::Impl {
-  GLuint sceneProgram = 0, postProgram = 0, shapeProgram = 0;
-  std::map<int, GpuMesh> meshes;  // by Primitive
-  GLuint emptyVao = 0;            // the full-screen triangle needs no vertices
+  GLuint shapeProgram = 0;
+  std::map<int, GLuint> scenePrograms;  // by light count
+  std::map<int, GLuint> postPrograms;   // by AO_SAMPLES × 100 + BLUR_SAMPLES
+  std::string programError;             // the first program that failed, reported once
+  std::map<int, GpuMesh> meshes;        // by Primitive
+  GLuint emptyVao = 0;                  // the full-screen triangle needs no vertices
   GLuint quadVao = 0, quadVbo = 0;
 
   // The off-screen target of the scene pass.
@@ -44,6 +47,8 @@ struct Renderer::Impl {
   std::map<std::string, TextTexture> textCache;
 
   ~Impl();
+  GLuint sceneProgram(int lights);
+  GLuint postProgram(int aoSamples, int blurSamples);
   void ensureTarget(int w, int h);
   std::map<std::string, GLint> uniforms;
   GLint uniform(GLuint program, const char* name);
@@ -51,6 +56,8 @@ struct Renderer::Impl {
   void shape(const UiBox& box, Vec4 color, int mode, float radius);
 };
 
-GLuint buildProgram(const char* vertex, const char* fragment, std::string* error);
+// Compiles with the version line and `defines` put in front of both sources.
+GLuint buildProgram(const char* vertex, const char* fragment, const std::string& defines,
+                    std::string* error);
 
 }  // namespace dh::frontend

@@ -31,7 +31,7 @@ float relevance(const LightItem& l, Vec3 eye) {
 
 SceneView buildSceneView(const World& world, float aspect, float fovScale, int maxLights) {
   SceneView v;
-  const SceneSettings& s = const_cast<World&>(world).settings();
+  const SceneSettings& s = world.settings();
   v.ambient = s.ambient;
   v.fogColor = s.fogColor;
   v.fogDensity = s.fogDensity;
@@ -46,7 +46,8 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
     v.nearPlane = std::max(0.001f, cam->nearPlane);
     v.farPlane = std::max(v.nearPlane * 2, cam->farPlane);
     const float fov = std::clamp(cam->fieldOfView * fovScale, 5.0f, 170.0f);
-    v.projection = glm::perspective(glm::radians(fov), std::max(aspect, 1e-3f), v.nearPlane, v.farPlane);
+    v.projection =
+        glm::perspective(glm::radians(fov), std::max(aspect, 1e-3f), v.nearPlane, v.farPlane);
     v.clearColor = cam->clearColor;
     v.exposure = cam->exposure;
     v.motionBlur = cam->motionBlurOn;
@@ -82,6 +83,9 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
   });
   if (static_cast<int>(lights.size()) > maxLights) lights.resize(std::max(0, maxLights));
   v.lights = std::move(lights);
+  // Near to far: what is hidden behind a nearer wall fails the depth test before it is shaded.
+  std::stable_sort(v.opaque.begin(), v.opaque.end(),
+                   [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
   std::stable_sort(v.transparent.begin(), v.transparent.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
   return v;

@@ -46,7 +46,7 @@ struct SceneView {
   bool motionBlur = false, ambientOcclusion = false;
   Vec3 ambient{0, 0, 0}, fogColor{0, 0, 0};
   float fogDensity = 0.0f;
-  std::vector<DrawItem> opaque;
+  std::vector<DrawItem> opaque;       // near to far
   std::vector<DrawItem> transparent;  // far to near
   std::vector<LightItem> lights;
 };

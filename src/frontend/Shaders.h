@@ -1,5 +1,7 @@
-// GLSL 3.30 sources of the renderer's three programs: the lit scene, the full-screen finish
-// (exposure, ambient occlusion, motion blur, vignette), and flat 2D shapes and text.
+// GLSL 3.30 sources of the renderer's programs: the lit scene (with exposure and vignette), the
+// full-screen finish (ambient occlusion, motion blur), and flat 2D shapes and text. The
+// renderer puts the version line and the defines in front (LIGHT_COUNT for the scene,
+// AO_SAMPLES and BLUR_SAMPLES for the finish, 0 leaving the effect out).
 #pragma once
 
 namespace dh::frontend::shaders {

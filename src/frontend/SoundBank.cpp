@@ -64,7 +64,8 @@ Buffer doorOpen() {
       phase -= 1.0 + 0.15 * rng.unit();
       impulse = 1.0f + 0.4f * rng.bipolar();
     }
-    const float ring = r1.process(impulse) + 0.7f * r2.process(impulse) + 0.3f * r3.process(impulse);
+    const float ring =
+        r1.process(impulse) + 0.7f * r2.process(impulse) + 0.3f * r3.process(impulse);
     b[i] = ring * window(t, length, 0.25);
   }
   normalize(b, 0.8f);
@@ -83,7 +84,8 @@ Buffer doorLocked() {
         b, kRate, at + 0.01, 0.2,
         [&](double t) {
           const float burst = t < 0.004 ? rng.bipolar() : 0.0f;
-          const float metal = m1.process(burst) + 0.6f * m2.process(burst) + 0.4f * m3.process(burst);
+          const float metal =
+              m1.process(burst) + 0.6f * m2.process(burst) + 0.4f * m3.process(burst);
           return metal * 3.0f + 0.5f * thud(t, 260, 170, 0.01, 0.025);
         },
         false);
@@ -102,7 +104,8 @@ Buffer flush() {
     const double t = static_cast<double>(i) / kRate;
     body.setCutoff(300 + 1400 * attackDecay(t, 0.25, 1.2), kRate);
     const float n = rng.bipolar();
-    const float swell = static_cast<float>(std::min(1.0, t / 0.18) * std::exp(-std::max(0.0, t - 0.6) / 0.9));
+    const float swell =
+        static_cast<float>(std::min(1.0, t / 0.18) * std::exp(-std::max(0.0, t - 0.6) / 0.9));
     b[i] = (body.process(n) * 1.5f + 0.25f * (n - hiss.process(n))) * swell;
   }
   for (int k = 0; k < 14; ++k) {
@@ -127,8 +130,8 @@ Buffer punch() {
   addEvent(
       b, kRate, 0.0, 0.45,
       [&](double t) {
-        return thud(t, 160, 42, 0.02, 0.09) + 0.8f * crack.process(rng.bipolar()) *
-                                                  attackDecay(t, 0.001, 0.018);
+        return thud(t, 160, 42, 0.02, 0.09) +
+               0.8f * crack.process(rng.bipolar()) * attackDecay(t, 0.001, 0.018);
       },
       false);
   saturate(b, 2.5f);
@@ -190,7 +193,8 @@ Buffer scream() {
     const float saw = static_cast<float>(2.0 * phase - 1.0);
     const float src = saw + 0.35f * breath.process(rng.bipolar());
     const float voice = f1.process(src) + 0.8f * f2.process(src) + 0.5f * f3.process(src);
-    b[i] = voice * window(t, length, 0.03) * static_cast<float>(std::exp(-std::max(0.0, t - 1.2) / 0.35));
+    b[i] = voice * window(t, length, 0.03) *
+           static_cast<float>(std::exp(-std::max(0.0, t - 1.2) / 0.2));
   }
   normalize(b, 1.0f);
   saturate(b, 3.0f);
@@ -210,9 +214,11 @@ Buffer drone() {
     double hz, level, lfoHz;
   };
   // Frequencies are multiples of 1/8 Hz; the pair at 55 Hz beats slowly.
-  const Partial partials[] = {
-      {55.0, 0.5, 0.125}, {55.25, 0.4, 0.25}, {82.5, 0.25, 0.375}, {110.125, 0.15, 0.125},
-      {164.875, 0.06, 0.5}};
+  const Partial partials[] = {{55.0, 0.5, 0.125},
+                              {55.25, 0.4, 0.25},
+                              {82.5, 0.25, 0.375},
+                              {110.125, 0.15, 0.125},
+                              {164.875, 0.06, 0.5}};
   for (size_t i = 0; i < b.size(); ++i) {
     const double t = static_cast<double>(i) / kRate;
     double s = 0.0;
@@ -232,7 +238,8 @@ Buffer action() {
   const double beat = 0.5;
   Buffer b = silence(length, kRate);
   for (int i = 0; i < 8; ++i) {
-    addEvent(b, kRate, i * beat, 0.45, [](double t) { return thud(t, 140, 45, 0.02, 0.11); }, true);
+    addEvent(
+        b, kRate, i * beat, 0.45, [](double t) { return thud(t, 140, 45, 0.02, 0.11); }, true);
     LowPass hat(9000, kRate);
     addEvent(
         b, kRate, i * beat + beat / 2, 0.08,
@@ -303,8 +310,7 @@ Buffer entrance() {
     const size_t lag = static_cast<size_t>(d * kRate);
     for (size_t i = lag; i < b.size(); ++i) b[i] += 0.45f * b[i - lag] * 0.5f + 0.1f * dry[i - lag];
   }
-  for (size_t i = 0; i < b.size(); ++i)
-    b[i] *= window(static_cast<double>(i) / kRate, length, 0.3);
+  for (size_t i = 0; i < b.size(); ++i) b[i] *= window(static_cast<double>(i) / kRate, length, 0.3);
   normalize(b, 0.9f);
   return b;
 }
@@ -320,23 +326,40 @@ std::vector<int16_t> toPcm(const Buffer& b) {
 
 }  // namespace
 
-double SoundClip::seconds() const { return static_cast<double>(samples.size()) / SoundBank::kSampleRate; }
+double SoundClip::seconds() const {
+  return static_cast<double>(samples.size()) / SoundBank::kSampleRate;
+}
 
 SoundBank::SoundBank() {
   struct Recipe {
     std::string_view name;
     Buffer (*make)();
   };
-  const Recipe recipes[] = {
-      {clips::kFootsteps, footsteps}, {clips::kDoorOpen, doorOpen}, {clips::kDoorLocked, doorLocked},
-      {clips::kFlush, flush},         {clips::kPunch, punch},       {clips::kPickup, pickup},
-      {clips::kDrop, drop},           {clips::kScream, scream},     {clips::kDrone, drone},
-      {clips::kAction, action},       {clips::kGodray, godray},     {clips::kEntrance, entrance}};
+  const Recipe recipes[] = {{clips::kFootsteps, footsteps},
+                            {clips::kDoorOpen, doorOpen},
+                            {clips::kDoorLocked, doorLocked},
+                            {clips::kFlush, flush},
+                            {clips::kPunch, punch},
+                            {clips::kPickup, pickup},
+                            {clips::kDrop, drop},
+                            {clips::kScream, scream},
+                            {clips::kDrone, drone},
+                            {clips::kAction, action},
+                            {clips::kGodray, godray},
+                            {clips::kEntrance, entrance}};
   for (const auto& r : recipes) {
     SoundClip c;
     c.name = std::string(r.name);
-    c.loops = std::find(clips::kLooping.begin(), clips::kLooping.end(), r.name) != clips::kLooping.end();
-    c.samples = toPcm(r.make());
+    c.loops =
+        std::find(clips::kLooping.begin(), clips::kLooping.end(), r.name) != clips::kLooping.end();
+    Buffer b = r.make();
+    // A one-shot cut while still ringing clicks as it stops; the last moments always fade.
+    if (!c.loops) {
+      const size_t fade = std::min(b.size(), static_cast<size_t>(0.04 * kRate));
+      for (size_t i = 0; i < fade; ++i)
+        b[b.size() - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * i / fade));
+    }
+    c.samples = toPcm(b);
     clips_.push_back(std::move(c));
   }
 }

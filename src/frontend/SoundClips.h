@@ -14,14 +14,14 @@ inline constexpr std::string_view kFlush = "flush";
 inline constexpr std::string_view kPunch = "punch";
 inline constexpr std::string_view kPickup = "pickup";
 inline constexpr std::string_view kDrop = "drop";
-inline constexpr std::string_view kScream = "scream";  // the jump scare
-inline constexpr std::string_view kDrone = "drone";    // the nights' music bed, a loop
-inline constexpr std::string_view kAction = "action";  // the chase, a loop
-inline constexpr std::string_view kGodray = "godray";  // the light of the way out
+inline constexpr std::string_view kScream = "scream";      // the jump scare
+inline constexpr std::string_view kDrone = "drone";        // the nights' music bed, a loop
+inline constexpr std::string_view kAction = "action";      // the chase, a loop
+inline constexpr std::string_view kGodray = "godray";      // the light of the way out
 inline constexpr std::string_view kEntrance = "entrance";  // the main door closing behind him
 
 inline constexpr std::array<std::string_view, 12> kAll = {
-    kFootsteps, kDoorOpen, kDoorLocked, kFlush, kPunch, kPickup,
+    kFootsteps, kDoorOpen, kDoorLocked, kFlush,  kPunch,  kPickup,
     kDrop,      kScream,   kDrone,      kAction, kGodray, kEntrance};
 
 // Clips made to repeat without a seam; the others end in silence.

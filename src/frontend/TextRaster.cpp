@@ -57,7 +57,7 @@ TextBitmap TextRaster::render(std::string_view utf8, int pixelSize, int wrapWidt
   TextBitmap out;
   TTF_Font* f = impl_->font(pixelSize);
   if (!f || utf8.empty()) return out;
-  TTF_SetFontWrappedAlign(f, align == TextAlignment::Left     ? TTF_WRAPPED_ALIGN_LEFT
+  TTF_SetFontWrappedAlign(f, align == TextAlignment::Left    ? TTF_WRAPPED_ALIGN_LEFT
                              : align == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                              : TTF_WRAPPED_ALIGN_CENTER);
   const std::string text(utf8);
@@ -74,8 +74,10 @@ TextBitmap TextRaster::render(std::string_view utf8, int pixelSize, int wrapWidt
   out.coverage.resize(static_cast<size_t>(out.width) * out.height);
   SDL_LockSurface(rgba);
   for (int y = 0; y < out.height; ++y) {
-    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
-    for (int x = 0; x < out.width; ++x) out.coverage[static_cast<size_t>(y) * out.width + x] = row[x * 4 + 3];
+    const auto* row =
+        static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+    for (int x = 0; x < out.width; ++x)
+      out.coverage[static_cast<size_t>(y) * out.width + x] = row[x * 4 + 3];
   }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);

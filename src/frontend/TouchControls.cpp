@@ -20,9 +20,16 @@ void TouchControls::layout(float widthPx, float heightPx) {
   stickRadius_ = kStickRadius * s;
   const float right = widthPx, bottom = heightPx;
   buttons_ = {
-      {Role::ButtonSpace, Key::Space, "Jump", {right - 130 * s, bottom - 130 * s}, kButtonRadius * s},
+      {Role::ButtonSpace,
+       Key::Space,
+       "Jump",
+       {right - 130 * s, bottom - 130 * s},
+       kButtonRadius * s},
       {Role::ButtonE, Key::E, "E", {right - 290 * s, bottom - 110 * s}, kButtonRadius * s},
-      {Role::ButtonSprint, Key::LeftShift, "Run", {right - 150 * s, bottom - 290 * s},
+      {Role::ButtonSprint,
+       Key::LeftShift,
+       "Run",
+       {right - 150 * s, bottom - 290 * s},
        kButtonRadius * s},
       {Role::ButtonPause, Key::Escape, "II", {right - 70 * s, 70 * s}, kPauseRadius * s},
   };

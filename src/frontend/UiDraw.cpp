@@ -18,7 +18,7 @@ using namespace dh::engine;
 namespace {
 
 TextAlignment toAlignment(TextAlign a) {
-  return a == TextAlign::Left ? TextAlignment::Left
+  return a == TextAlign::Left    ? TextAlignment::Left
          : a == TextAlign::Right ? TextAlignment::Right
                                  : TextAlignment::Center;
 }
@@ -51,11 +51,14 @@ void drawText(Renderer& r, const UiNode& n, const Text& t, float scale, const Fr
 
 void drawButton(Renderer& r, const UiNode& n, const Button& b, const UiPointer& p) {
   Vec4 bg = b.color;
-  if (p.pressed(&b)) bg = shade(bg, 0.75f);
-  else if (p.hovered() == &b) bg = shade(bg, luminance(bg) > 0.5f ? 0.88f : 1.35f);
+  if (p.pressed(&b))
+    bg = shade(bg, 0.75f);
+  else if (p.hovered() == &b)
+    bg = shade(bg, luminance(bg) > 0.5f ? 0.88f : 1.35f);
   r.drawBox(n.box, bg, n.box.h * 0.18f);
   if (!b.label.empty())
-    r.drawText(b.label, n.box, n.box.h * 0.45f, TextAlignment::Center, labelOn(bg) * Vec4(1, 1, 1, bg.a));
+    r.drawText(b.label, n.box, n.box.h * 0.45f, TextAlignment::Center,
+               labelOn(bg) * Vec4(1, 1, 1, bg.a));
 }
 
 void drawToggle(Renderer& r, const UiNode& n, const ToggleComponent& t, const UiPointer& p) {
@@ -64,7 +67,8 @@ void drawToggle(Renderer& r, const UiNode& n, const ToggleComponent& t, const Ui
   Vec4 c = t.color;
   if (p.hovered() == &t) c = shade(c, 1.2f);
   r.drawBox(check, {0, 0, 0, 0.55f * c.a}, side * 0.2f);
-  r.drawRing({check.x + side / 2, check.y + side / 2}, side * 0.5f, std::max(1.5f, side * 0.08f), c);
+  r.drawRing({check.x + side / 2, check.y + side / 2}, side * 0.5f, std::max(1.5f, side * 0.08f),
+             c);
   if (t.value()) r.drawDisc({check.x + side / 2, check.y + side / 2}, side * 0.3f, c);
   if (!t.label.empty()) {
     const UiBox text{check.x + side * 1.4f, n.box.y, n.box.w - side * 1.4f, n.box.h};
@@ -80,7 +84,8 @@ void drawSlider(Renderer& r, const UiNode& n, const SliderComponent& s) {
   const float thick = std::max(4.0f, n.box.h * (labelled ? 0.12f : 0.22f));
   const UiBox track{n.box.x, trackY - thick / 2, n.box.w, thick};
   r.drawBox(track, {0, 0, 0, 0.55f * s.color.a}, thick / 2);
-  r.drawBox({track.x, track.y, track.w * f, track.h}, s.color * Vec4(0.8f, 0.8f, 0.8f, 1), thick / 2);
+  r.drawBox({track.x, track.y, track.w * f, track.h}, s.color * Vec4(0.8f, 0.8f, 0.8f, 1),
+            thick / 2);
   r.drawDisc({track.x + track.w * f, trackY}, thick * 1.4f, s.color);
   if (labelled) {
     const UiBox text{n.box.x, n.box.y, n.box.w, n.box.h * 0.5f};
@@ -95,11 +100,21 @@ void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
   for (const UiNode& n : layout.nodes()) {
     switch (n.kind) {
       case UiKind::Panel:
-      case UiKind::Image: r.drawBox(n.box, n.element->color); break;
-      case UiKind::Text: drawText(r, n, *static_cast<const Text*>(n.element), layout.scale(), settings); break;
-      case UiKind::Button: drawButton(r, n, *static_cast<const Button*>(n.element), pointer); break;
-      case UiKind::Toggle: drawToggle(r, n, *static_cast<const ToggleComponent*>(n.element), pointer); break;
-      case UiKind::Slider: drawSlider(r, n, *static_cast<const SliderComponent*>(n.element)); break;
+      case UiKind::Image:
+        r.drawBox(n.box, n.element->color);
+        break;
+      case UiKind::Text:
+        drawText(r, n, *static_cast<const Text*>(n.element), layout.scale(), settings);
+        break;
+      case UiKind::Button:
+        drawButton(r, n, *static_cast<const Button*>(n.element), pointer);
+        break;
+      case UiKind::Toggle:
+        drawToggle(r, n, *static_cast<const ToggleComponent*>(n.element), pointer);
+        break;
+      case UiKind::Slider:
+        drawSlider(r, n, *static_cast<const SliderComponent*>(n.element));
+        break;
     }
   }
 }
@@ -112,11 +127,14 @@ void drawTouchControls(Renderer& r, const TouchControls& touch) {
         r.drawDisc(w.center, w.radius, {0, 0, 0, 0.25f});
         r.drawRing(w.center, w.radius, std::max(2.0f, w.radius * 0.04f), {1, 1, 1, 0.35f});
         break;
-      case TouchWidget::Shape::Knob: r.drawDisc(w.center, w.radius, {1, 1, 1, a}); break;
+      case TouchWidget::Shape::Knob:
+        r.drawDisc(w.center, w.radius, {1, 1, 1, a});
+        break;
       case TouchWidget::Shape::Button:
         r.drawDisc(w.center, w.radius, {0, 0, 0, a * 0.8f});
         r.drawRing(w.center, w.radius, std::max(2.0f, w.radius * 0.06f), {1, 1, 1, a + 0.2f});
-        r.drawText(w.label, {w.center.x - w.radius, w.center.y - w.radius, w.radius * 2, w.radius * 2},
+        r.drawText(w.label,
+                   {w.center.x - w.radius, w.center.y - w.radius, w.radius * 2, w.radius * 2},
                    w.radius * 0.6f, TextAlignment::Center, {1, 1, 1, 0.85f});
         break;
     }
@@ -133,7 +151,8 @@ void drawOptions(Renderer& r, const OptionsMenu& menu) {
   const UiBox& p = menu.panel();
   r.drawBox({0, 0, 1e5f, 1e5f}, {0, 0, 0, 0.5f});
   r.drawBox(p, {0.07f, 0.07f, 0.09f, 0.96f}, 14 * s);
-  r.drawText("Options", {p.x, p.y + 16 * s, p.w, 48 * s}, 32 * s, TextAlignment::Center, {1, 1, 1, 1});
+  r.drawText("Options", {p.x, p.y + 16 * s, p.w, 48 * s}, 32 * s, TextAlignment::Center,
+             {1, 1, 1, 1});
   const Vec4 text{0.88f, 0.88f, 0.88f, 1}, accent{0.75f, 0.2f, 0.18f, 1};
   for (const auto& row : menu.rows()) {
     using Kind = OptionsMenu::RowKind;
@@ -153,7 +172,8 @@ void drawOptions(Renderer& r, const OptionsMenu& menu) {
       r.drawDisc({track.x + track.w * row.fraction, c.y + c.h / 2}, c.h * 0.45f, text);
     } else {
       r.drawBox(c, {1, 1, 1, 0.12f}, 6 * s);
-      if (row.on) r.drawBox({c.x + c.w * 0.2f, c.y + c.h * 0.2f, c.w * 0.6f, c.h * 0.6f}, accent, 4 * s);
+      if (row.on)
+        r.drawBox({c.x + c.w * 0.2f, c.y + c.h * 0.2f, c.w * 0.6f, c.h * 0.6f}, accent, 4 * s);
     }
   }
 }

@@ -40,8 +40,7 @@ struct Walker {
       n.element = e;
       n.kind = kindOf(*e);
       n.box = place(e->rect, parentBox, scale);
-      if (n.kind == UiKind::Text)
-        n.subtitle = subtitleGroup || static_cast<const Text*>(e)->box;
+      if (n.kind == UiKind::Text) n.subtitle = subtitleGroup || static_cast<const Text*>(e)->box;
       // The first element's rectangle is the object's: its children are laid out inside it.
       if (!placed) own = n.box;
       placed = true;

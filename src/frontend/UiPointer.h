@@ -44,7 +44,7 @@ class UiPointer {
     UiKind kind = UiKind::Button;
     UiBox box;
     std::weak_ptr<Lifetime> life;  // the control's object; a destroyed one is let go
-    bool alive() const;  // its object still exists and is showing
+    bool alive() const;            // its object still exists and is showing
   };
   void drag(Grab& g, Vec2 p);
 

@@ -56,7 +56,8 @@ void Session::applySettings(bool save) {
   const bool isFullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
   if (fullscreen != isFullscreen)
     SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  if (options.screenshot.empty()) SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
+  // A screenshot run goes as fast as it can: its frames are fixed steps, not wall-clock time.
+  SDL_GL_SetSwapInterval(options.screenshot.empty() && settings.vsync ? 1 : 0);
   refreshSize();
   if (!save) return;
   FrontendSettings stored = settings;
@@ -81,7 +82,19 @@ int runWindow(Game& game, const WindowOptions& options) {
                  SDL_GetError());
     return kExitNoDisplay;
   }
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) warn("no gamepad support: " + std::string(SDL_GetError()));
+  // With no display SDL falls back to drawing off screen: right for a screenshot, but a player
+  // would face an invisible game. Someone who asked for that driver by name gets it.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const bool invisible = driver == "offscreen" || driver == "dummy";
+  if (invisible && !screenshot && !SDL_getenv("SDL_VIDEODRIVER")) {
+    std::fprintf(stderr,
+                 "drubos-hotel: there is no display to open a window on.\n"
+                 "Without a display, run with --headless (e.g. --headless --scenario FILE).\n");
+    SDL_Quit();
+    return kExitNoDisplay;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    warn("no gamepad support: " + std::string(SDL_GetError()));
 
   Session s(game, options);
   std::string warning;
@@ -143,6 +156,7 @@ int runWindow(Game& game, const WindowOptions& options) {
   }
   s.applySettings(false);
 
+  s.touchSeen = options.touchControls;
   auto* ads = dynamic_cast<OfflineAds*>(&game.ads());
   const int frames = screenshot ? std::max(1, options.frames) : options.frames;
   int exitCode = 0;
@@ -178,8 +192,8 @@ int runWindow(Game& game, const WindowOptions& options) {
     s.updateMouseMode();
     s.ads.update(ads, realNow, static_cast<float>(s.drawableW), static_cast<float>(s.drawableH));
     const QualitySettings quality = QualitySettings::forLevel(game.qualityLevel());
-    const SceneView view = buildSceneView(game.world(), static_cast<float>(s.drawableW) / s.drawableH,
-                                          fovScale, quality.maxLights);
+    const SceneView view = buildSceneView(
+        game.world(), static_cast<float>(s.drawableW) / s.drawableH, fovScale, quality.maxLights);
     s.renderer->beginFrame(s.drawableW, s.drawableH);
     s.renderer->drawScene(view, quality);
     drawSceneUi(*s.renderer, s.layout, s.pointer, s.settings);

@@ -24,6 +24,9 @@ struct WindowOptions {
   int frames = 0;
   // The front end's settings file; empty: frontend.json in the user's config folder.
   std::string settingsFile;
+  // Show the on-screen touch controls from the start rather than after the first touch (a
+  // touch screen that reports itself late, or a look at them with a mouse).
+  bool touchControls = false;
 };
 
 // Exit codes of runWindow besides 0.
@@ -31,7 +34,7 @@ inline constexpr int kExitNoDisplay = 3;         // no display to open a window 
 inline constexpr int kExitGraphicsFailed = 4;    // no OpenGL 3.3, or the renderer failed
 inline constexpr int kExitScreenshotFailed = 5;  // the PNG could not be written
 
-// --windowed, --fullscreen, --size WxH, --screenshot FILE, --settings FILE.
+// --windowed, --fullscreen, --size WxH, --screenshot FILE, --settings FILE, --touch-controls.
 void addWindowOptions(CLI::App& cli, WindowOptions& options);
 
 // Parses "1280x720"; false for anything else (or a size outside 64..16384).

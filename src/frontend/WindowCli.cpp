@@ -37,6 +37,8 @@ void addWindowOptions(CLI::App& cli, WindowOptions& o) {
       ->type_name("FILE");
   cli.add_option("--settings", o.settingsFile, "The window and sound settings file")
       ->type_name("FILE");
+  cli.add_flag("--touch-controls", o.touchControls,
+               "Show the on-screen touch controls without waiting for a touch");
 }
 
 }  // namespace dh::frontend

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Game.h"
+#include "frontend/WindowRules.h"
 #include "frontend/WindowSession.h"
 
 namespace dh::frontend {
@@ -14,80 +15,105 @@ namespace {
 PhysicalKey physical(SDL_Scancode c) {
   // Scancodes: the keys' places, so WASD walks on any keyboard layout.
   switch (c) {
-    case SDL_SCANCODE_E: return PhysicalKey::E;
-    case SDL_SCANCODE_SPACE: return PhysicalKey::Space;
-    case SDL_SCANCODE_LSHIFT: return PhysicalKey::LeftShift;
-    case SDL_SCANCODE_ESCAPE: return PhysicalKey::Escape;
-    case SDL_SCANCODE_W: return PhysicalKey::W;
-    case SDL_SCANCODE_A: return PhysicalKey::A;
-    case SDL_SCANCODE_S: return PhysicalKey::S;
-    case SDL_SCANCODE_D: return PhysicalKey::D;
-    case SDL_SCANCODE_UP: return PhysicalKey::Up;
-    case SDL_SCANCODE_DOWN: return PhysicalKey::Down;
-    case SDL_SCANCODE_LEFT: return PhysicalKey::Left;
-    case SDL_SCANCODE_RIGHT: return PhysicalKey::Right;
-    default: return PhysicalKey::Other;
+    case SDL_SCANCODE_E:
+      return PhysicalKey::E;
+    case SDL_SCANCODE_SPACE:
+      return PhysicalKey::Space;
+    case SDL_SCANCODE_LSHIFT:
+      return PhysicalKey::LeftShift;
+    case SDL_SCANCODE_ESCAPE:
+      return PhysicalKey::Escape;
+    case SDL_SCANCODE_W:
+      return PhysicalKey::W;
+    case SDL_SCANCODE_A:
+      return PhysicalKey::A;
+    case SDL_SCANCODE_S:
+      return PhysicalKey::S;
+    case SDL_SCANCODE_D:
+      return PhysicalKey::D;
+    case SDL_SCANCODE_UP:
+      return PhysicalKey::Up;
+    case SDL_SCANCODE_DOWN:
+      return PhysicalKey::Down;
+    case SDL_SCANCODE_LEFT:
+      return PhysicalKey::Left;
+    case SDL_SCANCODE_RIGHT:
+      return PhysicalKey::Right;
+    default:
+      return PhysicalKey::Other;
   }
 }
 
 PadButton padButton(Uint8 b) {
   switch (b) {
-    case SDL_CONTROLLER_BUTTON_A: return PadButton::South;
-    case SDL_CONTROLLER_BUTTON_B: return PadButton::East;
-    case SDL_CONTROLLER_BUTTON_X: return PadButton::West;
-    case SDL_CONTROLLER_BUTTON_Y: return PadButton::North;
-    case SDL_CONTROLLER_BUTTON_START: return PadButton::Start;
-    case SDL_CONTROLLER_BUTTON_BACK: return PadButton::Back;
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return PadButton::LeftShoulder;
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return PadButton::RightShoulder;
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return PadButton::LeftStick;
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return PadButton::RightStick;
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return PadButton::DpadUp;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return PadButton::DpadDown;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return PadButton::DpadLeft;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return PadButton::DpadRight;
-    default: return PadButton::Other;
+    case SDL_CONTROLLER_BUTTON_A:
+      return PadButton::South;
+    case SDL_CONTROLLER_BUTTON_B:
+      return PadButton::East;
+    case SDL_CONTROLLER_BUTTON_X:
+      return PadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadButton::North;
+    case SDL_CONTROLLER_BUTTON_START:
+      return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return PadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return PadButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadButton::DpadRight;
+    default:
+      return PadButton::Other;
   }
 }
 
 bool padAxis(Uint8 a, PadAxis& out) {
   switch (a) {
-    case SDL_CONTROLLER_AXIS_LEFTX: out = PadAxis::LeftX; return true;
-    case SDL_CONTROLLER_AXIS_LEFTY: out = PadAxis::LeftY; return true;
-    case SDL_CONTROLLER_AXIS_RIGHTX: out = PadAxis::RightX; return true;
-    case SDL_CONTROLLER_AXIS_RIGHTY: out = PadAxis::RightY; return true;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: out = PadAxis::LeftTrigger; return true;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: out = PadAxis::RightTrigger; return true;
-    default: return false;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      out = PadAxis::LeftX;
+      return true;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      out = PadAxis::LeftY;
+      return true;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      out = PadAxis::RightX;
+      return true;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      out = PadAxis::RightY;
+      return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      out = PadAxis::LeftTrigger;
+      return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      out = PadAxis::RightTrigger;
+      return true;
+    default:
+      return false;
   }
-}
-
-bool anyActiveNamed(const World& w, const char* name) {
-  for (Object* o : w.allObjects())
-    if (o->name() == name && o->activeInHierarchy()) return true;
-  return false;
 }
 
 }  // namespace
 
 bool Session::touchControlsShown() const {
-  return touchSeen && !menu.isOpen() && anyActiveNamed(game.world(), kTouchCanvasName);
+  return touchSeen && !menu.isOpen() && touchCanvasActive(game.world());
 }
 
-bool Session::scenePausable() const {
-  if (game.clock().timeScale == 0.0f || game.audioPaused()) return false;  // already paused
-  for (Object* o : game.world().allObjects()) {
-    if (!o->activeInHierarchy()) continue;
-    if (o->name() == "PauseScreen" || o->script("pauseManager")) return true;
-  }
-  return false;
-}
+bool Session::scenePausable() const { return pausesOnFocusLoss(game); }
 
 void Session::updateMouseMode() {
-  // The mouse looks around only while someone walks and nothing on screen wants a pointer.
-  const bool walking = game.countWithTag("Player") > 0 && game.clock().timeScale > 0.0f;
-  const bool want = focused && walking && !menu.isOpen() && !layout.anyControl() &&
-                    options.screenshot.empty();
+  const bool want = options.screenshot.empty() && mouseLooks(game, layout, focused, menu.isOpen());
   if (want != relativeMouse) {
     SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
     relativeMouse = want;
@@ -97,7 +123,9 @@ void Session::updateMouseMode() {
 
 void Session::handle(const SDL_Event& e) {
   switch (e.type) {
-    case SDL_QUIT: closed = true; break;
+    case SDL_QUIT:
+      closed = true;
+      break;
 
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
@@ -200,7 +228,8 @@ void Session::handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
       if (menu.isOpen() && e.type == SDL_CONTROLLERBUTTONDOWN) {
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B || e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
+            e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
           menu.setOpen(false);
         break;
       }
@@ -212,7 +241,8 @@ void Session::handle(const SDL_Event& e) {
         input.padAxis(a, std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f));
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -61,7 +61,8 @@ struct Session {
 
   // Window points to drawable pixels (they differ on high-DPI screens).
   Vec2 toPixels(float x, float y) const {
-    return {x * drawableW / static_cast<float>(windowW), y * drawableH / static_cast<float>(windowH)};
+    return {x * drawableW / static_cast<float>(windowW),
+            y * drawableH / static_cast<float>(windowH)};
   }
   void refreshSize();
   void rebuildLayout();

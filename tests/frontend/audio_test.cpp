@@ -78,7 +78,9 @@ class LoopbackTest : public AudioTest {
     audio = makeLoopbackAudio(bank(), 44100, &warning);
     if (!audio) GTEST_SKIP() << warning;
   }
-  void sync(bool paused = false) { audio->update(planVoices(tg.world(), volumes, paused), listenerPose(tg.world())); }
+  void sync(bool paused = false) {
+    audio->update(planVoices(tg.world(), volumes, paused), listenerPose(tg.world()));
+  }
   // The loudness of the next 50 ms.
   double listen() {
     std::vector<int16_t> out(2205 * 2);
@@ -148,6 +150,18 @@ TEST_F(LoopbackTest, play_while_paused_waits_for_the_pause_to_lift) {
   EXPECT_EQ(audio->playingVoices(), 0);
   sync();
   EXPECT_EQ(audio->playingVoices(), 1);
+}
+
+TEST_F(LoopbackTest, a_destroyed_source_takes_its_voice_with_it) {
+  auto& s = source("Music", clips::kDrone);
+  s.loop = true;
+  s.play();
+  sync();
+  ASSERT_EQ(audio->playingVoices(), 1);
+  s.owner().destroy();
+  tg.frame();  // destruction takes effect at the end of the frame
+  sync();
+  EXPECT_EQ(audio->playingVoices(), 0);
 }
 
 TEST_F(LoopbackTest, a_clip_name_the_bank_lacks_stays_silent) {

@@ -64,7 +64,8 @@ Decoded decode(const std::vector<uint8_t>& png) {
   EXPECT_EQ(raw.size(), (stride + 1) * d.height);
   for (int y = 0; y < d.height && (stride + 1) * (y + 1) <= raw.size(); ++y) {
     EXPECT_EQ(raw[(stride + 1) * y], 0) << "filter byte of row " << y;
-    d.pixels.insert(d.pixels.end(), raw.begin() + (stride + 1) * y + 1, raw.begin() + (stride + 1) * (y + 1));
+    d.pixels.insert(d.pixels.end(), raw.begin() + (stride + 1) * y + 1,
+                    raw.begin() + (stride + 1) * (y + 1));
   }
   return d;
 }

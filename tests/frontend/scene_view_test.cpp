@@ -23,14 +23,19 @@ TEST_P(UnitShapes, have_unit_size_outward_normals_and_winding_that_agrees) {
   const MeshData m = makeMesh(GetParam().primitive);
   ASSERT_GT(m.indices.size(), 0u);
   Vec3 lo(1e9f), hi(-1e9f);
-  auto pos = [&](uint32_t i) { return Vec3(m.vertices[i * 6], m.vertices[i * 6 + 1], m.vertices[i * 6 + 2]); };
-  auto nor = [&](uint32_t i) { return Vec3(m.vertices[i * 6 + 3], m.vertices[i * 6 + 4], m.vertices[i * 6 + 5]); };
+  auto pos = [&](uint32_t i) {
+    return Vec3(m.vertices[i * 6], m.vertices[i * 6 + 1], m.vertices[i * 6 + 2]);
+  };
+  auto nor = [&](uint32_t i) {
+    return Vec3(m.vertices[i * 6 + 3], m.vertices[i * 6 + 4], m.vertices[i * 6 + 5]);
+  };
   for (uint32_t i = 0; i < m.vertexCount(); ++i) {
     lo = glm::min(lo, pos(i));
     hi = glm::max(hi, pos(i));
     EXPECT_NEAR(glm::length(nor(i)), 1.0f, 1e-4f);
   }
-  for (int k = 0; k < 3; ++k) EXPECT_NEAR(hi[k] - lo[k], GetParam().extent[k], 1e-4f) << "axis " << k;
+  for (int k = 0; k < 3; ++k)
+    EXPECT_NEAR(hi[k] - lo[k], GetParam().extent[k], 1e-4f) << "axis " << k;
   EXPECT_NEAR(glm::length(hi + lo), 0.0f, 1e-4f) << "centred";
   // Culling keeps front faces: each triangle must wind counter-clockwise about its normals.
   for (size_t t = 0; t < m.indices.size(); t += 3) {

@@ -66,7 +66,8 @@ TEST_F(SettingsFile, values_out_of_range_are_brought_into_it) {
   EXPECT_FLOAT_EQ(s.subtitleScale, kMinSubtitleScale);
 }
 
-class UnreadableSettings : public SettingsFile, public ::testing::WithParamInterface<const char*> {};
+class UnreadableSettings : public SettingsFile,
+                           public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(UnreadableSettings, are_set_aside_with_a_warning_and_the_defaults_used) {
   write(GetParam());

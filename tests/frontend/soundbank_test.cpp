@@ -37,8 +37,9 @@ TEST_P(EveryClip, exists_and_is_heard_without_clipping) {
   EXPECT_GT(c->seconds(), 0.1);
   EXPECT_LT(c->seconds(), 10.0);
   EXPECT_GT(rms(c->samples, 0, c->samples.size()), 0.02);
-  const auto peak = std::max_element(c->samples.begin(), c->samples.end(),
-                                     [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); });
+  const auto peak =
+      std::max_element(c->samples.begin(), c->samples.end(),
+                       [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); });
   EXPECT_LT(std::abs(*peak), 32767) << "clipped";
 }
 
@@ -58,17 +59,16 @@ TEST_P(EveryClip, ends_where_it_can_repeat_or_stop_without_a_click) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Clips, EveryClip, ::testing::ValuesIn(clips::kAll),
-                         [](const auto& info) {
-                           std::string n(info.param);
-                           std::replace(n.begin(), n.end(), '-', '_');
-                           return n;
-                         });
+INSTANTIATE_TEST_SUITE_P(Clips, EveryClip, ::testing::ValuesIn(clips::kAll), [](const auto& info) {
+  std::string n(info.param);
+  std::replace(n.begin(), n.end(), '-', '_');
+  return n;
+});
 
 TEST(SoundBank, loops_exactly_the_clips_made_to_loop) {
   for (const auto& c : bank().clips()) {
-    const bool listed = std::find(clips::kLooping.begin(), clips::kLooping.end(), c.name) !=
-                        clips::kLooping.end();
+    const bool listed =
+        std::find(clips::kLooping.begin(), clips::kLooping.end(), c.name) != clips::kLooping.end();
     EXPECT_EQ(c.loops, listed) << c.name;
   }
   EXPECT_EQ(bank().clips().size(), clips::kAll.size());

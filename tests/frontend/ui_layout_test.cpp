@@ -31,17 +31,21 @@ TEST_P(Placing, puts_the_pivot_on_the_anchor_plus_offset) {
 // Sizes and offsets are reference pixels, here at 2 window pixels each.
 INSTANTIATE_TEST_SUITE_P(
     Rects, Placing,
-    ::testing::Values(
-        PlaceCase{"centred", UiRect{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 20}, false},
-                  {250, 130, 100, 40}},
-        PlaceCase{"top_left_corner", UiRect{{0, 0}, {0, 0}, {0, 0}, {50, 20}, false},
-                  {100, 50, 100, 40}},
-        PlaceCase{"bottom_right_pivot", UiRect{{1, 1}, {1, 1}, {-5, -5}, {50, 20}, false},
-                  {390, 200, 100, 40}},
-        PlaceCase{"offset_moves_right_and_down", UiRect{{0, 0}, {0, 0}, {10, 10}, {5, 5}, false},
-                  {120, 70, 10, 10}},
-        PlaceCase{"stretch_fills_the_parent", UiRect{{0, 0}, {0, 0}, {10, 10}, {5, 5}, true},
-                  {100, 50, 400, 200}}),
+    ::testing::Values(PlaceCase{"centred",
+                                UiRect{{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 20}, false},
+                                {250, 130, 100, 40}},
+                      PlaceCase{"top_left_corner",
+                                UiRect{{0, 0}, {0, 0}, {0, 0}, {50, 20}, false},
+                                {100, 50, 100, 40}},
+                      PlaceCase{"bottom_right_pivot",
+                                UiRect{{1, 1}, {1, 1}, {-5, -5}, {50, 20}, false},
+                                {390, 200, 100, 40}},
+                      PlaceCase{"offset_moves_right_and_down",
+                                UiRect{{0, 0}, {0, 0}, {10, 10}, {5, 5}, false},
+                                {120, 70, 10, 10}},
+                      PlaceCase{"stretch_fills_the_parent",
+                                UiRect{{0, 0}, {0, 0}, {10, 10}, {5, 5}, true},
+                                {100, 50, 400, 200}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(CanvasScale, fits_the_reference_canvas_inside_any_window) {
@@ -84,7 +88,8 @@ TEST_F(LayoutTest, children_sit_in_their_parent_and_hidden_branches_are_left_out
 
 TEST_F(LayoutTest, subtitle_lines_are_the_texts_of_the_subtitle_panel_or_boxed_ones) {
   engine::Object& subtitle = tg.object("Subtitle");
-  auto& line = element<engine::Text>(tg.object("DruboText", &tg.object("DruboTextGB", &subtitle)), UiRect{});
+  auto& line =
+      element<engine::Text>(tg.object("DruboText", &tg.object("DruboTextGB", &subtitle)), UiRect{});
   auto& boxed = element<engine::Text>(tg.object("Caption"), UiRect{});
   boxed.box = true;
   auto& plain = element<engine::Text>(tg.object("Title"), UiRect{});

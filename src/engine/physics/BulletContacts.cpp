@@ -75,9 +75,13 @@ void BulletWorld::refreshContacts(Body& b) {
 void BulletWorld::overlaps(std::vector<std::pair<int, int>>& out) {
   // Shapes added one by one leave the broadphase tree lopsided, and every sweep and query walks
   // it. Rebuilding it balanced after a scene's worth of additions (an eighth of all shapes, so
-  // the cost stays a small share per addition) cut a walking frame's work by a tenth.
+  // the cost stays a small share per addition) cut a walking frame's work by a tenth. The split
+  // is top-down all the way: the library's default finishes groups of up to 128 bottom-up, which
+  // costs cubic time and made the rebuild five times dearer than the whole scene load, for no
+  // faster queries. Every shape sits in the broadphase's first tree: only its pair pass, which
+  // this world never runs, moves shapes to the second.
   if (addedSinceBalance_ > 0 && addedSinceBalance_ * 8 >= bodies_.size()) {
-    broadphase_->optimize();
+    broadphase_->m_sets[0].optimizeTopDown(2);
     addedSinceBalance_ = 0;
   }
   for (int id : staleIds_) {

@@ -1,0 +1,76 @@
+// What the window decides from the game: pausing when the player leaves the window, when the
+// mouse looks around and when the cursor is free, and when the touch controls belong on screen.
+#include <gtest/gtest.h>
+
+#include "engine/Builtins.h"
+#include "frontend/UiLayout.h"
+#include "frontend/WindowRules.h"
+#include "support/TestSupport.h"
+
+namespace dh::frontend {
+namespace {
+
+class WindowRules : public ::testing::Test {
+ protected:
+  test::TestGame tg;
+  bool looks(bool focused = true, bool overlay = false) {
+    const UiLayout layout = UiLayout::build(tg.world(), 1280, 720);
+    return mouseLooks(tg.game(), layout, focused, overlay);
+  }
+};
+
+TEST_F(WindowRules, leaving_the_window_pauses_only_a_scene_with_a_pause_screen) {
+  EXPECT_FALSE(pausesOnFocusLoss(tg.game())) << "the logo, the menu: nothing to pause";
+  engine::Object& screen = tg.object("PauseScreen");
+  EXPECT_TRUE(pausesOnFocusLoss(tg.game()));
+  screen.setActive(false);
+  EXPECT_FALSE(pausesOnFocusLoss(tg.game()));
+}
+
+TEST_F(WindowRules, a_pause_manager_anywhere_active_counts_as_a_pause_screen) {
+  engine::Object& o = tg.object("Canvas");
+  o.addScript("pauseManager", tg.game().registry().create("pauseManager"));
+  EXPECT_TRUE(pausesOnFocusLoss(tg.game()));
+}
+
+TEST_F(WindowRules, a_game_already_paused_is_not_paused_again) {
+  tg.object("PauseScreen");
+  tg.game().setTimeScale(0.0f);
+  EXPECT_FALSE(pausesOnFocusLoss(tg.game()));
+  tg.game().setTimeScale(1.0f);
+  tg.game().setAudioPaused(true);
+  EXPECT_FALSE(pausesOnFocusLoss(tg.game()));
+}
+
+TEST_F(WindowRules, the_mouse_looks_only_while_he_walks_and_nothing_wants_a_pointer) {
+  EXPECT_FALSE(looks()) << "no player: a menu or a cut scene";
+  tg.player();
+  EXPECT_TRUE(looks());
+  EXPECT_FALSE(looks(/*focused=*/false));
+  EXPECT_FALSE(looks(true, /*overlay=*/true));
+
+  tg.game().setTimeScale(0.0f);  // the pause screen is up
+  EXPECT_FALSE(looks());
+  tg.game().setTimeScale(1.0f);
+
+  engine::Object& menu = tg.object("Menu");
+  menu.addComponent(std::make_unique<engine::Button>());
+  EXPECT_FALSE(looks()) << "a button on screen frees the cursor";
+  menu.setActive(false);
+  EXPECT_TRUE(looks());
+}
+
+TEST_F(WindowRules, the_touch_controls_follow_their_canvas) {
+  EXPECT_FALSE(touchCanvasActive(tg.world()));
+  engine::Object& holder = tg.object("Hud");
+  engine::Object& canvas = tg.object(kTouchCanvasName, &holder);
+  EXPECT_TRUE(touchCanvasActive(tg.world()));
+  canvas.setActive(false);  // hidden while paused
+  EXPECT_FALSE(touchCanvasActive(tg.world()));
+  canvas.setActive(true);
+  holder.setActive(false);
+  EXPECT_FALSE(touchCanvasActive(tg.world()));
+}
+
+}  // namespace
+}  // namespace dh::frontend

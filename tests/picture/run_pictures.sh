@@ -1,0 +1,60 @@
+#!/bin/sh
+# Picture checks: renders the code-built lobby through the real window in several variants and
+# checks that each picture shows something and that switching an effect changes the picture.
+#   run_pictures.sh PICTURE_SCENE PNG_CHECK OUT_DIR [DRUBOS_HOTEL DATA_DIR]
+# Runs under Xvfb when it is installed and no display is set; without one, SDL's off-screen
+# driver renders the screenshots just the same. Mesa's software rasteriser is asked for so the
+# pictures do not depend on the machine's graphics card.
+set -eu
+scene=$1 check=$2 out=$3
+mkdir -p "$out"
+export LIBGL_ALWAYS_SOFTWARE=1
+run() {
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+    xvfb-run -a -s "-screen 0 1280x720x24" "$@"
+  else
+    "$@"
+  fi
+}
+shot() {  # shot NAME VARIANT
+  run "$scene" "$out/$1.png" "$2" 12
+  "$check" blank "$out/$1.png"
+}
+shot lobby full
+shot turning no-ao,no-ui,bright
+shot turning-no-blur no-ao,no-blur,no-ui,bright
+shot still-bright still,bright
+shot still-bright-no-ao still,bright,no-ao
+shot still still
+shot low low
+shot touch still,touch
+shot ads still,ads
+
+# Each effect, switched off, must change the picture noticeably.
+"$check" blurrier "$out/turning.png" "$out/turning-no-blur.png"           # motion blur
+"$check" differ "$out/still-bright.png" "$out/still-bright-no-ao.png" 0.4  # ambient occlusion
+"$check" differ "$out/still.png" "$out/still-bright.png" 5.0               # post-exposure
+"$check" differ "$out/still.png" "$out/touch.png" 1.0                      # the touch controls
+
+# The subtitle line (with its typographic apostrophes and ellipsis) is drawn as text.
+"$check" text "$out/lobby.png" 0.15 0.75 0.85 1.0
+
+if [ $# -ge 6 ]; then
+  game=$4 data=$5 scenarios=$6
+  for s in MainMenu FirstNight; do
+    run "$game" --data "$data" --scene "$s" --frames 30 --settings "$out/settings.json" \
+      --prefs "$out/prefs.json" --screenshot "$out/game-$s.png"
+    "$check" blank "$out/game-$s.png"
+  done
+  # The real scenes, left by a scenario where the picture is wanted.
+  for s in desk-line pause-screen; do
+    rm -f "$out/prefs.json"
+    run "$game" --data "$data" --prefs "$out/prefs.json" --settings "$out/settings.json" \
+      --scenario "$scenarios/$s.scn" --frames 3 --screenshot "$out/game-$s.png"
+    "$check" blank "$out/game-$s.png"
+  done
+  "$check" text "$out/game-desk-line.png" 0.1 0.7 0.9 1.0
+  "$check" differ "$out/game-FirstNight.png" "$out/game-pause-screen.png" 3.0
+  "$check" text "$out/game-pause-screen.png" 0.3 0.2 0.7 0.8
+fi
+echo "pictures: all checks passed ($out)"
