@@ -162,6 +162,23 @@ std::string ScenarioRunner::check(const std::vector<std::string>& w, size_t i, b
     double diff = std::fmod(std::fabs(yaw - want) + 540.0, 360.0) - 180.0;
     return std::fabs(diff) <= tol ? "" : std::to_string(yaw);
   }
+  if (what == "audiopause" && need(2)) {
+    std::string found = game_.audioPaused() ? "true" : "false";
+    return found == w[i + 1] ? "" : found;
+  }
+  if (what == "timescale" && need(2)) {
+    double want;
+    if (!parseNumber(w[i + 1], want)) return "a bad number";
+    return std::fabs(game_.clock().timeScale - want) < 1e-6 ? "" : std::to_string(game_.clock().timeScale);
+  }
+  if (what == "exists" && need(3)) {
+    std::string found = game_.world().find(w[i + 1]) ? "true" : "false";
+    return found == w[i + 2] ? "" : found;
+  }
+  if (what == "tagged" && need(3)) {
+    std::string found = std::to_string(game_.countWithTag(w[i + 1]));
+    return found == w[i + 2] ? "" : found;
+  }
   if (what == "quit" && need(2)) {
     std::string found = game_.quitRequested() ? "true" : "false";
     return found == w[i + 1] ? "" : found;

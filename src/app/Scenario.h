@@ -8,6 +8,8 @@
 //   expect flag Class.Flag VALUE | expect scene NAME | expect active PATH true|false
 //   expect text PATH "TEXT" | expect log "TEXT" [COUNT] | expect nolog "TEXT"
 //   expect ad CALL COUNT | expect quit true|false | expect sound PATH CALL [COUNT]
+//   expect audiopause true|false | expect timescale N | expect exists PATH true|false
+//   expect tagged TAG COUNT (active objects with the tag)
 //   expect position PATH X Y Z TOLERANCE ("-" skips an axis) | expect yaw PATH DEGREES TOLERANCE
 //   until EXPECTATION within SECONDS   (runs frames until it holds)
 //

@@ -196,12 +196,17 @@ void Game::replaceScene(const std::string& name, std::shared_ptr<PreparedScene> 
                                  }),
                   contacts_.end());
   sceneName_ = name;
-  if (library_ && scene) library_->build(*scene, *world_);
+  std::vector<Object*> made;
+  if (library_ && scene) made = library_->build(*scene, *world_);
   trace_.record(clock_.frame, clock_.time, "scene", {{"name", name}});
   // onLoad for everything active; inactive objects get theirs when first activated.
   auto order = world_->scriptOrder();
   for (auto& e : order)
     if (e.object->activeInHierarchy()) attachScript(*e.object, *e.slot);
+  // Then the components wake (sounds that play on load): after onLoad, so a copy that a script
+  // has just destroyed (the second music object) never makes a sound.
+  for (Object* o : made)
+    for (auto& c : o->components()) c->onSceneReady();
 }
 
 void Game::loadSceneNow(const std::string& name) {

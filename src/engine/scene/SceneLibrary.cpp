@@ -614,17 +614,15 @@ struct Builder {
       }
   }
 
-  void ready() {
-    for (auto& [p, o] : order)
-      for (auto& c : o->components()) c->onSceneReady();
-  }
 };
 
 }  // namespace
 
-void SceneLibrary::instantiate(const std::string& name, World& world) { build(*prepare(name), world); }
+std::vector<Object*> SceneLibrary::instantiate(const std::string& name, World& world) {
+  return build(*prepare(name), world);
+}
 
-void SceneLibrary::build(const PreparedScene& scene, World& world) {
+std::vector<Object*> SceneLibrary::build(const PreparedScene& scene, World& world) {
   world.settings() = scene.settings;
   Builder b{world, registry_, *scene.root, {}, {}};
   for (auto& c : scene.root->children) b.create(*c, nullptr);
@@ -632,7 +630,9 @@ void SceneLibrary::build(const PreparedScene& scene, World& world) {
   b.scripts();
   b.animatorsAndButtons();
   b.physics();
-  b.ready();
+  std::vector<Object*> made;
+  for (auto& [p, o] : b.order) made.push_back(o);
+  return made;
 }
 
 }  // namespace dh::engine

@@ -15,6 +15,7 @@
 namespace dh::engine {
 
 class World;
+class Object;
 
 // "file: /json/path: what was expected".
 class SceneError : public std::runtime_error {
@@ -40,10 +41,11 @@ class SceneLibrary {
   // Reads and checks a scene; throws SceneError on the first fault found.
   std::shared_ptr<PreparedScene> prepare(const std::string& name);
   void validate(const std::string& name);
-  // Adds a prepared scene's objects to `world` (clearing nothing); this cannot fail.
-  void build(const PreparedScene& scene, World& world);
+  // Adds a prepared scene's objects to `world` (clearing nothing) and returns them in scene
+  // order; this cannot fail.
+  std::vector<Object*> build(const PreparedScene& scene, World& world);
   // prepare() and build() in one.
-  void instantiate(const std::string& name, World& world);
+  std::vector<Object*> instantiate(const std::string& name, World& world);
 
   // Deepest nesting of a scene or prefab file that is accepted.
   static constexpr int kMaxDepth = 64;
