@@ -128,16 +128,19 @@ void Game::runPhysics() {
 
   enum class Kind { Enter, Stay, Exit };
   auto deliver = [&](int from, int to, Kind kind) {
-    Collider* other = world_->physicsCollider(to);
     Component* self = world_->physicsOwner(from);
-    if (!other || !self) return;
+    if (!self) return;
     Object& obj = self->owner();
-    // Snapshot the scripts: a hook may add or remove objects.
-    std::vector<Script*> scripts;
-    for (auto& slot : obj.scripts())
-      if (slot.started) scripts.push_back(slot.script.get());
-    for (Script* s : scripts) {
+    // Most pairs are a wall touching a volume: nothing on the wall listens.
+    if (obj.scripts().empty()) return;
+    Collider* other = world_->physicsCollider(to);
+    if (!other) return;
+    // By index: hooks may not add scripts, but they may end the object's activity.
+    auto& scripts = obj.scripts();
+    for (size_t i = 0; i < scripts.size(); ++i) {
       if (!obj.activeInHierarchy()) return;
+      if (!scripts[i].started) continue;
+      Script* s = scripts[i].script.get();
       switch (kind) {
         case Kind::Enter: s->onTriggerEnter(*other); break;
         case Kind::Stay: s->onTriggerStay(*other); break;
@@ -166,8 +169,10 @@ void Game::runUpdate() {
 }
 
 void Game::runAnimators() {
-  for (AnimatorComponent* a : world_->animators())
-    a->advance(a->unscaledTime ? clock_.unscaledDeltaTime : clock_.deltaTime);
+  auto animators = world_->animators();  // a copy: an animation event may change the scene
+  for (AnimatorComponent* a : animators)
+    if (a->owner().activeInHierarchy())
+      a->advance(a->unscaledTime ? clock_.unscaledDeltaTime : clock_.deltaTime);
 }
 
 void Game::endOfFrame() {

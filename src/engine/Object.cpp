@@ -44,6 +44,8 @@ void Object::notifyActiveChanged(bool before) {
 
 void Object::destroy() { world_->requestDestroy(*this); }
 
+void Object::componentAdded() { world_->markOrderDirty(); }
+
 void Object::markPersistent() {
   // Only a top-level object can outlive its scene; a child is lifted to the top first.
   if (parent_) setParent(nullptr);

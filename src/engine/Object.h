@@ -104,6 +104,7 @@ class Object final : public SceneObject {
     T* raw = c.get();
     c->owner_ = this;
     components_.push_back(std::move(c));
+    componentAdded();
     return raw;
   }
   template <class T>
@@ -125,6 +126,7 @@ class Object final : public SceneObject {
  private:
   friend class World;
   void notifyActiveChanged(bool before);
+  void componentAdded();
   void touch() { moved_ = ++clock_; }
   static inline uint64_t clock_ = 0;  // counts transform changes, process-wide
   uint64_t moved_ = 0;

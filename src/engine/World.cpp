@@ -75,9 +75,12 @@ void World::registerCollider(ColliderComponent& c) {
   Quat rot;
   shapeTransform(c, pos, rot);
   c.physicsId = physics_->addShape(d, pos, rot, c.isTrigger, c.owner().layer());
-  if (static_cast<size_t>(c.physicsId) >= physicsOwners_.size())
+  if (static_cast<size_t>(c.physicsId) >= physicsOwners_.size()) {
     physicsOwners_.resize(c.physicsId + 1, nullptr);
+    physicsColliders_.resize(c.physicsId + 1, nullptr);
+  }
   physicsOwners_[c.physicsId] = &c;
+  physicsColliders_[c.physicsId] = &c;
   if (static_cast<size_t>(c.physicsId) < lastPose_.size()) lastPose_[c.physicsId] = {};
   physics_->setEnabled(c.physicsId, c.owner().activeInHierarchy());
 }
@@ -85,9 +88,12 @@ void World::registerCollider(ColliderComponent& c) {
 void World::registerMover(CharacterMoverComponent& m) {
   MoverShape s{m.radius, m.height, m.skin, m.stepOffset, m.slopeLimit};
   m.physicsId = physics_->addMover(s, m.owner().position(), m.owner().layer());
-  if (static_cast<size_t>(m.physicsId) >= physicsOwners_.size())
+  if (static_cast<size_t>(m.physicsId) >= physicsOwners_.size()) {
     physicsOwners_.resize(m.physicsId + 1, nullptr);
+    physicsColliders_.resize(m.physicsId + 1, nullptr);
+  }
   physicsOwners_[m.physicsId] = &m;
+  physicsColliders_[m.physicsId] = &m;
   if (static_cast<size_t>(m.physicsId) < lastPose_.size()) lastPose_[m.physicsId] = {};
   physics_->setEnabled(m.physicsId, m.owner().activeInHierarchy());
 }
@@ -123,15 +129,13 @@ Component* World::physicsOwner(int id) const {
   return id >= 0 && static_cast<size_t>(id) < physicsOwners_.size() ? physicsOwners_[id] : nullptr;
 }
 
-Collider* World::physicsCollider(int id) const { return dynamic_cast<Collider*>(physicsOwner(id)); }
+Collider* World::physicsCollider(int id) const {
+  return id >= 0 && static_cast<size_t>(id) < physicsColliders_.size() ? physicsColliders_[id] : nullptr;
+}
 
-std::vector<AnimatorComponent*> World::animators() const {
-  std::vector<AnimatorComponent*> out;
-  for (Object* o : allObjects())
-    if (o->activeInHierarchy())
-      for (auto& c : o->components())
-        if (auto* a = dynamic_cast<AnimatorComponent*>(c.get())) out.push_back(a);
-  return out;
+const std::vector<AnimatorComponent*>& World::animators() {
+  scriptOrder();
+  return animators_;
 }
 
 Camera* World::activeCamera() const {
@@ -144,8 +148,12 @@ Camera* World::activeCamera() const {
 const std::vector<World::ScriptEntry>& World::scriptOrder() {
   if (orderDirty_) {
     order_.clear();
-    for (Object* o : allObjects())
+    animators_.clear();
+    for (Object* o : allObjects()) {
       for (auto& slot : o->scripts_) order_.push_back({o, &slot});
+      for (auto& c : o->components_)
+        if (auto* a = dynamic_cast<AnimatorComponent*>(c.get())) animators_.push_back(a);
+    }
     orderDirty_ = false;
   }
   return order_;
@@ -192,6 +200,7 @@ void World::destroyNow(Object& root) {
         game_.dropContacts(id);
         physics_->remove(id);
         physicsOwners_[id] = nullptr;
+        physicsColliders_[id] = nullptr;
       }
     }
   }

@@ -61,7 +61,8 @@ class World {
   // The component behind a physics id (a collider or a mover), or null once it is gone.
   Component* physicsOwner(int id) const;
   Collider* physicsCollider(int id) const;
-  std::vector<AnimatorComponent*> animators() const;
+  // Every animator of the scene in scene order (active or not), rebuilt with the script order.
+  const std::vector<AnimatorComponent*>& animators();
 
   // Engine-internal.
   void makePersistent(Object& o);
@@ -80,6 +81,8 @@ class World {
   std::vector<Object*> roots_;
   std::vector<Object*> destroyQueue_;
   std::vector<ScriptEntry> order_;
+  std::vector<AnimatorComponent*> animators_;
+  std::vector<Collider*> physicsColliders_;  // the same components as physicsOwners_, as colliders
   bool orderDirty_ = true;
   std::vector<Component*> physicsOwners_;
   // When each shape was last given to the physics world (a transform-clock value), by id;
