@@ -73,7 +73,8 @@ void BM_FrameThroughTriggers(benchmark::State& state) {
   w.registerCollider(*fc);
   for (int i = 0; i < 1000; ++i) {
     Object& v = w.create("Zone" + std::to_string(i));
-    v.setLocalPosition({static_cast<float>(i % 40) * 3.0f - 60, 1, static_cast<float>(i / 40) * 3.0f});
+    v.setLocalPosition(
+        {static_cast<float>(i % 40) * 3.0f - 60, 1, static_cast<float>(i / 40) * 3.0f});
     auto* c = v.addComponent(std::make_unique<ColliderComponent>());
     c->isTrigger = true;
     c->size = {2, 2, 2};
@@ -125,8 +126,8 @@ void BM_NightmareQueue(benchmark::State& state) {
   }
   state.counters["pending"] = static_cast<double>(peak);
   state.counters["heapMB"] = static_cast<double>(rss) / (1024.0 * 1024.0);
-  state.counters["ns/frame"] = benchmark::Counter(144000.0 * state.iterations(),
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns/frame"] = benchmark::Counter(
+      144000.0 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_NightmareQueue)->Unit(benchmark::kMillisecond)->Iterations(1);
 

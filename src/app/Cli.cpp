@@ -55,13 +55,16 @@ class LogPrinter {
 }  // namespace
 
 int runMain(int argc, char** argv) {
-  CLI::App cli{"Drubo's Hotel: five nights at the reception of a hotel you should not have checked into."};
+  CLI::App cli{
+      "Drubo's Hotel: five nights at the reception of a hotel you should not have checked into."};
   cli.set_version_flag("--version", "drubos-hotel 0.1");
   std::string scene, dataDir = DH_DATA_DIR, prefsFile, scenario, traceTarget;
-  bool headless = false, listScripts = false, listFlagsOpt = false, listScenes = false, verbose = false;
+  bool headless = false, listScripts = false, listFlagsOpt = false, listScenes = false,
+       verbose = false;
   int frames = 0;
   cli.add_option("--scene", scene, "Start at this scene instead of the launch scene");
-  cli.add_option("--data", dataDir, "The data folder (scenes/ and prefabs/)")->capture_default_str();
+  cli.add_option("--data", dataDir, "The data folder (scenes/ and prefabs/)")
+      ->capture_default_str();
   cli.add_option("--prefs", prefsFile, "Preferences file (default: the user's config folder)");
   cli.add_flag("--headless", headless, "Run without a window, sound or GPU");
   cli.add_option("--scenario", scenario, "Run a scenario file headless and check its expectations");
@@ -101,7 +104,8 @@ int runMain(int argc, char** argv) {
 #ifdef DH_HAVE_FRONTEND
   // A run with its own preferences file keeps its window and sound settings beside it.
   if (!prefsFile.empty() && window.settingsFile.empty())
-    window.settingsFile = (std::filesystem::path(prefsFile).parent_path() / "frontend.json").string();
+    window.settingsFile =
+        (std::filesystem::path(prefsFile).parent_path() / "frontend.json").string();
 #endif
   GameServices services;
   services.preferences = std::make_unique<FilePreferences>(
@@ -155,7 +159,8 @@ int runMain(int argc, char** argv) {
 
   std::string start = scene.empty() ? library->launchScene() : scene;
   if (start.empty()) {
-    std::fprintf(stderr, "drubos-hotel: no launch scene in %s/scenes (use --scene NAME)\n", dataDir.c_str());
+    std::fprintf(stderr, "drubos-hotel: no launch scene in %s/scenes (use --scene NAME)\n",
+                 dataDir.c_str());
     return 2;
   }
   try {

@@ -47,10 +47,10 @@ namespace {
 
 bool keyByName(const std::string& name, Key& key) {
   static const std::pair<const char*, Key> keys[] = {
-      {"E", Key::E},         {"Space", Key::Space}, {"LeftShift", Key::LeftShift},
-      {"Escape", Key::Escape}, {"W", Key::W},       {"A", Key::A},
-      {"S", Key::S},         {"D", Key::D},         {"Up", Key::Up},
-      {"Down", Key::Down},   {"Left", Key::Left},   {"Right", Key::Right}};
+      {"E", Key::E},           {"Space", Key::Space}, {"LeftShift", Key::LeftShift},
+      {"Escape", Key::Escape}, {"W", Key::W},         {"A", Key::A},
+      {"S", Key::S},           {"D", Key::D},         {"Up", Key::Up},
+      {"Down", Key::Down},     {"Left", Key::Left},   {"Right", Key::Right}};
   for (auto& [n, k] : keys)
     if (name == n) {
       key = k;
@@ -169,7 +169,9 @@ std::string ScenarioRunner::check(const std::vector<std::string>& w, size_t i, b
   if (what == "timescale" && need(2)) {
     double want;
     if (!parseNumber(w[i + 1], want)) return "a bad number";
-    return std::fabs(game_.clock().timeScale - want) < 1e-6 ? "" : std::to_string(game_.clock().timeScale);
+    return std::fabs(game_.clock().timeScale - want) < 1e-6
+               ? ""
+               : std::to_string(game_.clock().timeScale);
   }
   if (what == "exists" && need(3)) {
     std::string found = game_.world().find(w[i + 1]) ? "true" : "false";
@@ -205,7 +207,8 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
   std::string line;
   int lineNo = 0;
   auto failAt = [&](const std::string& msg) {
-    return ScenarioResult{false, lineNo, name + ":" + std::to_string(lineNo) + ": " + line + ": " + msg};
+    return ScenarioResult{false, lineNo,
+                          name + ":" + std::to_string(lineNo) + ": " + line + ": " + msg};
   };
   while (std::getline(in, line)) {
     if (!game_.loadError().empty()) return failAt("a scene failed to load: " + game_.loadError());
@@ -253,7 +256,8 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
         if (!target) return failAt("no object at " + w[1]);
         auto dot = w[2].find('.');
         Script* s = target->script(w[2].substr(0, dot));
-        if (!s || dot == std::string::npos) return failAt("no script " + w[2].substr(0, dot) + " on " + w[1]);
+        if (!s || dot == std::string::npos)
+          return failAt("no script " + w[2].substr(0, dot) + " on " + w[1]);
         Operation op = findOperation(*s, w[2].substr(dot + 1));
         if (!op) return failAt("no operation " + w[2]);
         (s->*op)();
@@ -281,7 +285,8 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
           found = check(cond, 0, known);
         }
         if (!found.empty())
-          return failAt("not within " + w.back() + " s: expected " + cond.back() + ", found " + found);
+          return failAt("not within " + w.back() + " s: expected " + cond.back() + ", found " +
+                        found);
       } else {
         return failAt("cannot read this line");
       }

@@ -4,10 +4,7 @@
 
 namespace dh {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void BedFrame::describe(Wiring& w) {
   w.field("E_UiLocked", E_UiLocked);
@@ -127,8 +124,6 @@ void BedFrame::wake() {
   traits_.stopW(flags()) = false;
 }
 
-void BedFrame::setPrompt(bool shown) {
-  if (E_UiLocked) E_UiLocked->setBool("FadeIn", shown);
-}
+void BedFrame::setPrompt(bool shown) { showPrompt(E_UiLocked, shown); }
 
 }  // namespace dh

@@ -9,7 +9,6 @@ namespace {
 // The player is out of the world this long while he uses a toilet with a visit.
 constexpr double kVisitSeconds = 6.0;
 
-
 constexpr ToiletTraits kToilet{
     .onStart = [](Flags& f) { f.Bed.CanSleep = false; },
     .hidesStandInOnStart = true,
@@ -122,9 +121,7 @@ void ToiletFrame::flush() {
   if (ToiletSound) ToiletSound->play();
 }
 
-void ToiletFrame::setPrompt(bool shown) {
-  if (E_UiLocked) E_UiLocked->setBool("FadeIn", shown);
-}
+void ToiletFrame::setPrompt(bool shown) { showPrompt(E_UiLocked, shown); }
 
 void ShitSound::describe(Wiring& w) {
   w.field("FartSFX", FartSFX);

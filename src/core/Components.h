@@ -31,7 +31,7 @@ class SceneObject {
   virtual void setLocalRotation(const Quat& q) = 0;
   virtual Vec3 position() const = 0;  // world space
   virtual void setPosition(Vec3 p) = 0;
-  virtual Vec3 right() const = 0;    // world-space unit vectors
+  virtual Vec3 right() const = 0;  // world-space unit vectors
   virtual Vec3 forward() const = 0;
   // Rotate about one of the object's own axes, added to its current orientation.
   virtual void rotateLocal(Vec3 axis, float degrees) = 0;

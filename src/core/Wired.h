@@ -22,4 +22,9 @@ inline void setText(const Ref<TextLabel>& l, std::string_view text) {
   if (TextLabel* p = l.get()) p->setText(text);
 }
 
+// The interaction prompt: an animator whose "FadeIn" shows or hides the hint to press E.
+inline void showPrompt(const Ref<Animator>& prompt, bool shown) {
+  setBool(prompt, "FadeIn", shown);
+}
+
 }  // namespace dh

@@ -1,5 +1,7 @@
 #include "dialogue/DeskDialogue.h"
 
+#include "core/Wired.h"
+
 namespace dh {
 
 DeskDialogue::DeskDialogue(const DeskTraits& traits, std::span<const DeskLine> lines,
@@ -132,13 +134,7 @@ void DeskDialogue::showGroup(Speaker speaker) {
   setActive(PlayerTextGB, speaker == Speaker::Player);
 }
 
-void DeskDialogue::setPrompt(bool shown) {
-  if (E_UiLocked) E_UiLocked->setBool("FadeIn", shown);
-}
-
-void DeskDialogue::setActive(const Ref<SceneObject>& object, bool active) {
-  if (object) object->setActive(active);
-}
+void DeskDialogue::setPrompt(bool shown) { showPrompt(E_UiLocked, shown); }
 
 void DeskDialogue::OpenTheDoor() { close(traits_.door ? &traits_.door(flags()) : nullptr); }
 

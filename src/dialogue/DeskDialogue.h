@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "core/Script.h"
+#include "core/Wired.h"
 
 namespace dh {
 
@@ -124,7 +125,6 @@ class DeskDialogue : public Script {
   void showGroup(Speaker speaker);
   void requestSkip(double delay) { invoke(&DeskDialogue::YouCanSkip, delay); }
   void setPrompt(bool shown);
-  static void setActive(const Ref<SceneObject>& object, bool active);
 
  private:
   void runLine(int step);

@@ -38,9 +38,6 @@ using dh::play;
 using dh::setActive;
 using dh::setBool;
 using dh::setText;
-// The interaction prompt fades its "press E" hint in and out.
-inline void showPrompt(const Ref<Animator>& prompt, bool shown) {
-  setBool(prompt, "FadeIn", shown);
-}
+using dh::showPrompt;
 
 }  // namespace dh::doors

@@ -26,7 +26,9 @@ void setPhysicsEnabled(Component& c, int id, bool active) {
 
 }  // namespace
 
-void ColliderComponent::onActiveChanged(bool active) { setPhysicsEnabled(*this, physicsId, active); }
+void ColliderComponent::onActiveChanged(bool active) {
+  setPhysicsEnabled(*this, physicsId, active);
+}
 
 void CharacterMoverComponent::onActiveChanged(bool active) {
   if (active) owner().world().syncMover(*this);
@@ -108,7 +110,9 @@ std::vector<float> readProperty(Object& o, const std::string& prop) {
   return {0};
 }
 
-float at(const std::vector<float>& v, size_t i) { return i < v.size() ? v[i] : (v.empty() ? 0 : v.back()); }
+float at(const std::vector<float>& v, size_t i) {
+  return i < v.size() ? v[i] : (v.empty() ? 0 : v.back());
+}
 
 void writeProperty(Object& o, const std::string& prop, const std::vector<float>& v) {
   if (prop == "position" || prop == "bob") {

@@ -60,10 +60,10 @@ struct ColliderComponent final : Component, Collider {
   SceneObject& object() override { return owner(); }
   void onActiveChanged(bool active) override;
   ShapeKind shape = ShapeKind::Box;
-  Vec3 size{1, 1, 1};     // box: full extents before the object's scale
-  Vec3 center{0, 0, 0};   // local offset
-  float radius = 0.5f;    // sphere, capsule
-  float height = 2.0f;    // capsule, along local y, caps included
+  Vec3 size{1, 1, 1};    // box: full extents before the object's scale
+  Vec3 center{0, 0, 0};  // local offset
+  float radius = 0.5f;   // sphere, capsule
+  float height = 2.0f;   // capsule, along local y, caps included
   bool isTrigger = false;
   bool walkable = false;  // floors the navigation mesh is built from
   int physicsId = -1;     // the physics world's handle

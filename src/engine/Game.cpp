@@ -113,11 +113,10 @@ void Game::runStart() {
 }
 
 void Game::dropContacts(int id) {
-  contacts_.erase(std::remove_if(contacts_.begin(), contacts_.end(),
-                                 [&](const std::pair<int, int>& p) {
-                                   return p.first == id || p.second == id;
-                                 }),
-                  contacts_.end());
+  contacts_.erase(
+      std::remove_if(contacts_.begin(), contacts_.end(),
+                     [&](const std::pair<int, int>& p) { return p.first == id || p.second == id; }),
+      contacts_.end());
 }
 
 void Game::runPhysics() {
@@ -142,9 +141,15 @@ void Game::runPhysics() {
       if (!scripts[i].started) continue;
       Script* s = scripts[i].script.get();
       switch (kind) {
-        case Kind::Enter: s->onTriggerEnter(*other); break;
-        case Kind::Stay: s->onTriggerStay(*other); break;
-        case Kind::Exit: s->onTriggerExit(*other); break;
+        case Kind::Enter:
+          s->onTriggerEnter(*other);
+          break;
+        case Kind::Stay:
+          s->onTriggerStay(*other);
+          break;
+        case Kind::Exit:
+          s->onTriggerExit(*other);
+          break;
       }
     }
   };
@@ -238,7 +243,8 @@ void Game::log(std::string_view text) {
 void Game::openUrl(std::string_view url) {
   std::string u(url);
   bool allowed = isWebAddress(u);
-  trace_.record(clock_.frame, clock_.time, "url", {{"url", u}, {"opened", allowed ? "true" : "false"}});
+  trace_.record(clock_.frame, clock_.time, "url",
+                {{"url", u}, {"opened", allowed ? "true" : "false"}});
   if (allowed && services_.urlOpener) services_.urlOpener(u);
 }
 

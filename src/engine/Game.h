@@ -27,8 +27,8 @@ inline constexpr float kMousePixelsPerSecond = 1000.0f;
 inline constexpr float kMaxDeltaTime = 0.1f;
 
 struct GameServices {
-  std::unique_ptr<Preferences> preferences;  // default: in memory
-  std::unique_ptr<AdService> ads;            // default: the offline recording service
+  std::unique_ptr<Preferences> preferences;           // default: in memory
+  std::unique_ptr<AdService> ads;                     // default: the offline recording service
   std::function<bool(const std::string&)> urlOpener;  // default: recorded only
 };
 

@@ -123,8 +123,8 @@ Object* Object::findPath(const std::string& path) const {
   size_t start = 0;
   while (o && start <= path.size()) {
     size_t slash = path.find('/', start);
-    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos
-                                                                       : slash - start);
+    std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     if (!part.empty() && part != ".") o = o->findChild(part);
     if (slash == std::string::npos) break;
     start = slash + 1;
@@ -132,9 +132,7 @@ Object* Object::findPath(const std::string& path) const {
   return const_cast<Object*>(o);
 }
 
-std::string Object::path() const {
-  return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string Object::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 Script* Object::addScript(const std::string& className, std::unique_ptr<Script> script) {
   Script* raw = script.get();

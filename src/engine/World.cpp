@@ -130,7 +130,8 @@ Component* World::physicsOwner(int id) const {
 }
 
 Collider* World::physicsCollider(int id) const {
-  return id >= 0 && static_cast<size_t>(id) < physicsColliders_.size() ? physicsColliders_[id] : nullptr;
+  return id >= 0 && static_cast<size_t>(id) < physicsColliders_.size() ? physicsColliders_[id]
+                                                                       : nullptr;
 }
 
 const std::vector<AnimatorComponent*>& World::animators() {
@@ -163,7 +164,9 @@ void World::makeRoot(Object& o) {
   if (std::find(roots_.begin(), roots_.end(), &o) == roots_.end()) roots_.push_back(&o);
 }
 
-void World::detachRoot(Object& o) { roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end()); }
+void World::detachRoot(Object& o) {
+  roots_.erase(std::remove(roots_.begin(), roots_.end(), &o), roots_.end());
+}
 
 void World::makePersistent(Object& o) {
   if (std::find(persistentRoots_.begin(), persistentRoots_.end(), &o) == persistentRoots_.end())
@@ -216,9 +219,10 @@ void World::destroyNow(Object& root) {
   for (Object* o : doomed) o->scripts_.clear();
   for (Object* o : doomed) o->life_.reset();
   std::unordered_set<Object*> gone(doomed.begin(), doomed.end());
-  owned_.erase(std::remove_if(owned_.begin(), owned_.end(),
-                              [&](const std::unique_ptr<Object>& p) { return gone.count(p.get()); }),
-               owned_.end());
+  owned_.erase(
+      std::remove_if(owned_.begin(), owned_.end(),
+                     [&](const std::unique_ptr<Object>& p) { return gone.count(p.get()); }),
+      owned_.end());
   orderDirty_ = true;
 }
 
@@ -242,11 +246,10 @@ void World::destroyAllButPersistent() {
   for (Object* r : doomed) destroyNow(*r);
   destroyQueue_.erase(std::remove_if(destroyQueue_.begin(), destroyQueue_.end(),
                                      [&](Object* o) {
-                                       return std::none_of(
-                                           owned_.begin(), owned_.end(),
-                                           [&](const std::unique_ptr<Object>& p) {
-                                             return p.get() == o;
-                                           });
+                                       return std::none_of(owned_.begin(), owned_.end(),
+                                                           [&](const std::unique_ptr<Object>& p) {
+                                                             return p.get() == o;
+                                                           });
                                      }),
                       destroyQueue_.end());
   // Persistent objects keep scene order ahead of the new scene.

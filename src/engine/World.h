@@ -17,9 +17,9 @@ class Game;
 struct SceneSettings {
   Vec3 ambient{0.08f, 0.08f, 0.1f};
   Vec3 fogColor{0.02f, 0.02f, 0.03f};
-  float fogDensity = 0.0f;  // exponential fog; 0 = none
+  float fogDensity = 0.0f;                     // exponential fog; 0 = none
   std::vector<std::string> layers{"Default"};  // layer names by index
-  std::string launchScene;  // in the launch scene's file: itself
+  std::string launchScene;                     // in the launch scene's file: itself
 };
 
 class World {

@@ -1,20 +1,9 @@
 #include "flow/Endings.h"
 
+#include "core/Wired.h"
 #include "flow/SceneNames.h"
 
 namespace dh {
-
-namespace {
-
-void setBool(const Ref<Animator>& a, const char* param, bool value) {
-  if (a) a->setBool(param, value);
-}
-
-void setActive(const Ref<SceneObject>& o, bool active) {
-  if (o) o->setActive(active);
-}
-
-}  // namespace
 
 void FinishNightmare1::describe(Wiring& w) {
   w.op("FinishNightMare1", &FinishNightmare1::FinishNightMare1);

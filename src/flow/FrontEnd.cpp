@@ -6,10 +6,7 @@
 
 namespace dh {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void LogoToMenu::describe(Wiring& w) { w.op("Play", &LogoToMenu::Play); }
 

@@ -4,10 +4,7 @@
 
 namespace dh {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void pauseManager::describe(Wiring& w) {
   w.field("ControllerCanvas", ControllerCanvas);

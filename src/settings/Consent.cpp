@@ -4,10 +4,7 @@
 
 namespace dh {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void GdprScript::describe(Wiring& w) {
   w.field("GameCanvas", GameCanvas);

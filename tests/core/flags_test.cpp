@@ -11,10 +11,11 @@ namespace {
 
 TEST(Flags, a_fresh_game_has_every_flag_false_or_zero_but_the_speed_factors_and_the_onions) {
   Flags fresh;
-  const std::map<std::string, std::string> exceptions = {
-      {"CharacterControler.speedM", "1.0"}, {"CharacterControlerB.speedM", "1.0"},
-      {"CharacterControlerMID.speedM", "1.0"}, {"CharacterControler2.speedM", "1.0"},
-      {"OnionManager.OnionLeft", "40"}};
+  const std::map<std::string, std::string> exceptions = {{"CharacterControler.speedM", "1.0"},
+                                                         {"CharacterControlerB.speedM", "1.0"},
+                                                         {"CharacterControlerMID.speedM", "1.0"},
+                                                         {"CharacterControler2.speedM", "1.0"},
+                                                         {"OnionManager.OnionLeft", "40"}};
   auto list = listFlags(fresh);
   for (auto& f : list) {
     auto it = exceptions.find(f.name);
@@ -34,7 +35,8 @@ TEST(Flags, names_reach_the_same_storage_the_scripts_write) {
   ASSERT_TRUE(parseFlag(*findFlag(list, "BoxTaskManager.BoxTaskN"), "3"));
   ASSERT_TRUE(parseFlag(*findFlag(list, "IntensityValue.MouseSens"), "0.5"));
   EXPECT_TRUE(f.CharacterControler.StopW);
-  EXPECT_FALSE(f.CharacterControlerB.StopW) << "flags of the same name in other classes are distinct";
+  EXPECT_FALSE(f.CharacterControlerB.StopW)
+      << "flags of the same name in other classes are distinct";
   EXPECT_EQ(f.BoxTaskManager.BoxTaskN, 3);
   EXPECT_FLOAT_EQ(f.IntensityValue.MouseSens, 0.5f);
 }
@@ -48,7 +50,8 @@ TEST(Flags, text_that_does_not_fit_the_type_is_refused) {
   } bad[] = {{"CharacterControler.StopW", "yes"}, {"CharacterControler.StopW", "1"},
              {"BoxTaskManager.BoxTaskN", "2.5"},  {"BoxTaskManager.BoxTaskN", ""},
              {"IntensityValue.MouseSens", "x"},   {"IntensityValue.MouseSens", "1.0f"}};
-  for (auto& c : bad) EXPECT_FALSE(parseFlag(*findFlag(list, c.flag), c.text)) << c.flag << " " << c.text;
+  for (auto& c : bad)
+    EXPECT_FALSE(parseFlag(*findFlag(list, c.flag), c.text)) << c.flag << " " << c.text;
   EXPECT_EQ(findFlag(list, "CharacterControler.stopw"), nullptr) << "names are case-sensitive";
 }
 

@@ -202,7 +202,8 @@ class LoadThenWrite : public Script {
   }
 };
 
-TEST_F(Lifecycle, a_load_takes_effect_at_the_end_of_the_frame_and_keeps_flags_and_persistent_objects) {
+TEST_F(Lifecycle,
+       a_load_takes_effect_at_the_end_of_the_frame_and_keeps_flags_and_persistent_objects) {
   Object& a = g.object("A");
   Object& b = g.object("B");
   Object& music = g.object("Music");

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/prefs/Preferences.h"
 #include "engine/Url.h"
+#include "engine/prefs/Preferences.h"
 
 namespace dh {
 namespace {
@@ -28,7 +28,8 @@ TEST(Preferences, a_missing_key_reads_zero_and_values_survive_a_restart) {
   }
   FilePreferences again(path.string());
   EXPECT_EQ(again.getInt("gdpr"), 1);
-  EXPECT_FALSE(fs::exists(path.string() + ".tmp")) << "written through a temporary file, then renamed";
+  EXPECT_FALSE(fs::exists(path.string() + ".tmp"))
+      << "written through a temporary file, then renamed";
   again.deleteAll();
   EXPECT_EQ(FilePreferences(path.string()).getInt("gdpr"), 0);
 }
@@ -49,11 +50,15 @@ TEST(WebAddresses, only_plain_http_and_https_addresses_are_opened) {
     const char* url;
     bool ok;
   } cases[] = {
-      {"https://example.org/privacy", true}, {"http://example.org", true},
-      {"file:///etc/passwd", false},         {"javascript:alert(1)", false},
-      {"https://", false},                   {"https://x.org/a b", false},
-      {"https://x.org/$(id)", true},   // harmless: never given to a shell
-      {"https://x.org/\"; rm", false},       {"-https://x.org", false},
+      {"https://example.org/privacy", true},
+      {"http://example.org", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"https://", false},
+      {"https://x.org/a b", false},
+      {"https://x.org/$(id)", true},  // harmless: never given to a shell
+      {"https://x.org/\"; rm", false},
+      {"-https://x.org", false},
   };
   for (auto& c : cases) EXPECT_EQ(engine::isWebAddress(c.url), c.ok) << c.url;
 }

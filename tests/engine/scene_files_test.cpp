@@ -25,9 +25,7 @@ class TempData {
     fs::create_directories(root / "prefabs");
   }
   ~TempData() { fs::remove_all(root); }
-  void write(const std::string& rel, const std::string& text) {
-    std::ofstream(root / rel) << text;
-  }
+  void write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
   fs::path root;
   static inline int counter = 0;
 };
@@ -40,24 +38,29 @@ struct BrokenCase {
 };
 
 const BrokenCase kBroken[] = {
-    {"malformed JSON reports line and column", "{\n  \"objects\": [\n    {\"name\": \"A\",,}\n  ]\n}",
-     nullptr, "Broken.json:3:"},
+    {"malformed JSON reports line and column",
+     "{\n  \"objects\": [\n    {\"name\": \"A\",,}\n  ]\n}", nullptr, "Broken.json:3:"},
     {"unknown component type", R"({"objects":[{"name":"A","components":[{"type":"Teapot"}]}]})",
      nullptr, "/objects/0/components/0/type: unknown component type \"Teapot\""},
-    {"unknown field of a built-in", R"({"objects":[{"name":"A","components":[{"type":"Light","colour":[1,1,1]}]}]})",
-     nullptr, "/objects/0/components/0/colour: unknown field of Light"},
-    {"unknown field of a script", R"({"objects":[{"name":"A","components":[{"type":"mouseLook","sensitivity":3}]}]})",
-     nullptr, "/objects/0/components/0/sensitivity: unknown field of mouseLook"},
-    {"wrong value type", R"({"objects":[{"name":"A","components":[{"type":"mouseLook","mouseSensitivity":"fast"}]}]})",
+    {"unknown field of a built-in",
+     R"({"objects":[{"name":"A","components":[{"type":"Light","colour":[1,1,1]}]}]})", nullptr,
+     "/objects/0/components/0/colour: unknown field of Light"},
+    {"unknown field of a script",
+     R"({"objects":[{"name":"A","components":[{"type":"mouseLook","sensitivity":3}]}]})", nullptr,
+     "/objects/0/components/0/sensitivity: unknown field of mouseLook"},
+    {"wrong value type",
+     R"({"objects":[{"name":"A","components":[{"type":"mouseLook","mouseSensitivity":"fast"}]}]})",
      nullptr, "/objects/0/components/0/mouseSensitivity: expected a number"},
     {"a vector of the wrong length", R"({"objects":[{"name":"A","position":[1,2]}]})", nullptr,
      "/objects/0/position: expected an array of 3 numbers"},
-    {"missing reference target", R"({"objects":[{"name":"A","components":[{"type":"mouseLook","playerBody":"Nobody"}]}]})",
+    {"missing reference target",
+     R"({"objects":[{"name":"A","components":[{"type":"mouseLook","playerBody":"Nobody"}]}]})",
      nullptr, "/objects/0/components/0/playerBody: no object at \"Nobody\""},
     {"target without the needed component",
      R"({"objects":[{"name":"Lamp"},{"name":"A","components":[{"type":"CharacterControler","camAnimator":"Lamp"}]}]})",
      nullptr, "the object at \"Lamp\" has no Animator component"},
-    {"unknown layer", R"({"objects":[{"name":"A","layer":"Nowhere"}]})", nullptr, "unknown layer \"Nowhere\""},
+    {"unknown layer", R"({"objects":[{"name":"A","layer":"Nowhere"}]})", nullptr,
+     "unknown layer \"Nowhere\""},
     {"an animation event calling an operation that does not exist",
      R"({"objects":[{"name":"A","components":[{"type":"Sleep"},{"type":"Animator","states":[{"events":[{"time":1,"call":"Sleep.snore"}]}]}]}]})",
      nullptr, "script class Sleep has no operation \"snore\""},
@@ -159,7 +162,8 @@ namespace {
 TEST(SceneFiles, a_requested_scene_that_cannot_be_built_leaves_the_current_one_running) {
   TempData data;
   data.write("scenes/Here.json", R"({"objects":[{"name":"Stay"}]})");
-  data.write("scenes/Broken.json", R"({"objects":[{"name":"A","components":[{"type":"Teapot"}]}]})");
+  data.write("scenes/Broken.json",
+             R"({"objects":[{"name":"A","components":[{"type":"Teapot"}]}]})");
   test::TestGame g;
   g.useData(data.root.string());
   g.load("Here");

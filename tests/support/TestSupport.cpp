@@ -85,7 +85,9 @@ void TestGame::hold(Key k) {
 
 void TestGame::release(Key k) { game_->inputState().release(k); }
 
-void TestGame::axis(const std::string& name, float value) { game_->inputState().axes[name] = value; }
+void TestGame::axis(const std::string& name, float value) {
+  game_->inputState().axes[name] = value;
+}
 
 void TestGame::frame(double dt) {
   game_->step(dt);
@@ -107,7 +109,8 @@ void TestGame::teleport(Object& o, Vec3 position) {
   if (auto* m = o.component<CharacterMoverComponent>()) world().syncMover(*m);
 }
 
-int TestGame::count(const std::string& event, const std::string& key, const std::string& value) const {
+int TestGame::count(const std::string& event, const std::string& key,
+                    const std::string& value) const {
   int n = 0;
   for (auto& e : game_->trace().events()) {
     if (e.event != event) continue;

@@ -46,8 +46,8 @@ class TestGame {
   void load(const std::string& scene);       // loads at once, no frame runs
 
   // ---- input (applies to the next frame) ----
-  void press(Key k);    // down for the next frame and up after it
-  void hold(Key k);     // down until release
+  void press(Key k);  // down for the next frame and up after it
+  void hold(Key k);   // down until release
   void release(Key k);
   void axis(const std::string& name, float value);
 

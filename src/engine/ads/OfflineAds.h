@@ -14,7 +14,7 @@ namespace dh::engine {
 class OfflineAds final : public AdService {
  public:
   struct Call {
-    std::string call;  // "consent", "initialize", "banner", "interstitial"
+    std::string call;   // "consent", "initialize", "banner", "interstitial"
     std::string value;  // "true"/"false" for consent
   };
 

@@ -70,7 +70,9 @@ void FilePreferences::save() {
     }
   }
   fs::rename(tmp, target, ec);
-  if (ec) std::fprintf(stderr, "warning: could not replace %s: %s\n", path_.c_str(), ec.message().c_str());
+  if (ec)
+    std::fprintf(stderr, "warning: could not replace %s: %s\n", path_.c_str(),
+                 ec.message().c_str());
 }
 
 std::string configPath(const std::string& file) {

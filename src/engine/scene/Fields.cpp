@@ -161,15 +161,24 @@ void describeBuiltin(Component& c, FieldVisitor& v) {
 
 const char* componentFor(RefKind kind) {
   switch (kind) {
-    case RefKind::Object: return "";
-    case RefKind::Animator: return "Animator";
-    case RefKind::Sound: return "SoundSource";
-    case RefKind::Text: return "Text";
-    case RefKind::Toggle: return "Toggle";
-    case RefKind::Slider: return "Slider";
-    case RefKind::Mover: return "CharacterMover";
-    case RefKind::Agent: return "NavAgent";
-    case RefKind::Camera: return "Camera";
+    case RefKind::Object:
+      return "";
+    case RefKind::Animator:
+      return "Animator";
+    case RefKind::Sound:
+      return "SoundSource";
+    case RefKind::Text:
+      return "Text";
+    case RefKind::Toggle:
+      return "Toggle";
+    case RefKind::Slider:
+      return "Slider";
+    case RefKind::Mover:
+      return "CharacterMover";
+    case RefKind::Agent:
+      return "NavAgent";
+    case RefKind::Camera:
+      return "Camera";
   }
   return "";
 }
@@ -180,10 +189,13 @@ void ErrorSink::fail(const std::string& where, const std::string& what) const {
 
 // ---- checking ----
 
-CheckingVisitor::CheckingVisitor(const PlanComponent& pc, const PlanObject& owner,
-                                 const std::vector<std::string>& layers,
-                                 std::function<const PlanObject*(const std::string& field, const std::string& path)> resolve)
-    : pc_(pc), owner_(owner), layers_(layers), resolve_(std::move(resolve)),
+CheckingVisitor::CheckingVisitor(
+    const PlanComponent& pc, const PlanObject& owner, const std::vector<std::string>& layers,
+    std::function<const PlanObject*(const std::string& field, const std::string& path)> resolve)
+    : pc_(pc),
+      owner_(owner),
+      layers_(layers),
+      resolve_(std::move(resolve)),
       err_{pc.file, pc.jsonPath} {}
 
 const nlohmann::json* CheckingVisitor::take(const char* name) {
@@ -198,13 +210,15 @@ void CheckingVisitor::finish() {
     std::string known;
     for (auto& t : taken_) known += (known.empty() ? "" : ", ") + t;
     err_.fail("/" + key, "unknown field of " + pc_.type +
-                             (known.empty() ? " (it has no settable fields)" : " (expected one of: " + known + ")"));
+                             (known.empty() ? " (it has no settable fields)"
+                                            : " (expected one of: " + known + ")"));
   }
   (void)owner_;
 }
 
 void CheckingVisitor::field(const char* n, bool&) {
-  if (auto* j = take(n); j && !j->is_boolean()) err_.fail(std::string("/") + n, "expected true or false");
+  if (auto* j = take(n); j && !j->is_boolean())
+    err_.fail(std::string("/") + n, "expected true or false");
 }
 void CheckingVisitor::field(const char* n, int&) {
   if (auto* j = take(n); j && !j->is_number_integer())
@@ -219,9 +233,11 @@ void CheckingVisitor::field(const char* n, std::string&) {
 void CheckingVisitor::numbers(const char* n, size_t count) {
   auto* j = take(n);
   if (!j) return;
-  bool ok = j->is_array() && j->size() == count &&
-            std::all_of(j->begin(), j->end(), [](const nlohmann::json& e) { return e.is_number(); });
-  if (!ok) err_.fail(std::string("/") + n, "expected an array of " + std::to_string(count) + " numbers");
+  bool ok =
+      j->is_array() && j->size() == count &&
+      std::all_of(j->begin(), j->end(), [](const nlohmann::json& e) { return e.is_number(); });
+  if (!ok)
+    err_.fail(std::string("/") + n, "expected an array of " + std::to_string(count) + " numbers");
 }
 void CheckingVisitor::field(const char* n, Vec2&) { numbers(n, 2); }
 void CheckingVisitor::field(const char* n, Vec3&) { numbers(n, 3); }
@@ -232,8 +248,10 @@ void CheckingVisitor::field(const char* n, LayerMask&) {
   if (!j->is_array()) err_.fail(std::string("/") + n, "expected an array of layer names");
   for (size_t i = 0; i < j->size(); ++i) {
     const nlohmann::json& e = (*j)[i];
-    if (!e.is_string() || std::find(layers_.begin(), layers_.end(), e.get<std::string>()) == layers_.end())
-      err_.fail(std::string("/") + n + "/" + std::to_string(i), "expected the name of a layer of the scene");
+    if (!e.is_string() ||
+        std::find(layers_.begin(), layers_.end(), e.get<std::string>()) == layers_.end())
+      err_.fail(std::string("/") + n + "/" + std::to_string(i),
+                "expected the name of a layer of the scene");
   }
 }
 void CheckingVisitor::choice(const char* n, int&, const std::vector<const char*>& names) {
@@ -241,16 +259,16 @@ void CheckingVisitor::choice(const char* n, int&, const std::vector<const char*>
   if (!j) return;
   std::string all;
   for (auto* c : names) all += std::string(all.empty() ? "" : ", ") + "\"" + c + "\"";
-  if (!j->is_string() || std::none_of(names.begin(), names.end(), [&](const char* c) {
-        return j->get<std::string>() == c;
-      }))
+  if (!j->is_string() || std::none_of(names.begin(), names.end(),
+                                      [&](const char* c) { return j->get<std::string>() == c; }))
     err_.fail(std::string("/") + n, "expected one of " + all);
 }
 void CheckingVisitor::json(const char* n, nlohmann::json&) { take(n); }
 void CheckingVisitor::ref(const char* n, RefKind kind) {
   auto* j = take(n);
   if (!j || j->is_null()) return;
-  if (!j->is_string()) err_.fail(std::string("/") + n, "expected an object path (a string) or null");
+  if (!j->is_string())
+    err_.fail(std::string("/") + n, "expected an object path (a string) or null");
   std::string path = j->get<std::string>();
   if (path.empty()) return;
   const PlanObject* target = resolve_(n, path);
@@ -262,8 +280,9 @@ void CheckingVisitor::ref(const char* n, RefKind kind) {
 
 // ---- applying ----
 
-ApplyingVisitor::ApplyingVisitor(const nlohmann::json& fields, const std::vector<std::string>& layers,
-                                 std::function<Object*(const std::string& field, const std::string& path)> resolve)
+ApplyingVisitor::ApplyingVisitor(
+    const nlohmann::json& fields, const std::vector<std::string>& layers,
+    std::function<Object*(const std::string& field, const std::string& path)> resolve)
     : fields_(fields), layers_(layers), resolve_(std::move(resolve)) {}
 
 const nlohmann::json* ApplyingVisitor::get(const char* name) const {
@@ -271,10 +290,18 @@ const nlohmann::json* ApplyingVisitor::get(const char* name) const {
   return it == fields_.end() ? nullptr : &*it;
 }
 
-void ApplyingVisitor::field(const char* n, bool& v) { if (auto* j = get(n)) v = j->get<bool>(); }
-void ApplyingVisitor::field(const char* n, int& v) { if (auto* j = get(n)) v = j->get<int>(); }
-void ApplyingVisitor::field(const char* n, float& v) { if (auto* j = get(n)) v = j->get<float>(); }
-void ApplyingVisitor::field(const char* n, std::string& v) { if (auto* j = get(n)) v = j->get<std::string>(); }
+void ApplyingVisitor::field(const char* n, bool& v) {
+  if (auto* j = get(n)) v = j->get<bool>();
+}
+void ApplyingVisitor::field(const char* n, int& v) {
+  if (auto* j = get(n)) v = j->get<int>();
+}
+void ApplyingVisitor::field(const char* n, float& v) {
+  if (auto* j = get(n)) v = j->get<float>();
+}
+void ApplyingVisitor::field(const char* n, std::string& v) {
+  if (auto* j = get(n)) v = j->get<std::string>();
+}
 void ApplyingVisitor::field(const char* n, Vec2& v) {
   if (auto* j = get(n)) v = {(*j)[0].get<float>(), (*j)[1].get<float>()};
 }
@@ -299,7 +326,9 @@ void ApplyingVisitor::choice(const char* n, int& v, const std::vector<const char
     for (size_t i = 0; i < names.size(); ++i)
       if (j->get<std::string>() == names[i]) v = static_cast<int>(i);
 }
-void ApplyingVisitor::json(const char* n, nlohmann::json& v) { if (auto* j = get(n)) v = *j; }
+void ApplyingVisitor::json(const char* n, nlohmann::json& v) {
+  if (auto* j = get(n)) v = *j;
+}
 
 Object* ApplyingVisitor::target(const char* name) const {
   auto* j = get(name);
@@ -316,15 +345,21 @@ void ApplyingVisitor::wire(const char* name, Ref<T>& ref) {
 void ApplyingVisitor::field(const char* n, Ref<SceneObject>& v) {
   if (Object* o = target(n)) v = o->ref<SceneObject>(o);
 }
-void ApplyingVisitor::field(const char* n, Ref<Animator>& v) { wire<Animator, AnimatorComponent>(n, v); }
-void ApplyingVisitor::field(const char* n, Ref<SoundSource>& v) { wire<SoundSource, SoundSourceComponent>(n, v); }
+void ApplyingVisitor::field(const char* n, Ref<Animator>& v) {
+  wire<Animator, AnimatorComponent>(n, v);
+}
+void ApplyingVisitor::field(const char* n, Ref<SoundSource>& v) {
+  wire<SoundSource, SoundSourceComponent>(n, v);
+}
 void ApplyingVisitor::field(const char* n, Ref<TextLabel>& v) { wire<TextLabel, Text>(n, v); }
 void ApplyingVisitor::field(const char* n, Ref<Toggle>& v) { wire<Toggle, ToggleComponent>(n, v); }
 void ApplyingVisitor::field(const char* n, Ref<Slider>& v) { wire<Slider, SliderComponent>(n, v); }
 void ApplyingVisitor::field(const char* n, Ref<CharacterMover>& v) {
   wire<CharacterMover, CharacterMoverComponent>(n, v);
 }
-void ApplyingVisitor::field(const char* n, Ref<NavAgent>& v) { wire<NavAgent, NavAgentComponent>(n, v); }
+void ApplyingVisitor::field(const char* n, Ref<NavAgent>& v) {
+  wire<NavAgent, NavAgentComponent>(n, v);
+}
 void ApplyingVisitor::field(const char* n, Ref<PostProcess>& v) { wire<PostProcess, Camera>(n, v); }
 
 }  // namespace dh::engine

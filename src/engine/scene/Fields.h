@@ -43,10 +43,10 @@ struct ErrorSink {
 // Checks a component's JSON against its description (unknown keys, types, references).
 class CheckingVisitor final : public FieldVisitor {
  public:
-  CheckingVisitor(const PlanComponent& pc, const PlanObject& owner,
-                  const std::vector<std::string>& layers,
-                  std::function<const PlanObject*(const std::string& field, const std::string& path)> resolve);
-  void finish();  // reports keys that no field took
+  CheckingVisitor(
+      const PlanComponent& pc, const PlanObject& owner, const std::vector<std::string>& layers,
+      std::function<const PlanObject*(const std::string& field, const std::string& path)> resolve);
+  void finish();                        // reports keys that no field took
   std::vector<std::string> operations;  // what the script offers to buttons and events
 
   void field(const char* n, bool& v) override;
@@ -86,8 +86,9 @@ class CheckingVisitor final : public FieldVisitor {
 // Writes a checked component's JSON into the live component or script.
 class ApplyingVisitor final : public FieldVisitor {
  public:
-  ApplyingVisitor(const nlohmann::json& fields, const std::vector<std::string>& layers,
-                  std::function<Object*(const std::string& field, const std::string& path)> resolve);
+  ApplyingVisitor(
+      const nlohmann::json& fields, const std::vector<std::string>& layers,
+      std::function<Object*(const std::string& field, const std::string& path)> resolve);
   std::vector<std::pair<std::string, Operation>> operations;
 
   void field(const char* n, bool& v) override;

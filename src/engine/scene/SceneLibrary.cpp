@@ -48,11 +48,11 @@ Vec3 vec3(const json& j, const std::string& file, const std::string& where) {
   return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
-const std::set<std::string> kObjectKeys = {"name",  "tag",      "layer",      "active",
-                                           "position", "rotation", "scale", "components",
-                                           "children", "prefab", "overrides"};
-const std::set<std::string> kOverrideKeys = {"tag", "layer", "active", "position", "rotation",
-                                             "scale", "components", "set", "name"};
+const std::set<std::string> kObjectKeys = {"name",     "tag",      "layer",    "active",
+                                           "position", "rotation", "scale",    "components",
+                                           "children", "prefab",   "overrides"};
+const std::set<std::string> kOverrideKeys = {
+    "tag", "layer", "active", "position", "rotation", "scale", "components", "set", "name"};
 
 }  // namespace
 
@@ -94,7 +94,8 @@ std::string SceneLibrary::launchScene() const {
   for (auto& name : sceneNames()) {
     std::ifstream in(fs::path(dataDir_) / "scenes" / (name + ".json"));
     json j = json::parse(in, nullptr, false);
-    if (j.is_object() && j.contains("settings") && j["settings"].value("launch", false)) return name;
+    if (j.is_object() && j.contains("settings") && j["settings"].value("launch", false))
+      return name;
   }
   return "";
 }
@@ -121,8 +122,9 @@ const SceneLibrary::File& SceneLibrary::file(const std::string& path) {
     auto [line, col] = lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0);
     std::string what = e.what();
     auto colon = what.rfind(": ");
-    throw SceneError(path + ":" + std::to_string(line) + ":" + std::to_string(col) +
-                     ": malformed JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2)));
+    throw SceneError(
+        path + ":" + std::to_string(line) + ":" + std::to_string(col) +
+        ": malformed JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2)));
   }
   if (!f->root.is_object()) fail(path, "", "expected a JSON object");
   auto& ref = *f;
@@ -143,7 +145,9 @@ struct Expander {
     if (!j.is_object()) fail(file, where, "expected an object");
     for (auto& [key, value] : j.items())
       if (!kObjectKeys.count(key))
-        fail(file, where + "/" + key, "unknown object key (expected name, tag, layer, active, position, rotation, scale, components, children, prefab or overrides)");
+        fail(file, where + "/" + key,
+             "unknown object key (expected name, tag, layer, active, position, rotation, scale, "
+             "components, children, prefab or overrides)");
     out.file = file;
     out.jsonPath = where;
     if (j.contains("prefab")) {
@@ -166,7 +170,8 @@ struct Expander {
       out.name = j["name"].get<std::string>();
     }
     if (out.name.empty()) fail(file, where, "expected a \"name\"");
-    if (out.name.find('/') != std::string::npos) fail(file, where + "/name", "a name may not contain '/'");
+    if (out.name.find('/') != std::string::npos)
+      fail(file, where + "/name", "a name may not contain '/'");
     readCommon(j, file, where, out, base);
     if (j.contains("children")) {
       const json& ch = j["children"];
@@ -178,7 +183,8 @@ struct Expander {
         out.children.push_back(std::move(child));
       }
     }
-    if (j.contains("overrides")) applyOverrides(j["overrides"], file, where + "/overrides", out, base);
+    if (j.contains("overrides"))
+      applyOverrides(j["overrides"], file, where + "/overrides", out, base);
   }
 
   void readCommon(const json& j, const std::string& file, const std::string& where, PlanObject& out,
@@ -220,7 +226,9 @@ struct Expander {
       if (!body.is_object()) fail(file, at, "expected an object");
       for (auto& [key, value] : body.items())
         if (!kOverrideKeys.count(key))
-          fail(file, at + "/" + key, "unknown override key (expected name, tag, layer, active, position, rotation, scale, components or set)");
+          fail(file, at + "/" + key,
+               "unknown override key (expected name, tag, layer, active, position, rotation, "
+               "scale, components or set)");
       if (body.contains("name")) {
         if (!body["name"].is_string()) fail(file, at + "/name", "expected a string");
         target->name = body["name"].get<std::string>();
@@ -265,7 +273,8 @@ std::unique_ptr<PlanObject> SceneLibrary::plan(const std::string& scene) {
   ex.loadPrefab = [&](const std::string& name, std::string& shown) -> const json& {
     shown = (fs::path(dataDir_) / "prefabs" / (name + ".json")).string();
     std::error_code e;
-    if (!fs::exists(shown, e)) throw SceneError(path + ": no prefab named \"" + name + "\" (" + shown + ")");
+    if (!fs::exists(shown, e))
+      throw SceneError(path + ": no prefab named \"" + name + "\" (" + shown + ")");
     return file(shown).root;
   };
   if (f.root.contains("objects")) {
@@ -317,7 +326,8 @@ const PlanObject* resolvePlan(const PlanObject& sceneRoot, const PlanComponent& 
                               const std::string& path, const std::string& field = "") {
   if (!path.empty() && path[0] == '/') return sceneRoot.findPath(path.substr(1));
   const PlanObject* base = pc.refBase;
-  if (auto it = pc.fieldBase.find(field); !field.empty() && it != pc.fieldBase.end()) base = it->second;
+  if (auto it = pc.fieldBase.find(field); !field.empty() && it != pc.fieldBase.end())
+    base = it->second;
   return (base ? base : &sceneRoot)->findPath(path);
 }
 
@@ -368,24 +378,30 @@ struct Checker {
     if (!f.contains("states")) return;
     const json& states = f["states"];
     if (!states.is_array()) fail(pc.file, pc.jsonPath + "/states", "expected an array of states");
-    static const std::set<std::string> stateKeys = {"name", "when", "length", "loop", "tracks", "events"};
-    static const std::set<std::string> trackKeys = {"target", "property", "from", "to", "start",
-                                                    "duration", "amplitude", "frequency", "axis"};
-    static const std::set<std::string> props = {"position", "rotation", "scale", "color", "alpha",
-                                                "intensity", "active", "bob", "flicker"};
+    static const std::set<std::string> stateKeys = {"name", "when",   "length",
+                                                    "loop", "tracks", "events"};
+    static const std::set<std::string> trackKeys = {
+        "target", "property", "from", "to", "start", "duration", "amplitude", "frequency", "axis"};
+    static const std::set<std::string> props = {"position",  "rotation", "scale", "color",  "alpha",
+                                                "intensity", "active",   "bob",   "flicker"};
     for (size_t i = 0; i < states.size(); ++i) {
       std::string at = pc.jsonPath + "/states/" + std::to_string(i);
       const json& st = states[i];
       if (!st.is_object()) fail(pc.file, at, "expected a state object");
       for (auto& [k, v] : st.items())
-        if (!stateKeys.count(k)) fail(pc.file, at + "/" + k, "unknown state key (expected name, when, length, loop, tracks or events)");
+        if (!stateKeys.count(k))
+          fail(pc.file, at + "/" + k,
+               "unknown state key (expected name, when, length, loop, tracks or events)");
       if (st.contains("when")) {
-        if (!st["when"].is_object()) fail(pc.file, at + "/when", "expected an object of parameter values");
+        if (!st["when"].is_object())
+          fail(pc.file, at + "/when", "expected an object of parameter values");
         for (auto& [k, v] : st["when"].items())
           if (!v.is_boolean()) fail(pc.file, at + "/when/" + k, "expected true or false");
       }
-      if (st.contains("length") && !st["length"].is_number()) fail(pc.file, at + "/length", "expected a number");
-      if (st.contains("loop") && !st["loop"].is_boolean()) fail(pc.file, at + "/loop", "expected true or false");
+      if (st.contains("length") && !st["length"].is_number())
+        fail(pc.file, at + "/length", "expected a number");
+      if (st.contains("loop") && !st["loop"].is_boolean())
+        fail(pc.file, at + "/loop", "expected true or false");
       const json empty = json::array();
       const json& tracks = st.contains("tracks") ? st["tracks"] : empty;
       if (!tracks.is_array()) fail(pc.file, at + "/tracks", "expected an array of tracks");
@@ -395,13 +411,19 @@ struct Checker {
         if (!tr.is_object()) fail(pc.file, ta, "expected a track object");
         for (auto& [k, v] : tr.items())
           if (!trackKeys.count(k)) fail(pc.file, ta + "/" + k, "unknown track key");
-        if (!tr.contains("property") || !tr["property"].is_string() || !props.count(tr["property"].get<std::string>()))
-          fail(pc.file, ta + "/property", "expected one of position, rotation, scale, color, alpha, intensity, active, bob, flicker");
+        if (!tr.contains("property") || !tr["property"].is_string() ||
+            !props.count(tr["property"].get<std::string>()))
+          fail(pc.file, ta + "/property",
+               "expected one of position, rotation, scale, color, alpha, intensity, active, bob, "
+               "flicker");
         for (const char* arr : {"from", "to", "axis"})
-          if (tr.contains(arr) && (!tr[arr].is_array() || !std::all_of(tr[arr].begin(), tr[arr].end(), [](const json& e) { return e.is_number(); })))
+          if (tr.contains(arr) &&
+              (!tr[arr].is_array() || !std::all_of(tr[arr].begin(), tr[arr].end(),
+                                                   [](const json& e) { return e.is_number(); })))
             fail(pc.file, ta + "/" + arr, "expected an array of numbers");
         for (const char* num : {"start", "duration", "amplitude", "frequency"})
-          if (tr.contains(num) && !tr[num].is_number()) fail(pc.file, ta + "/" + num, "expected a number");
+          if (tr.contains(num) && !tr[num].is_number())
+            fail(pc.file, ta + "/" + num, "expected a number");
         if (tr.contains("target")) {
           if (!tr["target"].is_string() || !owner.findPath(tr["target"].get<std::string>()))
             fail(pc.file, ta + "/target", "expected the path of an object below the animator's");
@@ -414,14 +436,18 @@ struct Checker {
         const json& ev = events[e];
         if (!ev.is_object() || !ev.contains("call") || !ev["call"].is_string())
           fail(pc.file, ea, "expected an event with \"time\" and \"call\"");
-        if (ev.contains("time") && !ev["time"].is_number()) fail(pc.file, ea + "/time", "expected a number");
+        if (ev.contains("time") && !ev["time"].is_number())
+          fail(pc.file, ea + "/time", "expected a number");
         for (auto& [k, v] : ev.items())
-          if (k != "time" && k != "call" && k != "target") fail(pc.file, ea + "/" + k, "unknown event key (expected time, call or target)");
+          if (k != "time" && k != "call" && k != "target")
+            fail(pc.file, ea + "/" + k, "unknown event key (expected time, call or target)");
         const PlanObject* target = &owner;
         if (ev.contains("target")) {
           if (!ev["target"].is_string()) fail(pc.file, ea + "/target", "expected an object path");
           target = resolvePlan(sceneRoot, pc, ev["target"].get<std::string>());
-          if (!target) fail(pc.file, ea + "/target", "no object at \"" + ev["target"].get<std::string>() + "\"");
+          if (!target)
+            fail(pc.file, ea + "/target",
+                 "no object at \"" + ev["target"].get<std::string>() + "\"");
         }
         checkCall(pc, ea + "/call", ev["call"].get<std::string>(), target);
       }
@@ -430,12 +456,15 @@ struct Checker {
 
   void check(const PlanObject& o) {
     if (o.parent && std::find(layers.begin(), layers.end(), o.layer) == layers.end())
-      fail(o.file, o.jsonPath + "/layer", "unknown layer \"" + o.layer + "\" (the scene's layers are listed in its settings)");
+      fail(o.file, o.jsonPath + "/layer",
+           "unknown layer \"" + o.layer + "\" (the scene's layers are listed in its settings)");
     {
       std::set<std::string> names;
       for (auto& c : o.children)
         if (!names.insert(c->name).second)
-          fail(c->file, c->jsonPath + "/name", "two children of \"" + o.path() + "\" are named \"" + c->name + "\"; paths must be unique");
+          fail(c->file, c->jsonPath + "/name",
+               "two children of \"" + o.path() + "\" are named \"" + c->name +
+                   "\"; paths must be unique");
     }
     for (auto& pc : o.components) {
       auto resolve = [&](const std::string& field, const std::string& p) {
@@ -457,7 +486,9 @@ struct Checker {
         const PlanObject* target = &o;
         if (pc.fields.contains("target")) {
           target = resolve("target", pc.fields["target"].get<std::string>());
-          if (!target) fail(pc.file, pc.jsonPath + "/target", "no object at \"" + pc.fields["target"].get<std::string>() + "\"");
+          if (!target)
+            fail(pc.file, pc.jsonPath + "/target",
+                 "no object at \"" + pc.fields["target"].get<std::string>() + "\"");
         }
         checkCall(pc, pc.jsonPath + "/call", pc.fields["call"].get<std::string>(), target);
       }
@@ -519,7 +550,9 @@ struct Builder {
       for (auto& pc : p->components) {
         if (!isBuiltin(pc.type)) continue;
         auto c = makeBuiltin(pc.type);
-        ApplyingVisitor v(pc.fields, world.settings().layers, [&](const std::string& f, const std::string& s) { return resolve(pc, s, f); });
+        ApplyingVisitor v(
+            pc.fields, world.settings().layers,
+            [&](const std::string& f, const std::string& s) { return resolve(pc, s, f); });
         Component* raw = o->addComponent(std::move(c));
         describeBuiltin(*raw, v);
       }
@@ -530,7 +563,9 @@ struct Builder {
       for (auto& pc : p->components) {
         if (isBuiltin(pc.type)) continue;
         Script* s = o->addScript(pc.type, registry.create(pc.type));
-        ApplyingVisitor v(pc.fields, world.settings().layers, [&](const std::string& f, const std::string& path) { return resolve(pc, path, f); });
+        ApplyingVisitor v(
+            pc.fields, world.settings().layers,
+            [&](const std::string& f, const std::string& path) { return resolve(pc, path, f); });
         s->describe(v);
       }
   }
@@ -613,7 +648,6 @@ struct Builder {
         if (auto* m = dynamic_cast<CharacterMoverComponent*>(c.get())) world.registerMover(*m);
       }
   }
-
 };
 
 }  // namespace
