@@ -125,8 +125,9 @@ int runMain(int argc, char** argv) {
     }
   }
   game.trace().setListener([&](const TraceEvent& e) {
-    if (toStdout) std::cout << Trace::toJson(e) << "\n";
-    if (traceFile) *traceFile << Trace::toJson(e) << "\n";
+    // Flushed per event: a trace is read while the game runs, or after it was killed.
+    if (toStdout) std::cout << Trace::toJson(e) << std::endl;
+    if (traceFile) *traceFile << Trace::toJson(e) << std::endl;
     if (verbose && e.event == "log") printer.line(*e.field("text"));
   });
 
