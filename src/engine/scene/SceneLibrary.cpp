@@ -398,6 +398,8 @@ struct Checker {
         for (auto& [k, v] : st["when"].items())
           if (!v.is_boolean()) fail(pc.file, at + "/when/" + k, "expected true or false");
       }
+      if (st.contains("name") && !st["name"].is_string())
+        fail(pc.file, at + "/name", "expected a string");
       if (st.contains("length") && !st["length"].is_number())
         fail(pc.file, at + "/length", "expected a number");
       if (st.contains("loop") && !st["loop"].is_boolean())
