@@ -62,6 +62,7 @@ int runMain(int argc, char** argv) {
   bool headless = false, listScripts = false, listFlagsOpt = false, listScenes = false,
        verbose = false;
   int frames = 0;
+  unsigned shuffle = 0;
   cli.add_option("--scene", scene, "Start at this scene instead of the launch scene");
   cli.add_option("--data", dataDir, "The data folder (scenes/ and prefabs/)")
       ->capture_default_str();
@@ -71,6 +72,7 @@ int runMain(int argc, char** argv) {
   cli.add_option("--trace", traceTarget, "Write the trace as JSON lines to FILE, or - for stdout");
   cli.add_flag("--log", verbose, "Print the game's log lines to stderr");
   cli.add_option("--frames", frames, "Frames to run (headless, or before a screenshot)");
+  cli.add_option("--shuffle", shuffle, "Run scripts in an order shuffled with this seed (tests)");
   cli.add_flag("--list-scripts", listScripts, "List every script class, one a line");
   cli.add_flag("--list-flags", listFlagsOpt, "List every game-state flag of a fresh game");
   cli.add_flag("--list-scenes", listScenes, "List the scenes found in the data folder");
@@ -113,6 +115,7 @@ int runMain(int argc, char** argv) {
   services.urlOpener = openInBrowser;
   Game game(registry, std::move(services));
   game.setSceneLibrary(library);
+  game.world().setShuffleSeed(shuffle);
 
   std::unique_ptr<std::ofstream> traceFile;
   LogPrinter printer;

@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <random>
 #include <unordered_set>
 
 #include "engine/Game.h"
@@ -154,6 +155,11 @@ const std::vector<World::ScriptEntry>& World::scriptOrder() {
       for (auto& slot : o->scripts_) order_.push_back({o, &slot});
       for (auto& c : o->components_)
         if (auto* a = dynamic_cast<AnimatorComponent*>(c.get())) animators_.push_back(a);
+    }
+    if (shuffleSeed_) {
+      // Scripts must not depend on their order within a phase; tests check that by shuffling.
+      std::mt19937 rng(shuffleSeed_ + static_cast<unsigned>(order_.size()));
+      std::shuffle(order_.begin(), order_.end(), rng);
     }
     orderDirty_ = false;
   }

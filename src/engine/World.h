@@ -57,6 +57,11 @@ class World {
   };
   const std::vector<ScriptEntry>& scriptOrder();
   void markOrderDirty() { orderDirty_ = true; }
+  // Non-zero: scripts run in an order shuffled with this seed instead of scene order.
+  void setShuffleSeed(unsigned seed) {
+    shuffleSeed_ = seed;
+    orderDirty_ = true;
+  }
 
   // The component behind a physics id (a collider or a mover), or null once it is gone.
   Component* physicsOwner(int id) const;
@@ -84,6 +89,7 @@ class World {
   std::vector<AnimatorComponent*> animators_;
   std::vector<Collider*> physicsColliders_;  // the same components as physicsOwners_, as colliders
   bool orderDirty_ = true;
+  unsigned shuffleSeed_ = 0;
   std::vector<Component*> physicsOwners_;
   // When each shape was last given to the physics world (a transform-clock value), by id;
   // shapes whose objects have not moved since are left alone.
