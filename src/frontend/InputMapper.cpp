@@ -50,6 +50,7 @@ bool toKey(PhysicalKey p, Key& k) {
     case PhysicalKey::Right:
       k = Key::Right;
       return true;
+    case PhysicalKey::Enter:
     case PhysicalKey::Other:
       return false;
   }
@@ -97,6 +98,36 @@ Vec2 deadZone(Vec2 v) {
   return v / len * scaled;
 }
 
+NavDir arrow(PhysicalKey p) {
+  switch (p) {
+    case PhysicalKey::Up:
+      return NavDir::Up;
+    case PhysicalKey::Down:
+      return NavDir::Down;
+    case PhysicalKey::Left:
+      return NavDir::Left;
+    case PhysicalKey::Right:
+      return NavDir::Right;
+    default:
+      return NavDir::None;
+  }
+}
+
+NavDir dpadDir(PadButton b) {
+  switch (b) {
+    case PadButton::DpadUp:
+      return NavDir::Up;
+    case PadButton::DpadDown:
+      return NavDir::Down;
+    case PadButton::DpadLeft:
+      return NavDir::Left;
+    case PadButton::DpadRight:
+      return NavDir::Right;
+    default:
+      return NavDir::None;
+  }
+}
+
 }  // namespace
 
 InputMapper::InputMapper(engine::InputState& state, UiPointer& ui, TouchControls& touch)
@@ -111,7 +142,14 @@ void InputMapper::endFrame(float unscaledDelta) {
   for (size_t i = 0; i < kKeys; ++i) state_.down[i] = anyDown(static_cast<Key>(i));
   state_.otherKeyDown = !otherKeys_.empty() || !otherButtons_.empty() || !plainPointers_.empty();
 
-  const Vec2 pad = deadZone(leftStick_);
+  Vec2 pad = deadZone(leftStick_);
+  if (navigating()) {
+    const NavDir want = dpad_ != NavDir::None ? dpad_ : stickDirection(pad, kStickNavigate);
+    bool taken = focus_->navigate(repeat_.hold(want));
+    for (int n = repeat_.tick(unscaledDelta); n > 0; --n) taken |= focus_->navigate(repeat_.held());
+    // A stick steering the menu is not also walking the player behind it.
+    if (taken || focus_->focused()) pad = {0, 0};
+  }
   const Vec2 stick = touchShown_ ? touch_.stick() : Vec2(0, 0);
   // Whichever is pushed further wins rather than the two adding up past full speed.
   const Vec2 move = glm::length(stick) > glm::length(pad) ? stick : Vec2(pad.x, -pad.y);
@@ -138,6 +176,38 @@ void InputMapper::setTouchControlsShown(bool shown) {
   }
 }
 
+void InputMapper::setUiNavigation(bool on) {
+  if (navOn_ == on) return;
+  navOn_ = on;
+  if (!on) repeat_.hold(NavDir::None);
+}
+
+void InputMapper::stopRepeat() {
+  dpad_ = NavDir::None;
+  repeat_.hold(NavDir::None);
+}
+
+bool InputMapper::keyNavigates(PhysicalKey p, bool repeat) {
+  if (!navigating()) return false;
+  // The keyboard's own repeat steps through a menu while an arrow is held.
+  if (const NavDir d = arrow(p); d != NavDir::None) return focus_->navigate(d);
+  return p == PhysicalKey::Enter && !repeat && focus_->activate();
+}
+
+bool InputMapper::padNavigates(PadButton b, bool down) {
+  const NavDir d = dpadDir(b);
+  if (d != NavDir::None) {
+    if (!down) {
+      if (dpad_ == d) stopRepeat();
+      return false;
+    }
+    dpad_ = d;
+    if (!navigating()) return false;
+    return focus_->navigate(repeat_.hold(d));
+  }
+  return down && b == PadButton::South && navigating() && focus_->activate();
+}
+
 void InputMapper::set(Source s, Key k, bool down) {
   auto& slot = held_[s][static_cast<size_t>(k)];
   if (slot == down) return;
@@ -153,6 +223,9 @@ bool InputMapper::anyDown(Key k) const {
 }
 
 void InputMapper::key(PhysicalKey p, int code, bool down, bool repeat) {
+  // A press the menu takes is no key to the game, as a click on a control is not; its release
+  // still goes through, which lets go of nothing, or of a key held before the menu came up.
+  if (down && keyNavigates(p, repeat)) return;
   if (repeat) return;
   Key k;
   if (toKey(p, k)) {
@@ -171,6 +244,7 @@ void InputMapper::mouseMotion(float dx, float dy) {
 }
 
 void InputMapper::padButton(PadButton b, bool down) {
+  if (padNavigates(b, down)) return;
   Key k;
   if (toKey(b, k)) {
     set(Pad, k, down);
@@ -215,6 +289,7 @@ void InputMapper::padRemoved() {
   otherButtons_.clear();
   leftStick_ = rightStick_ = {0, 0};
   leftTrigger_ = 0.0f;
+  stopRepeat();
 }
 
 void InputMapper::pointerDown(long id, Vec2 p, bool touch) {
@@ -259,6 +334,7 @@ void InputMapper::focusLost(bool pause) {
   touch_.cancelAll();
   ui_.cancelAll();
   leftStick_ = rightStick_ = {0, 0};
+  stopRepeat();
   if (pause) inject(Key::Escape);
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/Input.h"
 #include "core/Math.h"
+#include "frontend/UiFocus.h"
 
 namespace dh::engine {
 struct InputState;
@@ -19,8 +20,24 @@ namespace dh::frontend {
 class UiPointer;
 class TouchControls;
 
-// Keys as the keyboard reports them; everything the game has no key for is Other.
-enum class PhysicalKey { E, Space, LeftShift, Escape, W, A, S, D, Up, Down, Left, Right, Other };
+// Keys as the keyboard reports them; everything the game has no key for is Other. Enter has no
+// key in the game either (it is "any key" there) but works the focused control of a menu.
+enum class PhysicalKey {
+  E,
+  Space,
+  LeftShift,
+  Escape,
+  W,
+  A,
+  S,
+  D,
+  Up,
+  Down,
+  Left,
+  Right,
+  Enter,
+  Other
+};
 
 enum class PadButton {
   South,  // A: jump / skip a line
@@ -44,6 +61,8 @@ enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
 
 // Stick travel ignored around the centre: worn sticks rest a little off zero.
 inline constexpr float kStickDeadZone = 0.18f;
+// How far (past the dead zone) the stick must lean to step a menu's focus.
+inline constexpr float kStickNavigate = 0.5f;
 
 class InputMapper {
  public:
@@ -55,6 +74,10 @@ class InputMapper {
   void endFrame(float unscaledDelta);
 
   void setInvertLook(bool invert) { invertLook_ = invert; }
+  // The menu focus that arrows, the d-pad, the left stick, A and Enter drive while the cursor
+  // is free; with none, or while the player walks, those are the game's keys as ever.
+  void setUiFocus(UiFocus* focus) { focus_ = focus; }
+  void setUiNavigation(bool on);
   // Whether fingers drive the on-screen controls (they show) or act as plain taps.
   void setTouchControlsShown(bool shown);
 
@@ -86,6 +109,10 @@ class InputMapper {
   void set(Source s, Key k, bool down);
   bool anyDown(Key k) const;
   void syncTouchKeys();
+  bool navigating() const { return navOn_ && focus_; }
+  bool keyNavigates(PhysicalKey p, bool repeat);
+  bool padNavigates(PadButton b, bool down);
+  void stopRepeat();
 
   engine::InputState& state_;
   UiPointer& ui_;
@@ -99,6 +126,10 @@ class InputMapper {
   float leftTrigger_ = 0.0f;
   bool invertLook_ = false;
   bool touchShown_ = false;
+  UiFocus* focus_ = nullptr;
+  bool navOn_ = false;
+  NavDir dpad_ = NavDir::None;  // the d-pad direction held, which outranks the stick
+  NavRepeat repeat_;
 };
 
 }  // namespace dh::frontend

@@ -8,6 +8,7 @@
 #include "frontend/OptionsMenu.h"
 #include "frontend/Renderer.h"
 #include "frontend/TouchControls.h"
+#include "frontend/UiFocus.h"
 #include "frontend/UiLayout.h"
 #include "frontend/UiPointer.h"
 
@@ -93,10 +94,22 @@ void drawSlider(Renderer& r, const UiNode& n, const SliderComponent& s) {
   }
 }
 
+// A frame just outside the box, drawn on top so a control under a panel still shows it.
+void drawFocusOutline(Renderer& r, const UiBox& b, float scale) {
+  const float t = std::max(2.0f, 3.0f * scale), gap = t;
+  const Vec4 c{1.0f, 0.84f, 0.35f, 0.95f};
+  const float x0 = b.x - gap - t, y0 = b.y - gap - t;
+  const float w = b.w + 2 * (gap + t), h = b.h + 2 * (gap + t);
+  r.drawBox({x0, y0, w, t}, c);
+  r.drawBox({x0, y0 + h - t, w, t}, c);
+  r.drawBox({x0, y0 + t, t, h - 2 * t}, c);
+  r.drawBox({x0 + w - t, y0 + t, t, h - 2 * t}, c);
+}
+
 }  // namespace
 
 void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
-                 const FrontendSettings& settings) {
+                 const FrontendSettings& settings, const UiFocus* focus) {
   for (const UiNode& n : layout.nodes()) {
     switch (n.kind) {
       case UiKind::Panel:
@@ -117,6 +130,8 @@ void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
         break;
     }
   }
+  if (const UiNode* f = focus ? focus->focusedNode() : nullptr)
+    drawFocusOutline(r, f->box, layout.scale());
 }
 
 void drawTouchControls(Renderer& r, const TouchControls& touch) {

@@ -13,12 +13,14 @@ namespace dh::frontend {
 class Renderer;
 class UiLayout;
 class UiPointer;
+class UiFocus;
 class TouchControls;
 class OptionsMenu;
 struct FrontendSettings;
 
+// `focus`, when given, outlines the control a gamepad or the keyboard has reached.
 void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
-                 const FrontendSettings& settings);
+                 const FrontendSettings& settings, const UiFocus* focus = nullptr);
 void drawTouchControls(Renderer& r, const TouchControls& touch);
 void drawOptions(Renderer& r, const OptionsMenu& menu);
 

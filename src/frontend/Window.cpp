@@ -31,7 +31,9 @@ Session::Session(Game& g, const WindowOptions& o)
       options(o),
       settingsPath(o.settingsFile.empty() ? defaultSettingsPath() : o.settingsFile),
       input(g.inputState(), pointer, touch),
-      menu(settings) {}
+      menu(settings) {
+  input.setUiFocus(&focus);
+}
 
 void Session::refreshSize() {
   SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
@@ -46,6 +48,7 @@ void Session::rebuildLayout() {
   const auto w = static_cast<float>(drawableW), h = static_cast<float>(drawableH);
   layout = UiLayout::build(game.world(), w, h);
   pointer.setLayout(&layout);
+  focus.setLayout(&layout);
   touch.layout(w, h);
   menu.layout(w, h);
 }
@@ -175,9 +178,13 @@ int runWindow(Game& game, const WindowOptions& options) {
     s.refreshSize();
     s.rebuildLayout();
     s.input.beginFrame();
+    // Arrows, the d-pad and A work the on-screen controls only while the cursor is free; the
+    // options screen, when up, keeps them from the scene's menu behind it.
+    s.input.setUiNavigation(!s.relativeMouse && !s.menu.isOpen());
     SDL_Event e;
     while (SDL_PollEvent(&e)) s.handle(e);
     if (s.closed) break;
+    s.input.setUiNavigation(!s.relativeMouse && !s.menu.isOpen());
     s.input.setTouchControlsShown(s.touchControlsShown());
     s.input.endFrame(static_cast<float>(dt));
 
@@ -196,7 +203,7 @@ int runWindow(Game& game, const WindowOptions& options) {
         game.world(), static_cast<float>(s.drawableW) / s.drawableH, fovScale, quality.maxLights);
     s.renderer->beginFrame(s.drawableW, s.drawableH);
     s.renderer->drawScene(view, quality);
-    drawSceneUi(*s.renderer, s.layout, s.pointer, s.settings);
+    drawSceneUi(*s.renderer, s.layout, s.pointer, s.settings, &s.focus);
     if (s.touchControlsShown()) drawTouchControls(*s.renderer, s.touch);
     s.ads.draw(*s.renderer, static_cast<float>(s.drawableW), static_cast<float>(s.drawableH));
     drawOptions(*s.renderer, s.menu);

@@ -39,6 +39,9 @@ PhysicalKey physical(SDL_Scancode c) {
       return PhysicalKey::Left;
     case SDL_SCANCODE_RIGHT:
       return PhysicalKey::Right;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return PhysicalKey::Enter;
     default:
       return PhysicalKey::Other;
   }

@@ -15,6 +15,7 @@
 #include "frontend/SoundBank.h"
 #include "frontend/TouchControls.h"
 #include "frontend/UiDraw.h"
+#include "frontend/UiFocus.h"
 #include "frontend/UiLayout.h"
 #include "frontend/UiPointer.h"
 #include "frontend/Window.h"
@@ -47,6 +48,7 @@ struct Session {
 
   UiLayout layout;
   UiPointer pointer;
+  UiFocus focus;
   TouchControls touch;
   InputMapper input;
   OptionsMenu menu;
