@@ -89,16 +89,17 @@ const UiNode* UiFocus::first() const {
   return best;
 }
 
+bool UiFocus::reveal() {
+  const UiNode* start = first();
+  if (!start) return false;
+  focus(*start);
+  return true;
+}
+
 bool UiFocus::navigate(NavDir d) {
   if (!layout_ || d == NavDir::None) return false;
   const UiNode* cur = focusedNode();
-  if (!cur) {
-    // The first press only shows where the focus is.
-    const UiNode* start = first();
-    if (!start) return false;
-    focus(*start);
-    return true;
-  }
+  if (!cur) return reveal();  // the first press only shows where the focus is
   if (cur->kind == UiKind::Slider && (d == NavDir::Left || d == NavDir::Right)) {
     auto* s = static_cast<SliderComponent*>(cur->element);
     const float lo = std::min(s->minValue, s->maxValue), hi = std::max(s->minValue, s->maxValue);
@@ -115,14 +116,9 @@ bool UiFocus::navigate(NavDir d) {
 bool UiFocus::activate() {
   if (!layout_) return false;
   const UiNode* cur = focusedNode();
-  if (!cur) {
-    // A before any direction: on a screen of controls it shows the focus rather than slipping
-    // through to the game as "any key".
-    const UiNode* start = first();
-    if (!start) return false;
-    focus(*start);
-    return true;
-  }
+  // A before any direction: on a screen of controls it shows the focus rather than slipping
+  // through to the game as "any key".
+  if (!cur) return reveal();
   if (cur->kind == UiKind::Button) {
     static_cast<Button*>(cur->element)->click();
   } else if (cur->kind == UiKind::Toggle) {

@@ -41,6 +41,8 @@ class UiFocus {
 
  private:
   const UiNode* first() const;
+  // Puts the focus on the first control, if there is one; false when the screen has none.
+  bool reveal();
   void focus(const UiNode& n);
 
   const UiLayout* layout_ = nullptr;
