@@ -14,13 +14,20 @@ namespace {
 using namespace dh;
 using namespace dh::engine;
 
-struct Room {
+// A headless game over a data folder, with every script registered.
+struct Headless {
   ScriptRegistry registry;
   std::unique_ptr<Game> game;
-  Room() {
+  explicit Headless(const char* dataDir) {
     registerScripts(registry);
     game = std::make_unique<Game>(registry);
-    game->setSceneLibrary(std::make_shared<SceneLibrary>(registry, DH_TEST_DATA));
+    game->setSceneLibrary(std::make_shared<SceneLibrary>(registry, dataDir));
+  }
+};
+
+// The test room with the player walking forward.
+struct Room : Headless {
+  Room() : Headless(DH_TEST_DATA) {
     game->loadSceneNow("TestRoom");
     game->inputState().press(Key::W);
   }
@@ -34,22 +41,16 @@ BENCHMARK(BM_TestRoomFrame);
 
 // A headless frame of the first night, the player standing in the lobby.
 void BM_FirstNightFrame(benchmark::State& state) {
-  ScriptRegistry registry;
-  registerScripts(registry);
-  Game game(registry);
-  game.setSceneLibrary(std::make_shared<SceneLibrary>(registry, DH_DATA_DIR));
-  game.loadSceneNow("FirstNight");
-  for (int i = 0; i < 10; ++i) game.step(1.0 / 60.0);
-  for (auto _ : state) game.step(1.0 / 60.0);
+  Headless h(DH_DATA_DIR);
+  h.game->loadSceneNow("FirstNight");
+  for (int i = 0; i < 10; ++i) h.game->step(1.0 / 60.0);
+  for (auto _ : state) h.game->step(1.0 / 60.0);
 }
 BENCHMARK(BM_FirstNightFrame);
 
 void BM_FirstNightLoad(benchmark::State& state) {
-  ScriptRegistry registry;
-  registerScripts(registry);
-  Game game(registry);
-  game.setSceneLibrary(std::make_shared<SceneLibrary>(registry, DH_DATA_DIR));
-  for (auto _ : state) game.loadSceneNow("FirstNight");
+  Headless h(DH_DATA_DIR);
+  for (auto _ : state) h.game->loadSceneNow("FirstNight");
 }
 BENCHMARK(BM_FirstNightLoad)->Unit(benchmark::kMillisecond);
 
