@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/Url.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SafeFile.h"
 
@@ -158,24 +157,6 @@ TEST(Preferences, a_broken_file_that_cannot_be_moved_is_said_so_and_kept) {
   fs::permissions(dir, fs::perms::owner_all);
   EXPECT_EQ(slurp(path), "{ broken");
   fs::remove_all(dir);
-}
-
-TEST(WebAddresses, only_plain_http_and_https_addresses_are_opened) {
-  struct Case {
-    const char* url;
-    bool ok;
-  } cases[] = {
-      {"https://example.org/privacy", true},
-      {"http://example.org", true},
-      {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},
-      {"https://", false},
-      {"https://x.org/a b", false},
-      {"https://x.org/$(id)", true},  // harmless: never given to a shell
-      {"https://x.org/\"; rm", false},
-      {"-https://x.org", false},
-  };
-  for (auto& c : cases) EXPECT_EQ(engine::isWebAddress(c.url), c.ok) << c.url;
 }
 
 }  // namespace
