@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -34,11 +35,21 @@ std::string findProgram(const std::string& program) {
   return "";
 }
 
+// Our own page in the data folder arrives as a file:// address the engine built, its path
+// percent-encoded: nothing but these characters.
+bool isOwnPageAddress(const std::string& url) {
+  if (url.rfind("file:///", 0) != 0 || url.size() > 4096) return false;
+  for (unsigned char c : url)
+    if (!std::isalnum(c) &&
+        std::string_view("/-_.~%:").find(static_cast<char>(c)) == std::string_view::npos)
+      return false;
+  return true;
+}
+
 }  // namespace
 
 bool openInBrowser(const std::string& url, const std::string& program) {
-  // Our own page in the data folder arrives as a file:// address built by the engine.
-  if (!engine::isWebAddress(url) && url.rfind("file:///", 0) != 0) return false;
+  if (!engine::isWebAddress(url) && !isOwnPageAddress(url)) return false;
   const std::string exe = findProgram(program);
   if (exe.empty()) return false;
   // "--" is not understood by xdg-open; the address check already rules out a leading '-'.

@@ -34,6 +34,7 @@ TEST(UrlOpener, a_slow_browser_neither_holds_the_game_nor_stays_a_zombie) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "https://example.org/a?b=c;d");
 
   EXPECT_FALSE(app::openInBrowser("javascript:alert(1)", opener.string()));
+  EXPECT_FALSE(app::openInBrowser("file:///tmp/a page.html", opener.string()));
   EXPECT_FALSE(app::openInBrowser("https://example.org", (dir / "missing").string()));
   fs::remove_all(dir);
 }
