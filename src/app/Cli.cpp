@@ -112,7 +112,9 @@ int runMain(int argc, char** argv) {
   GameServices services;
   services.preferences = std::make_unique<FilePreferences>(
       prefsFile.empty() ? configPath("preferences.json") : prefsFile);
-  services.urlOpener = openInBrowser;
+  // Headless runs and scenarios only record an address in the trace; they open nothing.
+  if (!headless && scenario.empty())
+    services.urlOpener = [](const std::string& url) { return openInBrowser(url); };
   Game game(registry, std::move(services));
   game.setSceneLibrary(library);
   game.world().setShuffleSeed(shuffle);

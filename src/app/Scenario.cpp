@@ -59,11 +59,79 @@ bool keyByName(const std::string& name, Key& key) {
   return false;
 }
 
+// A finite number written whole: "nan", "inf" and "1e400" are not numbers here.
 bool parseNumber(const std::string& s, double& v) {
+  if (s.empty() || s.find('\0') != std::string::npos) return false;
   char* end = nullptr;
   v = std::strtod(s.c_str(), &end);
-  return !s.empty() && end == s.c_str() + s.size();
+  return end == s.c_str() + s.size() && std::isfinite(v);
 }
+
+// A count of frames: a whole number from 0 to kMaxFrames.
+bool parseCount(const std::string& s, long& n) {
+  if (s.empty() || s.size() > 9) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  n = std::stol(s);
+  return n <= kMaxFrames;
+}
+
+// Seconds of game time: finite, from 0 to kMaxSeconds.
+bool parseSeconds(const std::string& s, double& v) {
+  return parseNumber(s, v) && v >= 0 && v <= kMaxSeconds;
+}
+
+// The frames `seconds` of game time take at the step `dt` (which is in (0, 1]), or -1 when
+// that is more than kMaxFrames (a tiny dt makes the quotient overflow).
+long framesFor(double seconds, double dt) {
+  const double n = std::ceil(seconds / dt - 1e-9);
+  return n <= static_cast<double>(kMaxFrames) ? static_cast<long>(n) : -1;
+}
+
+bool printable(unsigned char c) { return c >= 0x20 && c < 0x7f; }
+
+// Valid UTF-8 is kept, except controls and the marks that reorder text on a terminal.
+size_t keptSequence(const std::string& s, size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  size_t len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+  if (len == 0 || i + len > s.size()) return 0;
+  char32_t cp = c & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
+  for (size_t k = 1; k < len; ++k) {
+    const auto d = static_cast<unsigned char>(s[i + k]);
+    if ((d & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (d & 0x3F);
+  }
+  const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  if (cp < 0xA0 || cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+      (cp >= 0x2066 && cp <= 0x2069))
+    return 0;
+  return len;
+}
+
+}  // namespace
+
+std::string printableText(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (printable(c)) {
+      out += text[i++];
+    } else if (size_t len = c >= 0x80 ? keptSequence(text, i) : 0) {
+      out.append(text, i, len);
+      i += len;
+    } else {
+      static const char* hex = "0123456789abcdef";
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+      ++i;
+    }
+  }
+  return out;
+}
+
+namespace {
 
 Object* player(World& w) {
   for (Object* o : w.allObjects())
@@ -141,7 +209,7 @@ std::string ScenarioRunner::check(const std::vector<std::string>& w, size_t i, b
     if (!o) return "no object at " + w[i + 1];
     Vec3 p = o->position();
     double tol, want;
-    if (!parseNumber(w[i + 5], tol)) return "a bad tolerance";
+    if (!parseNumber(w[i + 5], tol) || tol < 0) return "a bad tolerance";
     for (int a = 0; a < 3; ++a) {
       if (w[i + 2 + a] == "-") continue;
       if (!parseNumber(w[i + 2 + a], want) || std::fabs(p[a] - want) > tol) {
@@ -158,7 +226,8 @@ std::string ScenarioRunner::check(const std::vector<std::string>& w, size_t i, b
     if (!o) return "no object at " + w[i + 1];
     Vec3 f = o->forward();
     double yaw = glm::degrees(std::atan2(f.x, f.z)), want, tol;
-    if (!parseNumber(w[i + 2], want) || !parseNumber(w[i + 3], tol)) return "a bad number";
+    if (!parseNumber(w[i + 2], want) || !parseNumber(w[i + 3], tol) || tol < 0)
+      return "a bad number";
     double diff = std::fmod(std::fabs(yaw - want) + 540.0, 360.0) - 180.0;
     return std::fabs(diff) <= tol ? "" : std::to_string(yaw);
   }
@@ -206,9 +275,11 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
   std::istringstream in(text);
   std::string line;
   int lineNo = 0;
+  // The file may hold anything: the message shows every byte, escaped where unprintable.
   auto failAt = [&](const std::string& msg) {
-    return ScenarioResult{false, lineNo,
-                          name + ":" + std::to_string(lineNo) + ": " + line + ": " + msg};
+    return ScenarioResult{
+        false, lineNo,
+        printableText(name + ":" + std::to_string(lineNo) + ": " + line + ": " + msg)};
   };
   while (std::getline(in, line)) {
     if (!game_.loadError().empty()) return failAt("a scene failed to load: " + game_.loadError());
@@ -220,17 +291,25 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
     if (w.empty() || w[0][0] == '#') continue;
     const std::string& cmd = w[0];
     double num = 0;
+    long count = 0;
     Key key;
     try {
       if (cmd == "load" && w.size() == 2) {
         game_.loadSceneNow(w[1]);
-      } else if (cmd == "dt" && w.size() == 2 && parseNumber(w[1], num) && num >= 0) {
+      } else if (cmd == "dt") {
+        if (w.size() != 2 || !parseNumber(w[1], num) || num <= 0 || num > 1)
+          return failAt("dt is a number of seconds above 0 and at most 1");
         dt_ = num;
-      } else if (cmd == "frames" && w.size() == 2 && parseNumber(w[1], num) && num >= 0) {
-        for (int f = 0; f < static_cast<int>(num) && !game_.quitRequested(); ++f) frame();
-      } else if (cmd == "seconds" && w.size() == 2 && parseNumber(w[1], num) && num >= 0) {
-        int n = dt_ > 0 ? static_cast<int>(std::ceil(num / dt_ - 1e-9)) : 0;
-        for (int f = 0; f < n && !game_.quitRequested(); ++f) frame();
+      } else if (cmd == "frames") {
+        if (w.size() != 2 || !parseCount(w[1], count))
+          return failAt("frames is a whole number from 0 to " + std::to_string(kMaxFrames));
+        for (long f = 0; f < count && !game_.quitRequested(); ++f) frame();
+      } else if (cmd == "seconds") {
+        if (w.size() != 2 || !parseSeconds(w[1], num))
+          return failAt("seconds is a number from 0 to " + std::to_string(int(kMaxSeconds)));
+        const long n = framesFor(num, dt_);
+        if (n < 0) return failAt("more than " + std::to_string(kMaxFrames) + " frames");
+        for (long f = 0; f < n && !game_.quitRequested(); ++f) frame();
       } else if ((cmd == "hold" || cmd == "press" || cmd == "release") && w.size() == 2 &&
                  keyByName(w[1], key)) {
         auto& st = game_.inputState();
@@ -271,17 +350,21 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
         std::string found = check(w, 1, known);
         if (!known) return failAt("unknown expectation");
         if (!found.empty()) return failAt("expected " + w.back() + ", found " + found);
-      } else if (cmd == "until" && w.size() >= 4 && w[w.size() - 2] == "within" &&
-                 parseNumber(w.back(), num)) {
+      } else if (cmd == "until" && w.size() >= 4 && w[w.size() - 2] == "within") {
+        if (!parseSeconds(w.back(), num))
+          return failAt("within takes a number of seconds from 0 to " +
+                        std::to_string(int(kMaxSeconds)));
+        // At least the frames that cover the time, counted, so the wait always ends.
+        const long limit = framesFor(num, dt_);
+        if (limit < 0) return failAt("more than " + std::to_string(kMaxFrames) + " frames");
         std::vector<std::string> cond(w.begin() + 1, w.end() - 2);
         bool known;
         std::string found = check(cond, 0, known);
         if (!known) return failAt("unknown expectation");
-        double waited = 0;
-        while (!found.empty() && waited < num && !game_.quitRequested() &&
-               game_.loadError().empty()) {
+        for (long waited = 0; !found.empty() && waited < limit && !game_.quitRequested() &&
+                              game_.loadError().empty();
+             ++waited) {
           frame();
-          waited += dt_;
           found = check(cond, 0, known);
         }
         if (!found.empty())

@@ -1,6 +1,7 @@
 // Scenario files: a line-based script that drives a headless game and checks what happens.
 //
-//   load NAME | dt SECONDS | frames N | seconds S
+//   load NAME | dt SECONDS (above 0, at most 1) | frames N (0 to 1,000,000)
+//   seconds S (0 to 3600, at most 1,000,000 frames)
 //   hold KEY | press KEY | release KEY | axis NAME VALUE
 //   teleport PATH            (the object tagged "Player" to PATH's world position)
 //   call PATH Class.Operation
@@ -11,9 +12,10 @@
 //   expect audiopause true|false | expect timescale N | expect exists PATH true|false
 //   expect tagged TAG COUNT (active objects with the tag)
 //   expect position PATH X Y Z TOLERANCE ("-" skips an axis) | expect yaw PATH DEGREES TOLERANCE
-//   until EXPECTATION within SECONDS   (runs frames until it holds)
+//   until EXPECTATION within SECONDS   (runs frames until it holds; SECONDS as for seconds)
 //
-// Words with spaces are written in double quotes; '#' starts a comment line.
+// Words with spaces are written in double quotes; '#' starts a comment line. Numbers are
+// finite ("nan" and "inf" are refused). Error messages escape unprintable bytes (\xNN).
 #pragma once
 
 #include <iosfwd>
@@ -31,6 +33,12 @@ struct ScenarioResult {
   int line = 0;
   std::string message;  // "line 12: expect flag X true: found false"
 };
+
+inline constexpr long kMaxFrames = 1'000'000;
+inline constexpr double kMaxSeconds = 3600;
+
+// `text` with every control byte, invalid UTF-8 and direction mark written as \xNN.
+std::string printableText(const std::string& text);
 
 std::vector<std::string> splitWords(const std::string& line, std::string* error = nullptr);
 

@@ -1,7 +1,13 @@
 #include "app/UrlOpener.h"
 
-#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
 
 #include "engine/Url.h"
 
@@ -9,16 +15,61 @@ extern char** environ;
 
 namespace dh::app {
 
-bool openInBrowser(const std::string& url) {
-  if (!engine::isWebAddress(url)) return false;
-  std::string prog = "xdg-open";
+namespace {
+
+// The program's full path, looked up before forking: between fork and exec only the simplest
+// calls are safe.
+std::string findProgram(const std::string& program) {
+  if (program.find('/') != std::string::npos)
+    return ::access(program.c_str(), X_OK) == 0 ? program : std::string();
+  const char* path = std::getenv("PATH");
+  std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+  while (!dirs.empty()) {
+    const size_t colon = dirs.find(':');
+    const std::string dir(dirs.substr(0, colon));
+    dirs = colon == std::string_view::npos ? std::string_view() : dirs.substr(colon + 1);
+    if (dir.empty()) continue;
+    const std::string full = dir + "/" + program;
+    if (::access(full.c_str(), X_OK) == 0) return full;
+  }
+  return "";
+}
+
+// Our own page in the data folder arrives as a file:// address the engine built, its path
+// percent-encoded: nothing but these characters.
+bool isOwnPageAddress(const std::string& url) {
+  if (url.rfind("file:///", 0) != 0 || url.size() > 4096) return false;
+  for (unsigned char c : url)
+    if (!std::isalnum(c) &&
+        std::string_view("/-_.~%:").find(static_cast<char>(c)) == std::string_view::npos)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+bool openInBrowser(const std::string& url, const std::string& program) {
+  if (!engine::isWebAddress(url) && !isOwnPageAddress(url)) return false;
+  const std::string exe = findProgram(program);
+  if (exe.empty()) return false;
   // "--" is not understood by xdg-open; the address check already rules out a leading '-'.
-  char* argv[] = {prog.data(), const_cast<char*>(url.c_str()), nullptr};
-  pid_t pid;
-  if (posix_spawnp(&pid, prog.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-  // Reap in the background would need a thread; xdg-open returns quickly.
+  char* argv[] = {const_cast<char*>(exe.c_str()), const_cast<char*>(url.c_str()), nullptr};
+  const pid_t child = ::fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    // The middle process starts the opener in a session of its own and leaves at once; the
+    // opener is adopted by init, which reaps it.
+    ::setsid();
+    const pid_t opener = ::fork();
+    if (opener == 0) {
+      ::execve(exe.c_str(), argv, environ);
+      ::_exit(127);
+    }
+    ::_exit(opener < 0 ? 1 : 0);
+  }
   int status = 0;
-  waitpid(pid, &status, 0);
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 

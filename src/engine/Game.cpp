@@ -241,11 +241,17 @@ void Game::log(std::string_view text) {
 }
 
 void Game::openUrl(std::string_view url) {
+  // A web address opens as it is; a page of the game's own is named inside the data folder.
   std::string u(url);
-  bool allowed = isWebAddress(u);
-  trace_.record(clock_.frame, clock_.time, "url",
-                {{"url", u}, {"opened", allowed ? "true" : "false"}});
-  if (allowed && services_.urlOpener) services_.urlOpener(u);
+  const std::string address = addressToOpen(u, library_ ? library_->dataDir() : std::string());
+  const bool allowed = !address.empty();
+  if (allowed && address != u)
+    trace_.record(clock_.frame, clock_.time, "url",
+                  {{"url", u}, {"opened", "true"}, {"address", address}});
+  else
+    trace_.record(clock_.frame, clock_.time, "url",
+                  {{"url", u}, {"opened", allowed ? "true" : "false"}});
+  if (allowed && services_.urlOpener) services_.urlOpener(address);
 }
 
 int Game::countWithTag(std::string_view tag) const {

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/prefs/Preferences.h"
+#include "engine/prefs/SafeFile.h"
 
 namespace dh::frontend {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
@@ -48,78 +45,66 @@ void FrontendSettings::clamp() {
 
 std::string defaultSettingsPath() { return engine::configPath("frontend.json"); }
 
-FrontendSettings loadSettings(const std::string& path, std::string* warning) {
+FrontendSettings parseSettings(const std::string& text) {
   FrontendSettings s;
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return s;
-  try {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) throw std::runtime_error("cannot open the file");
-    std::stringstream text;
-    text << f.rdbuf();
-    const json j = json::parse(text.str());
-    if (!j.is_object()) throw std::runtime_error("not a JSON object");
-    read(j, "masterVolume", s.masterVolume);
-    read(j, "musicVolume", s.musicVolume);
-    read(j, "effectsVolume", s.effectsVolume);
-    read(j, "fieldOfView", s.fieldOfView);
-    read(j, "invertLook", s.invertLook);
-    read(j, "subtitleScale", s.subtitleScale);
-    read(j, "subtitleBox", s.subtitleBox);
-    read(j, "fullscreen", s.fullscreen);
-    read(j, "vsync", s.vsync);
-    s.clamp();
-    return s;
-  } catch (const std::exception& e) {
-    const std::string aside = path + ".broken";
-    fs::rename(path, aside, ec);
-    if (warning) {
-      *warning = "settings file " + path + " is unreadable (" + e.what() + "); ";
-      *warning += ec ? "it could not be moved aside, " : "moved to " + aside + ", ";
-      *warning += "using the default settings";
+  const json j = json::parse(text);
+  if (!j.is_object()) throw std::runtime_error("not a JSON object");
+  read(j, "masterVolume", s.masterVolume);
+  read(j, "musicVolume", s.musicVolume);
+  read(j, "effectsVolume", s.effectsVolume);
+  read(j, "fieldOfView", s.fieldOfView);
+  read(j, "invertLook", s.invertLook);
+  read(j, "subtitleScale", s.subtitleScale);
+  read(j, "subtitleBox", s.subtitleBox);
+  read(j, "fullscreen", s.fullscreen);
+  read(j, "vsync", s.vsync);
+  s.clamp();
+  return s;
+}
+
+FrontendSettings loadSettings(const std::string& path, std::string* warning) {
+  engine::StoredFile file = engine::readStoredFile(path, "settings file");
+  FrontendSettings s;
+  if (file.state == engine::StoredFile::State::text) {
+    try {
+      s = parseSettings(file.text);
+    } catch (const std::exception& e) {
+      file = engine::setStoredFileAside(path, "settings file", e.what());
     }
-    return FrontendSettings{};
   }
+  if (warning) *warning = file.warning;
+  return s;
 }
 
 bool saveSettings(const std::string& path, const FrontendSettings& settings, std::string* error) {
   FrontendSettings s = settings;
   s.clamp();
-  const json j = {{"masterVolume", s.masterVolume},
-                  {"musicVolume", s.musicVolume},
-                  {"effectsVolume", s.effectsVolume},
-                  {"fieldOfView", s.fieldOfView},
-                  {"invertLook", s.invertLook},
-                  {"subtitleScale", s.subtitleScale},
-                  {"subtitleBox", s.subtitleBox},
-                  {"fullscreen", s.fullscreen},
-                  {"vsync", s.vsync}};
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return false;
-  };
-  std::error_code ec;
-  const fs::path target(path);
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  if (ec) return fail("cannot create " + target.parent_path().string() + ": " + ec.message());
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-    if (!f) return fail("cannot write " + temp);
-    f << j.dump(2) << '\n';
-    f.flush();
-    if (!f) {
-      f.close();
-      fs::remove(temp, ec);
-      return fail("cannot write " + temp);
+  // Keys a later version wrote, or the player added, stay in the file.
+  json j = json::object();
+  if (engine::claimStoredFile(path)) {
+    const engine::StoredFile old = engine::readStoredFile(path, "settings file");
+    if (old.state == engine::StoredFile::State::text) {
+      j = json::parse(old.text, nullptr, /*allow_exceptions=*/false);
+      // An unreadable file still here could not be moved aside: it is not saved over.
+      if (!j.is_object()) {
+        if (error) *error = path + " is unreadable and was not moved aside; not saved";
+        return false;
+      }
+    } else if (!old.writable) {
+      if (error) *error = old.warning;
+      return false;
     }
   }
-  fs::rename(temp, path, ec);
-  if (ec) {
-    fs::remove(temp, ec);
-    return fail("cannot replace " + path + ": " + ec.message());
-  }
-  return true;
+  j["masterVolume"] = s.masterVolume;
+  j["musicVolume"] = s.musicVolume;
+  j["effectsVolume"] = s.effectsVolume;
+  j["fieldOfView"] = s.fieldOfView;
+  j["invertLook"] = s.invertLook;
+  j["subtitleScale"] = s.subtitleScale;
+  j["subtitleBox"] = s.subtitleBox;
+  j["fullscreen"] = s.fullscreen;
+  j["vsync"] = s.vsync;
+  return engine::writeStoredFile(path, j.dump(2) + "\n", error);
 }
 
 }  // namespace dh::frontend

@@ -30,13 +30,18 @@ inline constexpr float kDefaultFieldOfView = 60.0f;
 // $XDG_CONFIG_HOME/drubos-hotel/frontend.json, or ~/.config/drubos-hotel/frontend.json.
 std::string defaultSettingsPath();
 
+// The settings in a file's text. Unknown keys are ignored and missing keys keep their defaults;
+// throws std::runtime_error for text that is not a settings object.
+FrontendSettings parseSettings(const std::string& text);
+
 // A missing file gives the defaults silently. A file that cannot be read as settings is moved
-// aside (to PATH.broken) so the next save does not destroy it, and `warning` says so; the
-// defaults are returned. Unknown keys are ignored and missing keys keep their defaults.
+// aside (see engine/prefs/SafeFile.h) so the next save does not destroy it, and `warning` says
+// what became of it; the defaults are returned.
 FrontendSettings loadSettings(const std::string& path, std::string* warning);
 
-// Writes a temporary file beside `path` and renames it into place: a crash mid-write never
-// leaves half a file. Creates the folder. Returns false with `error` set on failure.
+// Replaces the file through engine/prefs/SafeFile.h, keeping the keys it does not know.
+// Creates the folder. Returns false with `error` set on failure (another copy of the game
+// holds the file, or something other than a file is at the path).
 bool saveSettings(const std::string& path, const FrontendSettings& settings, std::string* error);
 
 }  // namespace dh::frontend

@@ -44,8 +44,8 @@ void GdprScript::close() {
   game().ads().initialize();
 }
 
-// The address is scene data; the platform opens only web addresses and never through a shell.
-// The consent screen stays up.
+// The address is scene data: the game's own page in the data folder, or a web address; the
+// platform opens nothing else and never through a shell. The consent screen stays up.
 void GdprScript::OpenUrl() { game().openUrl(PrivacyUrl); }
 
 void GdprScript::showGame() {

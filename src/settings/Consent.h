@@ -26,6 +26,7 @@ class GdprScript : public Script {
   Ref<SceneObject> GdprCanvas;  // the consent screen
   bool ResetGame = false;       // erase every stored preference on start
   int accepted = 0;             // the stored answer as read on start; the buttons leave it
+  // The privacy policy: a page of the data folder by name ("privacy.html"), or a web address.
   std::string PrivacyUrl;
 
  private:

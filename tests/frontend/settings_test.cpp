@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <nlohmann/json.hpp>
+
 #include "frontend/FrontendSettings.h"
 
 namespace dh::frontend {
@@ -64,6 +66,38 @@ TEST_F(SettingsFile, values_out_of_range_are_brought_into_it) {
   EXPECT_FLOAT_EQ(s.effectsVolume, 0.0f);
   EXPECT_FLOAT_EQ(s.fieldOfView, kMaxFieldOfView);
   EXPECT_FLOAT_EQ(s.subtitleScale, kMinSubtitleScale);
+}
+
+TEST_F(SettingsFile, a_save_keeps_the_keys_it_does_not_know) {
+  write(R"({"musicVolume": 0.1, "somethingNew": [1, 2], "vsync": true})");
+  FrontendSettings s = loadSettings(path, &warning);
+  s.vsync = false;
+  std::string error;
+  ASSERT_TRUE(saveSettings(path, s, &error)) << error;
+  std::ifstream in(path);
+  const auto j = nlohmann::json::parse(in);
+  EXPECT_EQ(j.at("somethingNew"), nlohmann::json::parse("[1, 2]"));
+  EXPECT_EQ(j.at("vsync"), false);
+}
+
+TEST_F(SettingsFile, a_second_broken_file_does_not_replace_the_first_set_aside) {
+  write("{ first");
+  loadSettings(path, &warning);
+  write("{ second");
+  loadSettings(path, &warning);
+  EXPECT_NE(warning.find(path + ".broken.2"), std::string::npos) << warning;
+  std::ifstream first(path + ".broken"), second(path + ".broken.2");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(first), {}), "{ first");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(second), {}), "{ second");
+}
+
+TEST_F(SettingsFile, a_folder_at_the_path_is_left_alone_and_not_saved_over) {
+  fs::create_directories(fs::path(path) / "kept");
+  EXPECT_EQ(loadSettings(path, &warning), FrontendSettings{});
+  EXPECT_NE(warning.find("left alone"), std::string::npos) << warning;
+  std::string error;
+  EXPECT_FALSE(saveSettings(path, FrontendSettings{}, &error));
+  EXPECT_TRUE(fs::is_directory(fs::path(path) / "kept"));
 }
 
 class UnreadableSettings : public SettingsFile,

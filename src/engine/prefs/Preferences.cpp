@@ -1,12 +1,15 @@
 #include "engine/prefs/Preferences.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <limits>
+#include <optional>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/prefs/SafeFile.h"
 
 namespace dh::engine {
 
@@ -23,56 +26,73 @@ void MemoryPreferences::setInt(std::string_view key, int value) {
 
 void MemoryPreferences::deleteAll() { values_.clear(); }
 
-FilePreferences::FilePreferences(std::string path) : path_(std::move(path)) {
-  std::error_code ec;
-  if (!fs::exists(path_, ec)) return;
-  try {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot be opened");
-    nlohmann::json j = nlohmann::json::parse(in);
-    if (!j.is_object()) throw std::runtime_error("is not a JSON object");
-    for (auto& [k, v] : j.items())
-      if (v.is_number_integer()) values_[k] = v.get<int>();
-  } catch (const std::exception& e) {
-    values_.clear();
-    std::string aside = path_ + ".broken";
-    fs::rename(path_, aside, ec);
-    warning_ = "preferences file " + path_ + " could not be read (" + e.what() +
-               "); set aside as " + aside + ", starting with none";
-    std::fprintf(stderr, "warning: %s\n", warning_.c_str());
+void parsePreferences(const std::string& text, std::map<std::string, int, std::less<>>& ints,
+                      std::map<std::string, std::string, std::less<>>& kept) {
+  const nlohmann::json j = nlohmann::json::parse(text);
+  if (!j.is_object()) throw std::runtime_error("is not a JSON object");
+  for (auto& [k, v] : j.items()) {
+    // Only a whole number that fits reads as a value; anything else (a string, 2.5, a number
+    // past the 32-bit range) reads as absent rather than wrapped, and is kept for the save.
+    std::optional<int> value;
+    if (v.is_number_unsigned()) {
+      const auto u = v.get<std::uint64_t>();
+      if (u <= static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+        value = static_cast<int>(u);
+    } else if (v.is_number_integer()) {
+      const auto i = v.get<std::int64_t>();
+      if (i >= std::numeric_limits<int>::min() && i <= std::numeric_limits<int>::max())
+        value = static_cast<int>(i);
+    }
+    if (value)
+      ints[k] = *value;
+    else
+      kept[k] = v.dump();
   }
+}
+
+FilePreferences::FilePreferences(std::string path) : path_(std::move(path)) {
+  StoredFile file = readStoredFile(path_, "preferences file");
+  writable_ = file.writable;
+  if (file.state == StoredFile::State::text) {
+    try {
+      parsePreferences(file.text, values_, kept_);
+    } catch (const std::exception& e) {
+      values_.clear();
+      kept_.clear();
+      file = setStoredFileAside(path_, "preferences file", e.what());
+      writable_ = file.writable;
+    }
+  }
+  if (!file.warning.empty()) warn(file.warning);
+}
+
+void FilePreferences::warn(const std::string& text) {
+  warning_ = text;
+  std::fprintf(stderr, "warning: %s\n", text.c_str());
 }
 
 void FilePreferences::setInt(std::string_view key, int value) {
   MemoryPreferences::setInt(key, value);
+  if (auto it = kept_.find(key); it != kept_.end()) kept_.erase(it);
   save();
 }
 
 void FilePreferences::deleteAll() {
   MemoryPreferences::deleteAll();
+  kept_.clear();
   save();
 }
 
 void FilePreferences::save() {
+  if (!writable_) return;  // said once when the file was read
   nlohmann::json j = nlohmann::json::object();
+  for (auto& [k, v] : kept_) j[k] = nlohmann::json::parse(v);
   for (auto& [k, v] : values_) j[k] = v;
-  std::error_code ec;
-  fs::path target(path_);
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-  std::string tmp = path_ + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << j.dump(2) << "\n";
-    out.flush();
-    if (!out) {
-      std::fprintf(stderr, "warning: could not write preferences to %s\n", tmp.c_str());
-      return;
-    }
+  std::string error;
+  if (!writeStoredFile(path_, j.dump(2) + "\n", &error) && !saveWarned_) {
+    saveWarned_ = true;  // one line, not one a frame
+    warn("could not save preferences: " + error);
   }
-  fs::rename(tmp, target, ec);
-  if (ec)
-    std::fprintf(stderr, "warning: could not replace %s: %s\n", path_.c_str(),
-                 ec.message().c_str());
 }
 
 std::string configPath(const std::string& file) {

@@ -1,5 +1,6 @@
-// Stored integer preferences. The file store writes JSON through a temporary file and a rename
-// so a crash never leaves half a file; a file it cannot read is set aside with a warning.
+// Stored integer preferences. The file store reads and writes through SafeFile: a crash or a
+// second copy of the game never leaves half a file, a file it cannot read is set aside with a
+// warning, and values it does not understand are written back as they were.
 #pragma once
 
 #include <map>
@@ -21,8 +22,8 @@ class MemoryPreferences : public Preferences {
 
 class FilePreferences final : public MemoryPreferences {
  public:
-  // Reads `path` if it exists. A broken file is renamed to `path.broken` and a warning goes to
-  // `warning` (stderr when empty).
+  // Reads `path` if it exists. A broken file is moved aside (see SafeFile.h); the warning is
+  // kept in `warning()` and printed to stderr.
   explicit FilePreferences(std::string path);
   void setInt(std::string_view key, int value) override;
   void deleteAll() override;
@@ -31,9 +32,20 @@ class FilePreferences final : public MemoryPreferences {
 
  private:
   void save();
+  void warn(const std::string& text);
   std::string path_;
   std::string warning_;
+  bool writable_ = true;
+  bool saveWarned_ = false;
+  // Keys whose values are not 32-bit integers ("1", 2.5, 4294967297), as JSON text: they read
+  // as absent and are saved back unchanged.
+  std::map<std::string, std::string, std::less<>> kept_;
 };
+
+// Reads a preferences file's text into `ints` (32-bit integer values) and `kept` (every other
+// value, as JSON text). Throws std::runtime_error when the text is not a JSON object.
+void parsePreferences(const std::string& text, std::map<std::string, int, std::less<>>& ints,
+                      std::map<std::string, std::string, std::less<>>& kept);
 
 // $XDG_CONFIG_HOME/drubos-hotel/<file>, or ~/.config/drubos-hotel/<file>.
 std::string configPath(const std::string& file);

@@ -37,6 +37,7 @@ class SceneLibrary {
   // The scene whose settings say "launch": true; empty if none does.
   std::string launchScene() const;
   bool has(const std::string& name) const;
+  const std::string& dataDir() const { return dataDir_; }
 
   // Reads and checks a scene; throws SceneError on the first fault found.
   std::shared_ptr<PreparedScene> prepare(const std::string& name);

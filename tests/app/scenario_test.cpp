@@ -1,0 +1,82 @@
+// Scenario files are outside input: every line either runs as written or stops the scenario
+// with a readable message; none runs for ever, silently does nothing, or always passes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/Scenario.h"
+#include "support/TestSupport.h"
+
+namespace dh {
+namespace {
+
+using dh::test::TestGame;
+
+TEST(Scenario, bad_numbers_are_refused_with_the_line_that_holds_them) {
+  struct Case {
+    std::string text, says;
+  } cases[] = {
+      // a wait that never ends
+      {"dt 0\nuntil active Thing false within 1", "dt is a number"},
+      {"dt -1", "dt is a number"},
+      {"dt 2", "dt is a number"},
+      {"dt nan", "dt is a number"},
+      {"dt 1e-320\nseconds 1", "more than 1000000 frames"},
+      {"dt 1e-320\nuntil active Thing false within 1", "more than 1000000 frames"},
+      {"dt inf", "dt is a number"},
+      // conversions that used to run zero frames
+      {"frames 1e18", "frames is a whole number"},
+      {"frames 3e9", "frames is a whole number"},
+      {"frames inf", "frames is a whole number"},
+      {"frames 2.5", "frames is a whole number"},
+      {"frames -1", "frames is a whole number"},
+      {"frames 1000001", "frames is a whole number"},
+      {"seconds nan", "seconds is a number"},
+      {"seconds 1e9", "seconds is a number"},
+      {"dt 0.001\nseconds 3600", "more than 1000000 frames"},
+      {"until active Thing false within nan", "within takes"},
+      {"until active Thing false within inf", "within takes"},
+      // expectations that used to pass whatever was found
+      {"expect position Thing nan 0 0 1", "found (0.000"},
+      {"expect position Thing 0 0 0 nan", "a bad tolerance"},
+      {"expect position Thing 5 0 0 -1", "a bad tolerance"},
+      {"expect yaw Thing nan 1", "a bad number"},
+      {"axis Horizontal nan", "cannot read this line"},
+  };
+  for (const auto& c : cases) {
+    TestGame t;
+    t.object("Thing");
+    app::ScenarioRunner runner(t.game());
+    const app::ScenarioResult r = runner.runText(c.text, "case.scn");
+    EXPECT_FALSE(r.ok) << c.text;
+    EXPECT_NE(r.message.find(c.says), std::string::npos) << c.text << " -> " << r.message;
+  }
+}
+
+TEST(Scenario, good_numbers_still_run) {
+  TestGame t;
+  t.object("Thing");
+  app::ScenarioRunner runner(t.game());
+  const app::ScenarioResult r = runner.runText(
+      "dt 1\nframes 0\nframes 3\nseconds 2\ndt 0.02\nseconds 0.1\n"
+      "until active Thing true within 0\nexpect position Thing 0 - 0 0\n",
+      "good.scn");
+  EXPECT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(t.game().clock().frame, 3 + 2 + 5);
+}
+
+// A NUL used to cut the message short when printed; other bytes reached the terminal raw.
+TEST(Scenario, messages_show_every_byte_of_a_binary_line) {
+  TestGame t;
+  app::ScenarioRunner runner(t.game());
+  const std::string line =
+      std::string("bogus \x01\x1b[2J ") + '\0' + " tail \xff caf\xc3\xa9 \xe2\x80\xae";
+  const app::ScenarioResult r = runner.runText(line, "bin.scn");
+  ASSERT_FALSE(r.ok);
+  EXPECT_EQ(r.message,
+            "bin.scn:1: bogus \\x01\\x1b[2J \\x00 tail \\xff caf\xc3\xa9 \\xe2\\x80\\xae: "
+            "cannot read this line");
+}
+
+}  // namespace
+}  // namespace dh
