@@ -1,7 +1,7 @@
 #include "flow/Endings.h"
 
 #include "core/Wired.h"
-#include "flow/SceneNames.h"
+#include "core/SceneNames.h"
 
 namespace dh {
 

@@ -2,7 +2,7 @@
 
 #include "core/Wired.h"
 
-#include "flow/SceneNames.h"
+#include "core/SceneNames.h"
 
 namespace dh {
 

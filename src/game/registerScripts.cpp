@@ -7,7 +7,7 @@
 #include "player/Modifiers.h"
 #include "player/MouseLook.h"
 // ---- includes: flow ----
-#include "flow/Areas.h"
+#include "flow/AreaRows.h"
 #include "flow/Endings.h"
 #include "flow/FrontEnd.h"
 #include "flow/Music.h"
@@ -15,9 +15,9 @@
 // ---- includes: dialogue ----
 #include "dialogue/ColliderTable.h"
 // ---- includes: chores ----
-#include "chores/BedColliders.h"
+#include "chores/BedRows.h"
 #include "chores/BedFlagOwners.h"
-#include "chores/ToiletFrame.h"
+#include "chores/ToiletRows.h"
 // ---- includes: doors ----
 #include "doors/Doors.h"
 // ---- includes: pursuer ----

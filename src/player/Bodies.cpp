@@ -1,6 +1,6 @@
 #include "player/Bodies.h"
 
-#include "flow/SceneNames.h"
+#include "core/SceneNames.h"
 
 namespace dh {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "chores/BedColliders.h"
+#include "chores/BedRows.h"
 #include "support/TestSupport.h"
 
 namespace {

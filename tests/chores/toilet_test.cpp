@@ -2,7 +2,7 @@
 // use it.
 #include <gtest/gtest.h>
 
-#include "chores/ToiletFrame.h"
+#include "chores/ToiletRows.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -1,0 +1,47 @@
+// One row per area volume and per location tracker, and the classes they make.
+#pragma once
+
+#include "core/FlagAt.h"
+#include "flow/Areas.h"
+
+namespace dh {
+
+inline constexpr AreaVolumeRow kLobbyRow{&flagAt<&Flags::Lobby, &Flags::Lobby::PlayerIsInLobby>,
+                                         OnStart::Inside};
+inline constexpr AreaVolumeRow kLevel2Row{&flagAt<&Flags::Level2, &Flags::Level2::PlayerIsInLevel2>,
+                                          OnStart::Outside};
+inline constexpr AreaVolumeRow kLobby1Row{&flagAt<&Flags::Lobby1, &Flags::Lobby1::PlayerIsInLobby>,
+                                          OnStart::Keep};
+inline constexpr AreaVolumeRow kLevel2MIDRow{
+    &flagAt<&Flags::Level2MID, &Flags::Level2MID::PlayerIsInLevel2>, OnStart::Keep};
+
+inline constexpr LocationTrackerRow kSceanManegerRow{
+    &flagAt<&Flags::Lobby, &Flags::Lobby::PlayerIsInLobby>,
+    &flagAt<&Flags::Level2, &Flags::Level2::PlayerIsInLevel2>,
+    &flagAt<&Flags::SceanManeger, &Flags::SceanManeger::BedSays>, false};
+// Nothing sets its BedSays, so at midnight the bed never forces both groups on.
+inline constexpr LocationTrackerRow kSceanManegerMIDnight3Row{
+    &flagAt<&Flags::Lobby1, &Flags::Lobby1::PlayerIsInLobby>,
+    &flagAt<&Flags::Level2MID, &Flags::Level2MID::PlayerIsInLevel2>,
+    &flagAt<&Flags::SceanManegerMIDnight3, &Flags::SceanManegerMIDnight3::BedSays>, true};
+
+template <const AreaVolumeRow& Row>
+class AreaVolumeClass final : public AreaVolume {
+ public:
+  AreaVolumeClass() : AreaVolume(Row) {}
+};
+
+template <const LocationTrackerRow& Row>
+class LocationTrackerClass final : public LocationTracker {
+ public:
+  LocationTrackerClass() : LocationTracker(Row) {}
+};
+
+using Lobby = AreaVolumeClass<kLobbyRow>;
+using Level2 = AreaVolumeClass<kLevel2Row>;
+using Lobby1 = AreaVolumeClass<kLobby1Row>;
+using Level2MID = AreaVolumeClass<kLevel2MIDRow>;
+using SceanManeger = LocationTrackerClass<kSceanManegerRow>;
+using SceanManegerMIDnight3 = LocationTrackerClass<kSceanManegerMIDnight3Row>;
+
+}  // namespace dh
