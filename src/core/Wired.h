@@ -15,6 +15,15 @@ inline void setActive(const Ref<SceneObject>& o, bool active) {
 inline void play(const Ref<SoundSource>& s) {
   if (SoundSource* p = s.get()) p->play();
 }
+inline void setMute(const Ref<SoundSource>& s, bool mute) {
+  if (SoundSource* p = s.get()) p->setMute(mute);
+}
+inline void setPitch(const Ref<SoundSource>& s, float pitch) {
+  if (SoundSource* p = s.get()) p->setPitch(pitch);
+}
+inline void setSpeed(const Ref<Animator>& a, float speed) {
+  if (Animator* p = a.get()) p->setSpeed(speed);
+}
 inline void setBool(const Ref<Animator>& a, std::string_view param, bool value) {
   if (Animator* p = a.get()) p->setBool(param, value);
 }
