@@ -125,8 +125,7 @@ bool DeskDialogue::acceptSkip() {
 }
 
 void DeskDialogue::speak(Speaker speaker, std::string_view text) {
-  const Ref<TextLabel>& label = speaker == Speaker::Drubo ? DruboText : PlayerText;
-  if (label) label->setText(text);
+  setText(speaker == Speaker::Drubo ? DruboText : PlayerText, text);
 }
 
 void DeskDialogue::showGroup(Speaker speaker) {

@@ -1,7 +1,8 @@
 #include "flow/Endings.h"
 
-#include "core/Wired.h"
+#include "core/Player.h"
 #include "core/SceneNames.h"
+#include "core/Wired.h"
 
 namespace dh {
 
@@ -37,17 +38,17 @@ void ExitHotel::describe(Wiring& w) {
 void ExitHotel::start() { setActive(GoDRAYImage, false); }
 
 void ExitHotel::onTriggerEnter(Collider& other) {
-  if (other.tag() != "Player" || IsInside || IsDone || !flags().ColliderTable2.DruboIsDead) return;
-  setBool(E_UiLocked, "FadeIn", true);
+  if (!isPlayer(other) || IsInside || IsDone || !flags().ColliderTable2.DruboIsDead) return;
+  showPrompt(E_UiLocked, true);
   IsInside = true;
   flags().CharacterControler.CanS = false;
   flags().CharacterControler.NormalWalking = true;
 }
 
 void ExitHotel::onTriggerExit(Collider& other) {
-  if (other.tag() != "Player") return;
+  if (!isPlayer(other)) return;
   IsInside = false;
-  setBool(E_UiLocked, "FadeIn", false);
+  showPrompt(E_UiLocked, false);
   flags().CharacterControler.CanS = true;
 }
 
@@ -57,7 +58,7 @@ void ExitHotel::update() {
   setActive(GUDRAY, true);
   // Held for good: the game ends before anything would let him go.
   flags().CharacterControler.StopW = true;
-  if (GodraySound) GodraySound->play();
+  play(GodraySound);
   setActive(GoDRAYImage, true);
   setBool(GoDRAYImageAnim, "godray", true);
   // A later press asks again, but the first call already ends the game 10 s after the first.

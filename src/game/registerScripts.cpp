@@ -4,7 +4,7 @@
 
 // ---- includes: player ----
 #include "player/Bodies.h"
-#include "player/Modifiers.h"
+#include "player/SlowZoneRows.h"
 #include "player/MouseLook.h"
 // ---- includes: flow ----
 #include "flow/AreaRows.h"

@@ -1,5 +1,5 @@
 // Slow zones, the sleep marker and the stand-up hand-over.
-#include "player/Modifiers.h"
+#include "player/SlowZoneRows.h"
 #include "player/BodyRig.h"
 
 namespace dh::test {
