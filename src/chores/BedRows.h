@@ -2,6 +2,7 @@
 #pragma once
 
 #include "chores/BedFrame.h"
+#include "core/Family.h"
 #include "core/FlagAt.h"
 #include "core/SceneNames.h"
 
@@ -65,15 +66,9 @@ inline constexpr BedRow kBedColliderMIDnight3Row{
     .wakeOp = "WakeUp2",
 };
 
-template <const BedRow& Row>
-class BedClass final : public BedFrame {
- public:
-  BedClass() : BedFrame(Row) {}
-};
-
-using BedCollider = BedClass<kBedColliderRow>;
-using BedCollider2 = BedClass<kBedCollider2Row>;
-using BedCollider3 = BedClass<kBedCollider3Row>;
-using BedColliderMIDnight3 = BedClass<kBedColliderMIDnight3Row>;
+using BedCollider = Member<BedFrame, kBedColliderRow>;
+using BedCollider2 = Member<BedFrame, kBedCollider2Row>;
+using BedCollider3 = Member<BedFrame, kBedCollider3Row>;
+using BedColliderMIDnight3 = Member<BedFrame, kBedColliderMIDnight3Row>;
 
 }  // namespace dh

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "chores/ToiletFrame.h"
+#include "core/Family.h"
 #include "core/FlagAt.h"
 
 namespace dh {
@@ -37,14 +38,8 @@ inline constexpr ToiletRow kToilet3Row{
     .hasVisit = false,
 };
 
-template <const ToiletRow& Row>
-class ToiletClass final : public ToiletFrame {
- public:
-  ToiletClass() : ToiletFrame(Row) {}
-};
-
-using Toilet = ToiletClass<kToiletRow>;
-using Toilet2 = ToiletClass<kToilet2Row>;
-using Toilet3 = ToiletClass<kToilet3Row>;
+using Toilet = Member<ToiletFrame, kToiletRow>;
+using Toilet2 = Member<ToiletFrame, kToilet2Row>;
+using Toilet3 = Member<ToiletFrame, kToilet3Row>;
 
 }  // namespace dh

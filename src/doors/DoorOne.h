@@ -53,10 +53,4 @@ class DoorOne : public DoorFrame {
   const DoorOneRow& row_;
 };
 
-template <const DoorOneRow& Row>
-class DoorOneClass final : public DoorOne {
- public:
-  DoorOneClass() : DoorOne(Row) {}
-};
-
 }  // namespace dh::doors

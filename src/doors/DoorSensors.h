@@ -22,23 +22,31 @@ struct SideSensorRow {
   bool entering;  // true marks the side from which the player walks in ("OpenTheDoor")
 };
 
-template <const NearSensorRow& Row>
-class NearSensor final : public Script {
+class NearSensor : public Script {
  public:
+  explicit NearSensor(const NearSensorRow& row) : row_(row) {}
+
   void onTriggerEnter(Collider& other) override {
-    if (isPlayer(other)) Row.near(flags()) = true;
+    if (isPlayer(other)) row_.near(flags()) = true;
   }
   void onTriggerExit(Collider& other) override {
-    if (isPlayer(other)) Row.near(flags()) = false;
+    if (isPlayer(other)) row_.near(flags()) = false;
   }
+
+ private:
+  const NearSensorRow& row_;
 };
 
-template <const SideSensorRow& Row>
-class SideSensor final : public Script {
+class SideSensor : public Script {
  public:
+  explicit SideSensor(const SideSensorRow& row) : row_(row) {}
+
   void onTriggerEnter(Collider& other) override {
-    if (isPlayer(other)) Row.side(flags()) = Row.entering;
+    if (isPlayer(other)) row_.side(flags()) = row_.entering;
   }
+
+ private:
+  const SideSensorRow& row_;
 };
 
 }  // namespace dh::doors

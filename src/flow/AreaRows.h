@@ -1,6 +1,7 @@
 // One row per area volume and per location tracker, and the classes they make.
 #pragma once
 
+#include "core/Family.h"
 #include "core/FlagAt.h"
 #include "flow/Areas.h"
 
@@ -25,23 +26,11 @@ inline constexpr LocationTrackerRow kSceanManegerMIDnight3Row{
     &flagAt<&Flags::Level2MID, &Flags::Level2MID::PlayerIsInLevel2>,
     &flagAt<&Flags::SceanManegerMIDnight3, &Flags::SceanManegerMIDnight3::BedSays>, true};
 
-template <const AreaVolumeRow& Row>
-class AreaVolumeClass final : public AreaVolume {
- public:
-  AreaVolumeClass() : AreaVolume(Row) {}
-};
-
-template <const LocationTrackerRow& Row>
-class LocationTrackerClass final : public LocationTracker {
- public:
-  LocationTrackerClass() : LocationTracker(Row) {}
-};
-
-using Lobby = AreaVolumeClass<kLobbyRow>;
-using Level2 = AreaVolumeClass<kLevel2Row>;
-using Lobby1 = AreaVolumeClass<kLobby1Row>;
-using Level2MID = AreaVolumeClass<kLevel2MIDRow>;
-using SceanManeger = LocationTrackerClass<kSceanManegerRow>;
-using SceanManegerMIDnight3 = LocationTrackerClass<kSceanManegerMIDnight3Row>;
+using Lobby = Member<AreaVolume, kLobbyRow>;
+using Level2 = Member<AreaVolume, kLevel2Row>;
+using Lobby1 = Member<AreaVolume, kLobby1Row>;
+using Level2MID = Member<AreaVolume, kLevel2MIDRow>;
+using SceanManeger = Member<LocationTracker, kSceanManegerRow>;
+using SceanManegerMIDnight3 = Member<LocationTracker, kSceanManegerMIDnight3Row>;
 
 }  // namespace dh

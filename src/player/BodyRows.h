@@ -4,6 +4,7 @@
 // chase nightmare.
 #pragma once
 
+#include "core/Family.h"
 #include "core/FlagAt.h"
 #include "player/PlayerBody.h"
 
@@ -86,14 +87,8 @@ inline constexpr BodyRow kCharacterControler2Row{
     .sprint = {1.2f, 1.2f, 2.0f},
 };
 
-template <const BodyRow& Row>
-class BodyClass final : public PlayerBody {
- public:
-  BodyClass() : PlayerBody(Row) {}
-};
-
-using CharacterControler = BodyClass<kCharacterControlerRow>;
-using CharacterControlerB = BodyClass<kCharacterControlerBRow>;
-using CharacterControlerMID = BodyClass<kCharacterControlerMIDRow>;
+using CharacterControler = Member<PlayerBody, kCharacterControlerRow>;
+using CharacterControlerB = Member<PlayerBody, kCharacterControlerBRow>;
+using CharacterControlerMID = Member<PlayerBody, kCharacterControlerMIDRow>;
 
 }  // namespace dh

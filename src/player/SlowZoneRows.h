@@ -1,6 +1,7 @@
 // One row per slow zone class, and the classes they make.
 #pragma once
 
+#include "core/Family.h"
 #include "core/FlagAt.h"
 #include "player/Modifiers.h"
 
@@ -11,13 +12,7 @@ inline constexpr SlowZoneRow kSlowDownRow{
 inline constexpr SlowZoneRow kSlowDownMIDnight3Row{
     &flagAt<&Flags::CharacterControlerMID, &Flags::CharacterControlerMID::SlowD>};
 
-template <const SlowZoneRow& Row>
-class SlowZoneClass final : public SlowZone {
- public:
-  SlowZoneClass() : SlowZone(Row) {}
-};
-
-using SlowDown = SlowZoneClass<kSlowDownRow>;
-using SlowDownMIDnight3 = SlowZoneClass<kSlowDownMIDnight3Row>;
+using SlowDown = Member<SlowZone, kSlowDownRow>;
+using SlowDownMIDnight3 = Member<SlowZone, kSlowDownMIDnight3Row>;
 
 }  // namespace dh
