@@ -5,13 +5,14 @@
 #include "core/Family.h"
 #include "core/FlagAt.h"
 #include "core/SceneNames.h"
+#include "player/BodyRows.h"
 
 namespace dh {
 
 // First night: needs the toilet; wakes into the second night.
 inline constexpr BedRow kBedColliderRow{
     .canSleep = &flagAt<&Flags::Bed, &Flags::Bed::CanSleep>,
-    .stopW = &flagAt<&Flags::CharacterControler, &Flags::CharacterControler::StopW>,
+    .stopW = kCharacterControlerRow.StopW,
     .setsBedSays = true,
     .refusal = {.line = "I need to go bathroom before I sleep...",
                 .raise = &flagAt<&Flags::Bed, &Flags::Bed::NeedToGoToToilet>},
@@ -29,7 +30,7 @@ inline constexpr BedNightmare kFirstNightmare{
 // Second night: needs the boxes and the toilet; sleeps straight into the first nightmare.
 inline constexpr BedRow kBedCollider2Row{
     .canSleep = &flagAt<&Flags::Bed2, &Flags::Bed2::CanSleep>,
-    .stopW = &flagAt<&Flags::CharacterControler, &Flags::CharacterControler::StopW>,
+    .stopW = kCharacterControlerRow.StopW,
     .setsBedSays = true,
     .refusal = {.line = "I need to take the boxes first",
                 .logsLine = true,
@@ -43,7 +44,7 @@ inline constexpr BedNightmare kChase{.scene = scene::NightMare2};
 // Third night: needs the cleaning done and the broom back; sleeps into the chase.
 inline constexpr BedRow kBedCollider3Row{
     .canSleep = &flagAt<&Flags::Bed2, &Flags::Bed2::CanSleep>,
-    .stopW = &flagAt<&Flags::CharacterControler, &Flags::CharacterControler::StopW>,
+    .stopW = kCharacterControlerRow.StopW,
     .refusal = {.line = "I need to clean the toilet first",
                 .logsLine = true,
                 .choose = &flagAt<&Flags::YouCanClean, &Flags::YouCanClean::IsDoneCleaning>,
@@ -58,7 +59,7 @@ inline constexpr BedRow kBedCollider3Row{
 inline constexpr BedRow kBedColliderMIDnight3Row{
     .canSleep =
         &flagAt<&Flags::BedColliderMIDnight3, &Flags::BedColliderMIDnight3::CanSleepMIDnight3>,
-    .stopW = &flagAt<&Flags::CharacterControlerMID, &Flags::CharacterControlerMID::StopW>,
+    .stopW = kCharacterControlerMIDRow.StopW,
     .refusal = {.line = "I just had the worst nightmare ever...I can't sleep now."},
     .spaceSkips = true,
     .wakeScene = scene::ForthNight,

@@ -54,7 +54,7 @@ void DeskDialogue::onTriggerEnter(Collider& other) {
   setPrompt(true);
   IsInside = true;
   canS() = false;
-  row_.body.NormalWalking(flags()) = true;
+  row_.body->NormalWalking(flags()) = true;
 }
 
 // Leaving never touches a talk under way: the player is held still during one, and a reminder

@@ -18,15 +18,9 @@
 #include "core/FlagAt.h"
 #include "core/Script.h"
 #include "core/Wired.h"
+#include "player/PlayerBody.h"
 
 namespace dh {
-
-// The three flags of a player body that a desk writes.
-struct DeskBody {
-  BoolFlag StopW;
-  BoolFlag CanS;
-  BoolFlag NormalWalking;
-};
 
 class DeskDialogue;
 using DeskAction = void (DeskDialogue::*)();
@@ -45,7 +39,7 @@ struct DeskLine {
 
 // What sets one night's desk apart from the others; the rows are in DeskRows.h.
 struct DeskRow {
-  DeskBody body;  // the body the desk holds still and keeps from sprinting
+  const BodyRow* body;  // the body the desk holds still and keeps from sprinting
   BoolFlag doNothing;
   BoolFlag speacked;
   // While this flag is up, the desk silences itself every frame (null: no such block).
@@ -105,8 +99,8 @@ class DeskDialogue : public Script {
   void describeFrameFields(Wiring& w);
   void describeFrameOps(Wiring& w);
 
-  bool& stopW() { return row_.body.StopW(flags()); }
-  bool& canS() { return row_.body.CanS(flags()); }
+  bool& stopW() { return row_.body->StopW(flags()); }
+  bool& canS() { return row_.body->CanS(flags()); }
   bool& doNothing() { return row_.doNothing(flags()); }
   bool& speacked() { return row_.speacked(flags()); }
   // The step after the conversation's last line, which closes it.

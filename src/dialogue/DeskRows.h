@@ -4,31 +4,19 @@
 
 #include "core/FlagAt.h"
 #include "dialogue/DeskDialogue.h"
+#include "player/BodyRows.h"
 
 namespace dh {
 
-inline constexpr DeskBody kOnCharacterControler{
-    &flagAt<&Flags::CharacterControler, &Flags::CharacterControler::StopW>,
-    &flagAt<&Flags::CharacterControler, &Flags::CharacterControler::CanS>,
-    &flagAt<&Flags::CharacterControler, &Flags::CharacterControler::NormalWalking>};
-inline constexpr DeskBody kOnCharacterControlerMID{
-    &flagAt<&Flags::CharacterControlerMID, &Flags::CharacterControlerMID::StopW>,
-    &flagAt<&Flags::CharacterControlerMID, &Flags::CharacterControlerMID::CanS>,
-    &flagAt<&Flags::CharacterControlerMID, &Flags::CharacterControlerMID::NormalWalking>};
-inline constexpr DeskBody kOnCharacterControlerB{
-    &flagAt<&Flags::CharacterControlerB, &Flags::CharacterControlerB::StopW>,
-    &flagAt<&Flags::CharacterControlerB, &Flags::CharacterControlerB::CanS>,
-    &flagAt<&Flags::CharacterControlerB, &Flags::CharacterControlerB::NormalWalking>};
-
 inline constexpr DeskRow kColliderTableRow{
-    .body = kOnCharacterControler,
+    .body = &kCharacterControlerRow,
     .doNothing = &flagAt<&Flags::ColliderTable, &Flags::ColliderTable::DoNothing>,
     .speacked = &flagAt<&Flags::ColliderTable, &Flags::ColliderTable::speacked>,
     .door = &flagAt<&Flags::Door1Manager, &Flags::Door1Manager::DoorIsLocked>,
 };
 
 inline constexpr DeskRow kColliderTable2Row{
-    .body = kOnCharacterControler,
+    .body = &kCharacterControlerRow,
     .doNothing = &flagAt<&Flags::ColliderTable2, &Flags::ColliderTable2::DoNothing>,
     .speacked = &flagAt<&Flags::ColliderTable2, &Flags::ColliderTable2::speacked>,
     .toiletBlock = &flagAt<&Flags::Bed2, &Flags::Bed2::NeedToGoToToilet>,
@@ -38,7 +26,7 @@ inline constexpr DeskRow kColliderTable2Row{
 };
 
 inline constexpr DeskRow kColliderTable3Row{
-    .body = kOnCharacterControler,
+    .body = &kCharacterControlerRow,
     .doNothing = &flagAt<&Flags::ColliderTable3, &Flags::ColliderTable3::DoNothing>,
     .speacked = &flagAt<&Flags::ColliderTable3, &Flags::ColliderTable3::speacked>,
     .toiletBlock = &flagAt<&Flags::Bed2, &Flags::Bed2::NeedToGoToToilet>,
@@ -47,7 +35,7 @@ inline constexpr DeskRow kColliderTable3Row{
 };
 
 inline constexpr DeskRow kColliderTable4Row{
-    .body = kOnCharacterControler,
+    .body = &kCharacterControlerRow,
     .doNothing = &flagAt<&Flags::ColliderTable4, &Flags::ColliderTable4::DoNothing>,
     .speacked = &flagAt<&Flags::ColliderTable4, &Flags::ColliderTable4::speacked>,
     .toiletBlock = &flagAt<&Flags::Bed4, &Flags::Bed4::NeedToGoToToilet>,
@@ -57,7 +45,7 @@ inline constexpr DeskRow kColliderTable4Row{
 };
 
 inline constexpr DeskRow kColliderTableMIDnight3Row{
-    .body = kOnCharacterControlerMID,
+    .body = &kCharacterControlerMIDRow,
     .doNothing = &flagAt<&Flags::ColliderTableMIDnight3, &Flags::ColliderTableMIDnight3::DoNothing>,
     .speacked = &flagAt<&Flags::ColliderTableMIDnight3, &Flags::ColliderTableMIDnight3::speacked>,
     .toiletBlock = &flagAt<&Flags::Bed2, &Flags::Bed2::NeedToGoToToilet>,
@@ -68,7 +56,7 @@ inline constexpr DeskRow kColliderTableMIDnight3Row{
 // The challenge desk opens no door: its own OpenTheDoor starts the countdown, and its own start
 // switches the countdown and the stair block before the frame's resets.
 inline constexpr DeskRow kDruboCollider5Row{
-    .body = kOnCharacterControlerB,
+    .body = &kCharacterControlerBRow,
     .doNothing = &flagAt<&Flags::DruboCollider5, &Flags::DruboCollider5::DoNothing>,
     .speacked = &flagAt<&Flags::DruboCollider5, &Flags::DruboCollider5::speacked>,
     .resetsDruboLetYou = false,
