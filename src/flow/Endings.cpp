@@ -12,15 +12,14 @@ void FinishNightmare1::describe(Wiring& w) {
 
 void FinishNightmare1::FinishNightMare1() { showAdThenLoad(game(), scene::ThirdNight); }
 
-void ReturnAfterScare::describe(Wiring& w) { w.op("Exit", &ReturnAfterScare::Exit); }
+void TimedReturn::describe(Wiring& w) { w.op(row_.op, &TimedReturn::goBack); }
 
-void ReturnAfterScare::start() { invoke(&ReturnAfterScare::Exit, delay_); }
+void TimedReturn::start() { invoke(&TimedReturn::goBack, row_.delay); }
 
-void ReturnAfterScare::Exit() { showAdThenLoad(game(), backTo_); }
-
-ExitAfterJumpscare::ExitAfterJumpscare() : ReturnAfterScare(3.0, scene::FirstNight) {}
-
-ExitAfterJumpscare1::ExitAfterJumpscare1() : ReturnAfterScare(2.0, scene::FifthNight) {}
+void TimedReturn::goBack() {
+  if (!row_.logLine.empty()) log(row_.logLine);
+  showAdThenLoad(game(), row_.backTo);
+}
 
 void ExitHotel::describe(Wiring& w) {
   w.field("GoDRAYImage", GoDRAYImage);

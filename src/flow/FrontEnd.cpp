@@ -62,13 +62,4 @@ void ExitGame::ExitGameA() {
   setActive(BadUI, false);
 }
 
-void ExitGame1::describe(Wiring& w) { w.op("ExitGameA", &ExitGame1::ExitGameA); }
-
-void ExitGame1::start() { invoke(&ExitGame1::ExitGameA, kReturnSeconds); }
-
-void ExitGame1::ExitGameA() {
-  log("EXIT");
-  showAdThenLoad(game(), scene::FirstNight);
-}
-
 }  // namespace dh

@@ -8,7 +8,7 @@
 #include "player/MouseLook.h"
 // ---- includes: flow ----
 #include "flow/AreaRows.h"
-#include "flow/Endings.h"
+#include "flow/ReturnRows.h"
 #include "flow/FrontEnd.h"
 #include "flow/Music.h"
 #include "flow/Pause.h"

@@ -1,7 +1,7 @@
 // Scenes that end by themselves, and the hotel's exit that opens only once Drubo is dead.
 #include <gtest/gtest.h>
 
-#include "flow/Endings.h"
+#include "flow/ReturnRows.h"
 #include "support/PlayerRig.h"
 
 namespace dh::test {
