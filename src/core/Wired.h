@@ -30,6 +30,21 @@ inline void setBool(const Ref<Animator>& a, std::string_view param, bool value) 
 inline void setText(const Ref<TextLabel>& l, std::string_view text) {
   if (TextLabel* p = l.get()) p->setText(text);
 }
+inline void rotateLocal(const Ref<SceneObject>& o, Vec3 axis, float degrees) {
+  if (SceneObject* p = o.get()) p->rotateLocal(axis, degrees);
+}
+inline void moveBy(const Ref<CharacterMover>& m, Vec3 displacement) {
+  if (CharacterMover* p = m.get()) p->move(displacement);
+}
+inline void setMotionBlur(const Ref<PostProcess>& pp, bool on) {
+  if (PostProcess* p = pp.get()) p->setMotionBlur(on);
+}
+inline void setAmbientOcclusion(const Ref<PostProcess>& pp, bool on) {
+  if (PostProcess* p = pp.get()) p->setAmbientOcclusion(on);
+}
+inline void setPostExposure(const Ref<PostProcess>& pp, float exposure) {
+  if (PostProcess* p = pp.get()) p->setPostExposure(exposure);
+}
 
 // The interaction prompt: an animator whose "FadeIn" shows or hides the hint to press E.
 inline void showPrompt(const Ref<Animator>& prompt, bool shown) {

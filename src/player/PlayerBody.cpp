@@ -120,10 +120,10 @@ void PlayerBody::walk() {
   SceneObject& self = object();
   // Not normalised: both axes at full deflection walk sqrt(2) times as fast, as always.
   Vec3 move = self.right() * input().axis("Horizontal") + self.forward() * input().axis("Vertical");
-  if (controller) controller->move(move * Speed * dt * row_.speedM(f));
+  moveBy(controller, move * Speed * dt * row_.speedM(f));
 
   velocity.y += Gravity * dt;
-  if (controller) controller->move(velocity * dt);
+  moveBy(controller, velocity * dt);
 
   Vec3 now = self.position();
   speedPerSec = measuredSpeed(glm::distance(oldPosition, now), dt);

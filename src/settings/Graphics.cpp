@@ -44,17 +44,13 @@ void IntensityValue::start() {
   listen(_Slider2, &IntensityValue::SensitivityChanged);
 }
 
-void IntensityValue::MotionBlurOnOff(bool on) {
-  if (PPV) PPV->setMotionBlur(on);
-}
+void IntensityValue::MotionBlurOnOff(bool on) { setMotionBlur(PPV, on); }
 
-void IntensityValue::AmbientOccOnOff(bool on) {
-  if (PPV) PPV->setAmbientOcclusion(on);
-}
+void IntensityValue::AmbientOccOnOff(bool on) { setAmbientOcclusion(PPV, on); }
 
 // The label shows the slider's own value, not the exposure it gives.
 void IntensityValue::ExposureChanged(float value) {
-  if (PPV) PPV->setPostExposure(value / kExposurePerStop);
+  setPostExposure(PPV, value / kExposurePerStop);
   showWhole(Text, value);
 }
 
@@ -79,8 +75,6 @@ void Settings::describe(Wiring& w) {
 
 void Settings::start() { listen(_Toggle, &Settings::AmbientOccOnOff); }
 
-void Settings::AmbientOccOnOff(bool value) {
-  if (PPV) PPV->setAmbientOcclusion(value);
-}
+void Settings::AmbientOccOnOff(bool value) { setAmbientOcclusion(PPV, value); }
 
 }  // namespace dh
