@@ -4,19 +4,19 @@
 
 // ---- includes: player ----
 #include "player/Bodies.h"
-#include "player/SlowZoneRows.h"
 #include "player/MouseLook.h"
+#include "player/SlowZoneRows.h"
 // ---- includes: flow ----
 #include "flow/AreaRows.h"
-#include "flow/ReturnRows.h"
 #include "flow/FrontEnd.h"
 #include "flow/Music.h"
 #include "flow/Pause.h"
+#include "flow/ReturnRows.h"
 // ---- includes: dialogue ----
 #include "dialogue/ColliderTable.h"
 // ---- includes: chores ----
-#include "chores/BedRows.h"
 #include "chores/BedFlagOwners.h"
+#include "chores/BedRows.h"
 #include "chores/ToiletRows.h"
 // ---- includes: doors ----
 #include "doors/Doors.h"
