@@ -12,8 +12,8 @@
 namespace dh {
 
 // What sets one toilet apart; the rows are in ToiletRows.h. Using the toilet (or, with a visit,
-// the visit's end) writes the same four kinds of flag: the door it opens, the desk it silences,
-// the bed it lets accept the player and the bathroom reason it settles.
+// the visit's end) writes the same kinds of flag for every toilet: the door it opens, the
+// bathroom reason it settles, the desk it silences, and the bed it lets accept the player.
 struct ToiletRow {
   BoolFlag canSleep;                 // false on scene start, true once used
   BoolFlag needToGoToToilet;         // false once used
