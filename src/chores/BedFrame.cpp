@@ -1,10 +1,10 @@
 #include "chores/BedFrame.h"
 
+#include "core/Player.h"
+#include "core/SceneNames.h"
 #include "core/Wired.h"
 
 namespace dh {
-
-namespace {}  // namespace
 
 void BedFrame::describe(Wiring& w) {
   w.field("E_UiLocked", E_UiLocked);
@@ -13,13 +13,15 @@ void BedFrame::describe(Wiring& w) {
   w.field("PlayerTextGB", PlayerTextGB);
   w.field("PlayerText", PlayerText);
   w.field("SpaceTextSkipSleep", SpaceTextSkipSleep);
-  w.field(traits_.usesBLABLABLA2 ? "BLABLABLA2" : "BLABLABLA", shownWithHint());
-  if (traits_.hasBlackImage) w.field("BlackImage", BlackImage);
+  w.field(row_.usesBLABLABLA2 ? "BLABLABLA2" : "BLABLABLA", shownWithHint());
+  if (row_.hasBlackImage) w.field("BlackImage", BlackImage);
   w.field("IsInside", IsInside);
   w.field("IsDone", IsDone);
   w.field("IntractedB", IntractedB);
   w.field("SleepingRN", SleepingRN);
   w.field("canSkip", canSkip);
+  if (row_.wakeOp) w.op(row_.wakeOp, &BedFrame::wake);
+  if (row_.offersCanSkipOp) w.op("CanSkip", &BedFrame::CanSkip);
 }
 
 void BedFrame::start() {
@@ -28,14 +30,14 @@ void BedFrame::start() {
 }
 
 void BedFrame::onTriggerEnter(Collider& other) {
-  if (other.tag() != "Player" || IsInside || IsDone) return;
+  if (!isPlayer(other) || IsInside || IsDone) return;
   setPrompt(true);
   IsInside = true;
 }
 
 // Leaving is the only way to try the bed again after a refusal.
 void BedFrame::onTriggerExit(Collider& other) {
-  if (other.tag() != "Player") return;
+  if (!isPlayer(other)) return;
   IsInside = false;
   IsDone = false;
   setPrompt(false);
@@ -52,14 +54,14 @@ void BedFrame::update() {
   if (IntractedB && !SpamS) Intracted();
 
   // Held, not pressed: a player already holding Space wakes the moment the skip is offered.
-  if (traits_.spaceSkips && input().held(Key::Space) && canSkip && SleepingRN && !SpamS2) {
+  if (row_.spaceSkips && input().held(Key::Space) && canSkip && SleepingRN && !SpamS2) {
     SpamS2 = true;
     wake();
   }
 }
 
 void BedFrame::sleepMarkerUp() {
-  const BedNightmare* nightmare = traits_.nightmare;
+  const BedNightmare* nightmare = row_.nightmare;
   if (!nightmare) {
     // Offered again on every frame the marker stays up.
     setActive(SpaceTextSkipSleep, true);
@@ -68,10 +70,11 @@ void BedFrame::sleepMarkerUp() {
     return;
   }
   if (SpamS2) return;
-  if (nightmare->releasesPlayer) traits_.stopW(flags()) = false;
-  if (nightmare->adBeforeLoad) requestInterstitial();
-  loadScene(nightmare->scene);
-  if (!nightmare->adBeforeLoad) requestInterstitial();
+  if (nightmare->releasesPlayer) row_.stopW(flags()) = false;
+  if (nightmare->adBeforeLoad)
+    showAdThenLoad(game(), nightmare->scene);
+  else
+    loadThenShowAd(game(), nightmare->scene);
   // The load replaces the scene at the end of this frame, so in practice this never runs.
   if (nightmare->canSkipAfter > 0.0) invoke(&BedFrame::CanSkip, nightmare->canSkipAfter);
   SpamS2 = true;
@@ -79,11 +82,11 @@ void BedFrame::sleepMarkerUp() {
 
 void BedFrame::Intracted() {
   Flags& f = flags();
-  if (traits_.canSleep(f)) {
-    if (traits_.setsBedSays) f.SceanManeger.BedSays = true;
+  if (row_.canSleep(f)) {
+    if (row_.setsBedSays) f.SceanManeger.BedSays = true;
     log("intracted");
-    if (SleepS) SleepS->setBool("Sleeep", true);
-    traits_.stopW(f) = true;
+    setBool(SleepS, "Sleeep", true);
+    row_.stopW(f) = true;
     IntractedB = true;
     SleepingRN = true;
     SpamS = true;
@@ -95,16 +98,16 @@ void BedFrame::Intracted() {
 // Repeated every frame until Space, so the player stays held while the line shows.
 void BedFrame::refuse() {
   Flags& f = flags();
-  const BedRefusal& r = traits_.refusal;
+  const BedRefusal& r = row_.refusal;
   const bool chosen = r.choose && r.choose(f);
   setActive(PlayerTextGB, true);
   setActive(Subtitle, true);
-  if (PlayerText) PlayerText->setText(chosen ? r.chosenLine : r.line);
+  setText(PlayerText, chosen ? r.chosenLine : r.line);
   if (!chosen && r.logsLine) log(r.line);
-  traits_.stopW(f) = true;
-  if (r.raise) r.raise(f);
+  row_.stopW(f) = true;
+  if (r.raise) r.raise(f) = true;
   if (input().pressed(Key::Space)) {
-    traits_.stopW(f) = false;
+    row_.stopW(f) = false;
     setActive(Subtitle, false);
     setActive(PlayerTextGB, false);
     IntractedB = false;
@@ -112,16 +115,15 @@ void BedFrame::refuse() {
 }
 
 void BedFrame::CanSkip() {
-  if (traits_.hasBlackImage) setActive(BlackImage, true);
+  if (row_.hasBlackImage) setActive(BlackImage, true);
   canSkip = true;
   setActive(shownWithHint(), true);
   setActive(SpaceTextSkipSleep, true);
 }
 
 void BedFrame::wake() {
-  requestInterstitial();
-  loadScene(traits_.wakeScene);
-  traits_.stopW(flags()) = false;
+  showAdThenLoad(game(), row_.wakeScene);
+  row_.stopW(flags()) = false;
 }
 
 void BedFrame::setPrompt(bool shown) { showPrompt(E_UiLocked, shown); }

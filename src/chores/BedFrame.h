@@ -5,11 +5,13 @@
 //
 // Scene keys: E_UiLocked, SleepS, Subtitle, PlayerTextGB, PlayerText, SpaceTextSkipSleep,
 // BLABLABLA or BLABLABLA2, BlackImage (beds that black out), IsInside, IsDone, IntractedB,
-// SleepingRN, canSkip.
+// SleepingRN, canSkip; operations WakeUp or WakeUp2 (beds that wake), CanSkip (beds but the
+// first).
 #pragma once
 
 #include <string_view>
 
+#include "core/FlagAt.h"
 #include "core/Script.h"
 
 namespace dh {
@@ -18,9 +20,9 @@ namespace dh {
 struct BedRefusal {
   std::string_view line;
   bool logsLine = false;  // `line` also goes to the log
-  bool (*choose)(const Flags&) = nullptr;
+  BoolFlag choose = nullptr;
   std::string_view chosenLine = {};
-  void (*raise)(Flags&) = nullptr;  // flags the refusal sets
+  BoolFlag raise = nullptr;  // a flag the refusal sets
 };
 
 // A bed that goes straight into a nightmare once the player is asleep.
@@ -31,9 +33,10 @@ struct BedNightmare {
   double canSkipAfter = 0.0;  // a delayed CanSkip; 0 for none
 };
 
-struct BedTraits {
-  bool (*canSleep)(const Flags&);
-  bool& (*stopW)(Flags&);
+// What sets one night's bed apart; the rows are in BedRows.h.
+struct BedRow {
+  BoolFlag canSleep;
+  BoolFlag stopW;  // the StopW of the night's body
   bool setsBedSays = false;
   BedRefusal refusal;
   // Null: asleep, the bed offers the Space skip every frame instead.
@@ -42,6 +45,8 @@ struct BedTraits {
   std::string_view wakeScene = {};  // where the wake-up leads
   bool hasBlackImage = false;
   bool usesBLABLABLA2 = true;
+  const char* wakeOp = nullptr;  // the name scene data calls the wake-up by (null: none)
+  bool offersCanSkipOp = true;   // CanSkip may be called from scene data
 };
 
 class BedFrame : public Script {
@@ -71,19 +76,20 @@ class BedFrame : public Script {
   void Intracted();
   // Offers the skip and its hint; from scene data (and the second night's delayed call).
   void CanSkip();
-
- protected:
-  explicit BedFrame(const BedTraits& traits) : traits_(traits) {}
-  // Interstitial, the next night, then the player is free again.
+  // Interstitial, the next night, then the player is free again; from scene data under the
+  // row's wakeOp name, and from the Space skip.
   void wake();
 
+ protected:
+  explicit BedFrame(const BedRow& row) : row_(row) {}
+
  private:
-  Ref<SceneObject>& shownWithHint() { return traits_.usesBLABLABLA2 ? BLABLABLA2 : BLABLABLA; }
+  Ref<SceneObject>& shownWithHint() { return row_.usesBLABLABLA2 ? BLABLABLA2 : BLABLABLA; }
   void sleepMarkerUp();
   void refuse();
   void setPrompt(bool shown);
 
-  const BedTraits& traits_;
+  const BedRow& row_;
   bool SpamS = false;   // sleep has started; the interaction never runs again
   bool SpamS2 = false;  // the wake-up or the nightmare has been set off
 };

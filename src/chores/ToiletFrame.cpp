@@ -1,6 +1,6 @@
 #include "chores/ToiletFrame.h"
 
-#include "core/Wired.h"
+#include "core/Player.h"
 
 namespace dh {
 
@@ -9,55 +9,10 @@ namespace {
 // The player is out of the world this long while he uses a toilet with a visit.
 constexpr double kVisitSeconds = 6.0;
 
-constexpr ToiletTraits kToilet{
-    .onStart = [](Flags& f) { f.Bed.CanSleep = false; },
-    .hidesStandInOnStart = true,
-    .onUse =
-        [](Flags& f) {
-          f.Door1Manager.DoorIsLocked = false;
-          f.ColliderTable.DoNothing = true;
-          f.Bed.CanSleep = true;
-          f.Bed.NeedToGoToToilet = false;
-        },
-};
-
-constexpr ToiletTraits kToilet2{
-    .onStart = [](Flags& f) { f.Bed2.CanSleep = false; },
-    .mayEnter = [](const Flags& f) { return f.Bed2.NeedToGoToToilet; },
-    .onFinish =
-        [](Flags& f) {
-          f.Door1Manager2.DoorIsLocked = false;
-          f.Door1Manager2.HasWCReson = false;
-          f.Bed2.CanSleep = true;
-          f.Bed2.NeedToGoToToilet = false;
-        },
-};
-
-constexpr ToiletTraits kToilet3{
-    .onStart =
-        [](Flags& f) {
-          f.Toilet3.DoIHavePic = true;
-          f.Bed2.CanSleep = false;
-        },
-    .mayEnter = [](const Flags& f) { return f.Toilet3.DoIHavePic; },
-    .hasVisit = false,
-    .onUse =
-        [](Flags& f) {
-          f.Door1Manager2.DoorIsLocked = false;
-          f.ColliderTable2.DoNothing = true;
-          f.Bed2.CanSleep = true;
-          f.Bed2.NeedToGoToToilet = false;
-        },
-};
-
 }  // namespace
 
-Toilet::Toilet() : ToiletFrame(kToilet) {}
-Toilet2::Toilet2() : ToiletFrame(kToilet2) {}
-Toilet3::Toilet3() : ToiletFrame(kToilet3) {}
-
 void ToiletFrame::describe(Wiring& w) {
-  if (traits_.hasVisit) {
+  if (row_.hasVisit) {
     w.field("player", player);
     w.field("ShitG", ShitG);
   }
@@ -65,19 +20,20 @@ void ToiletFrame::describe(Wiring& w) {
   w.field("E_UiLocked", E_UiLocked);
   w.field("IsInside", IsInside);
   w.field("IsDone", IsDone);
-  if (traits_.hasVisit) w.op("FinishT", &ToiletFrame::FinishT);
+  if (row_.hasVisit) w.op("FinishT", &ToiletFrame::FinishT);
 }
 
 void ToiletFrame::start() {
-  traits_.onStart(flags());
-  if (traits_.hidesStandInOnStart) setActive(ShitG, false);
+  if (row_.raisedOnStart) row_.raisedOnStart(flags()) = true;
+  row_.canSleep(flags()) = false;
+  if (row_.hidesStandInOnStart) setActive(ShitG, false);
 }
 
 // The extra condition gates only the walk-in: a player already inside when it lapses can still
 // use the toilet.
 void ToiletFrame::onTriggerEnter(Collider& other) {
-  if (other.tag() != "Player" || IsInside || IsDone) return;
-  if (traits_.mayEnter && !traits_.mayEnter(flags())) return;
+  if (!isPlayer(other) || IsInside || IsDone) return;
+  if (row_.mayEnter && !row_.mayEnter(flags())) return;
   setPrompt(true);
   IsInside = true;
   flags().CharacterControler.CanS = false;
@@ -85,7 +41,7 @@ void ToiletFrame::onTriggerEnter(Collider& other) {
 }
 
 void ToiletFrame::onTriggerExit(Collider& other) {
-  if (other.tag() != "Player") return;
+  if (!isPlayer(other)) return;
   IsInside = false;
   setPrompt(false);
   flags().CharacterControler.CanS = true;
@@ -97,10 +53,10 @@ void ToiletFrame::update() {
 }
 
 void ToiletFrame::use() {
-  if (!traits_.hasVisit) flush();
+  if (!row_.hasVisit) flush();
   setPrompt(false);
-  if (traits_.onUse) traits_.onUse(flags());
-  if (traits_.hasVisit) {
+  if (!row_.writesOnFinish) writeUsed();
+  if (row_.hasVisit) {
     // The player's body goes inactive, which drops its contacts without an exit: IsInside and
     // IsDone stay as they are until he walks out after the visit.
     setActive(ShitG, true);
@@ -114,11 +70,18 @@ void ToiletFrame::FinishT() {
   setActive(player, true);
   setActive(ShitG, false);
   flush();
-  if (traits_.onFinish) traits_.onFinish(flags());
+  if (row_.writesOnFinish) writeUsed();
 }
 
-void ToiletFrame::flush() {
-  if (ToiletSound) ToiletSound->play();
+void ToiletFrame::flush() { play(ToiletSound); }
+
+void ToiletFrame::writeUsed() {
+  Flags& f = flags();
+  row_.door(f) = false;
+  if (row_.settledReason) row_.settledReason(f) = false;
+  if (row_.silencedDesk) row_.silencedDesk(f) = true;
+  row_.canSleep(f) = true;
+  row_.needToGoToToilet(f) = false;
 }
 
 void ToiletFrame::setPrompt(bool shown) { showPrompt(E_UiLocked, shown); }

@@ -5,19 +5,29 @@
 // Scene keys: player and ShitG (toilets with a visit), ToiletSound, E_UiLocked, IsInside, IsDone.
 #pragma once
 
+#include "core/FlagAt.h"
 #include "core/Script.h"
+#include "core/Wired.h"
 
 namespace dh {
 
-struct ToiletTraits {
-  void (*onStart)(Flags&);
-  bool hidesStandInOnStart = false;
+// What sets one toilet apart; the rows are in ToiletRows.h. Using the toilet (or, with a visit,
+// the visit's end) writes the same kinds of flag for every toilet: the door it opens, the
+// bathroom reason it settles, the desk it silences, and the bed it lets accept the player.
+struct ToiletRow {
+  BoolFlag canSleep;                 // false on scene start, true once used
+  BoolFlag needToGoToToilet;         // false once used
+  BoolFlag door;                     // the DoorIsLocked cleared once used
+  BoolFlag silencedDesk = nullptr;   // a desk's DoNothing set once used
+  BoolFlag settledReason = nullptr;  // a door's HasWCReson cleared once used
   // Also needed before the toilet reacts to the player walking in (null: nothing more).
-  bool (*mayEnter)(const Flags&) = nullptr;
+  BoolFlag mayEnter = nullptr;
+  BoolFlag raisedOnStart = nullptr;  // set true on scene start, before canSleep is cleared
+  bool hidesStandInOnStart = false;
   // A six-second visit out of the world; otherwise the toilet flushes on use.
   bool hasVisit = true;
-  void (*onUse)(Flags&) = nullptr;     // written as the toilet is used
-  void (*onFinish)(Flags&) = nullptr;  // written as the visit ends
+  // The flags are written as the visit ends rather than as the toilet is used.
+  bool writesOnFinish = false;
 };
 
 class ToiletFrame : public Script {
@@ -39,44 +49,27 @@ class ToiletFrame : public Script {
   void FinishT();
 
  protected:
-  explicit ToiletFrame(const ToiletTraits& traits) : traits_(traits) {}
+  explicit ToiletFrame(const ToiletRow& row) : row_(row) {}
 
  private:
   void use();
   void setPrompt(bool shown);
   void flush();
+  // The flags a finished use writes: door, desk, bed and reason.
+  void writeUsed();
 
-  const ToiletTraits& traits_;
+  const ToiletRow& row_;
 };
 
-// First night: lets the first bed accept the player, opens door 1 and silences the desk.
-class Toilet final : public ToiletFrame {
- public:
-  Toilet();
-};
-
-// Second night: only once the player has been told he needs it; the visit's end lets the bed
-// accept him and opens door 1.
-class Toilet2 final : public ToiletFrame {
- public:
-  Toilet2();
-};
-
-// The quick toilet: no visit, usable while the story still allows it.
-class Toilet3 final : public ToiletFrame {
- public:
-  Toilet3();
-};
-
-// A sound that the toilet visit's scene data plays.
+// A sound that the toilet visit's scene data plays (the stand-in's animation calls Fart).
+//
+// Scene keys: FartSFX; operation Fart.
 class ShitSound final : public Script {
  public:
   Ref<SoundSource> FartSFX;
 
   void describe(Wiring& w) override;
-  void Fart() {
-    if (FartSFX) FartSFX->play();
-  }
+  void Fart() { play(FartSFX); }
 };
 
 }  // namespace dh

@@ -1,6 +1,7 @@
 // The base of every game script: its hooks, what it may ask of the game, and delayed calls.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,9 +117,24 @@ class Script {
     host_->schedule(*this, static_cast<Operation>(op), delay);
   }
 
+  // Attaches `op` of this script to a control's value-changed event (a Toggle's or a Slider's).
+  // A control can outlive the script (its own object destroyed later); from the script's
+  // destruction on, the listener does nothing. An unwired control gets no listener.
+  template <class Control, class S, class Arg>
+  void listen(const Ref<Control>& control, void (S::*op)(Arg)) {
+    Control* c = control.get();
+    if (!c) return;
+    S* self = static_cast<S*>(this);
+    c->addListener([self, op, alive = std::weak_ptr<Lifetime>(alive_)](Arg value) {
+      if (!alive.expired()) (self->*op)(value);
+    });
+  }
+
  private:
   Host* host_ = nullptr;
   SceneObject* object_ = nullptr;
+  // Expires with the script; the listeners that `listen` attached hold it weakly.
+  LifeToken alive_ = std::make_shared<Lifetime>();
 };
 
 }  // namespace dh

@@ -2,7 +2,8 @@
 
 #include <array>
 
-#include "dialogue/DeskFamily.h"
+#include "core/SceneNames.h"
+#include "dialogue/DeskRows.h"
 
 namespace dh {
 
@@ -20,7 +21,7 @@ constexpr int kAngerLimit = 3;
 
 }  // namespace
 
-ColliderTable::ColliderTable() : DeskDialogue(desks::kColliderTable, kCheckIn) {}
+ColliderTable::ColliderTable() : DeskDialogue(kColliderTableRow, kCheckIn) {}
 
 void ColliderTable::describe(Wiring& w) {
   describeFrameFields(w);
@@ -47,8 +48,7 @@ void ColliderTable::roomReminder() {
   ++spamNumber;
   if (spamNumber == kAngerLimit) {
     log("you made drubo angry");
-    requestInterstitial();
-    loadScene("JumpScare");
+    showAdThenLoad(game(), scene::JumpScare);
   }
 }
 

@@ -1,12 +1,13 @@
 #include "dialogue/DeskDialogue.h"
 
+#include "core/Player.h"
+
 #include "core/Wired.h"
 
 namespace dh {
 
-DeskDialogue::DeskDialogue(const DeskTraits& traits, std::span<const DeskLine> lines,
-                           DeskAction close)
-    : traits_(traits), lines_(lines), close_(close) {}
+DeskDialogue::DeskDialogue(const DeskRow& row, std::span<const DeskLine> lines, DeskAction close)
+    : row_(row), lines_(lines), close_(close) {}
 
 void DeskDialogue::describeFrameFields(Wiring& w) {
   w.field("E_UiLocked", E_UiLocked);
@@ -26,7 +27,7 @@ void DeskDialogue::describeFrameOps(Wiring& w) {
   w.op("YouCanSkip", &DeskDialogue::YouCanSkip);
   w.op("YouCanNotSkip", &DeskDialogue::YouCanNotSkip);
   w.op("OpenTheDoor", &DeskDialogue::OpenTheDoor);
-  if (traits_.hasWCDoor) w.op("OpenWCDoor", &DeskDialogue::OpenWCDoor);
+  if (row_.hasWCDoor) w.op("OpenWCDoor", &DeskDialogue::OpenWCDoor);
 }
 
 void DeskDialogue::describe(Wiring& w) {
@@ -36,10 +37,10 @@ void DeskDialogue::describe(Wiring& w) {
 
 void DeskDialogue::start() {
   Flags& f = flags();
-  if (traits_.startFirst) traits_.startFirst(f);
-  if (traits_.resetsDruboLetYou) f.BoxTaskManager.DruboLetYou = false;
+  if (row_.clearedOnStart) row_.clearedOnStart(f) = false;
+  if (row_.resetsDruboLetYou) f.BoxTaskManager.DruboLetYou = false;
   doNothing() = false;
-  body().CanS = true;
+  canS() = true;
   setActive(Subtitle, false);
   setActive(DruboTextGB, false);
   setActive(PlayerTextGB, false);
@@ -49,36 +50,35 @@ void DeskDialogue::start() {
 }
 
 void DeskDialogue::onTriggerEnter(Collider& other) {
-  if (other.tag() != "Player" || IsInside || IsDone || doNothing()) return;
+  if (!isPlayer(other) || IsInside || IsDone || doNothing()) return;
   setPrompt(true);
   IsInside = true;
-  BodyFlags b = body();
-  b.CanS = false;
-  b.NormalWalking = true;
+  canS() = false;
+  row_.body->NormalWalking(flags()) = true;
 }
 
 // Leaving never touches a talk under way: the player is held still during one, and a reminder
 // left open simply waits for him.
 void DeskDialogue::onTriggerExit(Collider& other) {
-  if (other.tag() != "Player") return;
+  if (!isPlayer(other)) return;
   IsInside = false;
   setPrompt(false);
-  body().CanS = true;
+  canS() = true;
 }
 
 void DeskDialogue::update() {
-  if (traits_.toiletBlock && traits_.toiletBlock(flags())) doNothing() = true;
+  if (row_.toiletBlock && row_.toiletBlock(flags())) doNothing() = true;
 
-  const bool eAllowed = !traits_.eNeedsDoNothingClear || !doNothing();
+  const bool eAllowed = !row_.eNeedsDoNothingClear || !doNothing();
   if (input().pressed(Key::E) && IsInside && !IsDone && eAllowed) {
     setPrompt(false);
     subN = 1;
   }
 
   if (subN == 1) {
-    const bool stopAllowed = !traits_.stopNeedsDoNothingClear || !doNothing();
+    const bool stopAllowed = !row_.stopNeedsDoNothingClear || !doNothing();
     if (!SpamStoper && stopAllowed) {
-      body().StopW = true;
+      stopW() = true;
       SpamStoper = true;
     }
     if (!speacked())
@@ -125,8 +125,7 @@ bool DeskDialogue::acceptSkip() {
 }
 
 void DeskDialogue::speak(Speaker speaker, std::string_view text) {
-  const Ref<TextLabel>& label = speaker == Speaker::Drubo ? DruboText : PlayerText;
-  if (label) label->setText(text);
+  setText(speaker == Speaker::Drubo ? DruboText : PlayerText, text);
 }
 
 void DeskDialogue::showGroup(Speaker speaker) {
@@ -136,7 +135,7 @@ void DeskDialogue::showGroup(Speaker speaker) {
 
 void DeskDialogue::setPrompt(bool shown) { showPrompt(E_UiLocked, shown); }
 
-void DeskDialogue::OpenTheDoor() { close(traits_.door ? &traits_.door(flags()) : nullptr); }
+void DeskDialogue::OpenTheDoor() { close(row_.door ? &row_.door(flags()) : nullptr); }
 
 void DeskDialogue::OpenWCDoor() {
   close(&flags().DoorWCManager.DoorIsLocked);
@@ -155,7 +154,7 @@ void DeskDialogue::close(bool* lock) {
   setPrompt(true);
   subN = 0;
   if (SpamStoper) {
-    body().StopW = false;
+    stopW() = false;
     SpamStoper = false;
   }
 }

@@ -15,22 +15,12 @@
 #include <span>
 #include <string_view>
 
+#include "core/FlagAt.h"
 #include "core/Script.h"
 #include "core/Wired.h"
+#include "player/PlayerBody.h"
 
 namespace dh {
-
-// The three flags of a player body that a desk writes.
-struct BodyFlags {
-  bool& StopW;
-  bool& CanS;
-  bool& NormalWalking;
-};
-
-template <class Body>
-BodyFlags bodyFlagsOf(Body& body) {
-  return {body.StopW, body.CanS, body.NormalWalking};
-}
 
 class DeskDialogue;
 using DeskAction = void (DeskDialogue::*)();
@@ -47,21 +37,20 @@ struct DeskLine {
   DeskAction then = nullptr;
 };
 
-// What sets one night's desk apart from the others.
-struct DeskTraits {
-  // The body whose StopW, CanS and NormalWalking the desk writes.
-  BodyFlags (*body)(Flags&);
-  bool& (*doNothing)(Flags&);
-  bool& (*speacked)(Flags&);
-  // While this holds, the desk silences itself every frame (null: no such block).
-  bool (*toiletBlock)(const Flags&) = nullptr;
+// What sets one night's desk apart from the others; the rows are in DeskRows.h.
+struct DeskRow {
+  const BodyRow* body;  // the body the desk holds still and keeps from sprinting
+  BoolFlag doNothing;
+  BoolFlag speacked;
+  // While this flag is up, the desk silences itself every frame (null: no such block).
+  BoolFlag toiletBlock = nullptr;
   // Whether E, and holding the player still, also need the desk's DoNothing to be clear.
   bool eNeedsDoNothingClear = false;
   bool stopNeedsDoNothingClear = false;
   // The lock that OpenTheDoor clears (null: the desk opens no door).
-  bool& (*door)(Flags&) = nullptr;
-  // Resets of other classes' flags that come first on scene start (null: none).
-  void (*startFirst)(Flags&) = nullptr;
+  BoolFlag door = nullptr;
+  // Another class's flag cleared first on scene start (null: none).
+  BoolFlag clearedOnStart = nullptr;
   bool resetsDruboLetYou = true;
   bool hasWCDoor = true;
 };
@@ -101,7 +90,7 @@ class DeskDialogue : public Script {
  protected:
   // `lines` is the first visit's conversation; once its last line is passed, `close` runs in
   // the same frame.
-  DeskDialogue(const DeskTraits& traits, std::span<const DeskLine> lines,
+  DeskDialogue(const DeskRow& row, std::span<const DeskLine> lines,
                DeskAction close = &DeskDialogue::OpenTheDoor);
 
   // Step 1 on a later visit (the full conversation has been held): a reminder of some kind.
@@ -110,9 +99,10 @@ class DeskDialogue : public Script {
   void describeFrameFields(Wiring& w);
   void describeFrameOps(Wiring& w);
 
-  BodyFlags body() { return traits_.body(flags()); }
-  bool& doNothing() { return traits_.doNothing(flags()); }
-  bool& speacked() { return traits_.speacked(flags()); }
+  bool& stopW() { return row_.body->StopW(flags()); }
+  bool& canS() { return row_.body->CanS(flags()); }
+  bool& doNothing() { return row_.doNothing(flags()); }
+  bool& speacked() { return row_.speacked(flags()); }
   // The step after the conversation's last line, which closes it.
   int closingStep() const { return static_cast<int>(lines_.size()) + 1; }
 
@@ -130,7 +120,7 @@ class DeskDialogue : public Script {
   void runLine(int step);
   void close(bool* lock);
 
-  const DeskTraits& traits_;
+  const DeskRow& row_;
   std::span<const DeskLine> lines_;
   DeskAction close_;
 };

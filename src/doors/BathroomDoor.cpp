@@ -1,13 +1,11 @@
 #include "doors/BathroomDoor.h"
 
+#include "core/SceneNames.h"
+#include "doors/DoorRows.h"
+
 namespace dh::doors {
 
-namespace {
-constexpr DoorRow kDoorWCRow =
-    doorRow<&Flags::DoorWCManager, &Flags::CheckIfCloseDoorColliderWC>(kLocked);
-}
-
-DoorWCManager::DoorWCManager() : DoorFrame(kDoorWCRow) {}
+DoorWCManager::DoorWCManager() : DoorFrame(kDoorWCManagerRow) {}
 
 void DoorWCManager::describe(Wiring& w) {
   w.field("BlackImage", BlackImage);
@@ -39,8 +37,7 @@ void DoorWCManager::LastNight() {
 }
 
 void DoorWCManager::FifthNight() {
-  requestInterstitial();
-  loadScene("FifthNight");
+  showAdThenLoad(game(), scene::FifthNight);
   // The pause goes off with the load request; the load itself happens at the end of the frame.
   game().setAudioPaused(false);
 }

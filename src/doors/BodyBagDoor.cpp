@@ -1,13 +1,10 @@
 #include "doors/BodyBagDoor.h"
 
+#include "doors/DoorRows.h"
+
 namespace dh::doors {
 
-namespace {
-constexpr DoorRow kDoor3Row =
-    doorRow<&Flags::Door3Manager, &Flags::CheckIfCloseDoorCollider3>(kUnlocked);
-}
-
-Door3Manager::Door3Manager() : DoorFrame(kDoor3Row) {}
+Door3Manager::Door3Manager() : DoorFrame(kDoor3ManagerRow) {}
 
 void Door3Manager::describe(Wiring& w) {
   DoorFrame::describe(w);

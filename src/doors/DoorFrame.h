@@ -7,34 +7,30 @@
 // LockedDoorSound.
 #pragma once
 
+#include "core/FlagAt.h"
 #include "core/Script.h"
-#include "doors/DoorKit.h"
+#include "core/Wired.h"
 
 namespace dh::doors {
 
 // A key flag that opens the door as well as IsAlwaysOpen does. Scene start clears it so that a
 // key taken in an earlier scene does not open the door of a new one.
 struct DoorKey {
-  FlagAccess flag = nullptr;
+  BoolFlag flag = nullptr;
   bool clearedBeforeLocking = false;
 };
 
-// What tells one door controller class from another.
+// What tells one door controller class from another; the rows are in DoorRows.h.
 struct DoorRow {
-  FlagAccess locked;  // the class's DoorIsLocked
-  FlagAccess side;    // the class's IsItEntringOrExiting: true = the player came in
-  FlagAccess near;    // IsCloseToDoor of the door's near volume
+  BoolFlag locked;  // the class's DoorIsLocked
+  BoolFlag side;    // the class's IsItEntringOrExiting: true = the player came in
+  BoolFlag near;    // IsCloseToDoor of the door's near volume
   bool lockedOnStart;
-  DoorKey key;
+  DoorKey key = {};
 };
 
 inline constexpr bool kLocked = true;
 inline constexpr bool kUnlocked = false;
-
-template <auto Door, auto Sensor>
-constexpr DoorRow doorRow(bool lockedOnStart, DoorKey key = {}) {
-  return {&lockFlagOf<Door>, &sideFlagOf<Door>, &nearFlagOf<Sensor>, lockedOnStart, key};
-}
 
 class DoorFrame : public Script {
  public:

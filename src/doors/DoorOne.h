@@ -15,9 +15,10 @@ namespace dh::doors {
 // What E at the locked door does while the class's HasWCReson is set.
 enum class AtLockWithReason { Rattles, SaysBathroomLine, CountsToiletVisit };
 
+// The rows are in DoorRows.h.
 struct DoorOneRow {
   DoorRow door;
-  FlagAccess hasWCReson;  // nullptr: the class has no such flag
+  BoolFlag hasWCReson;  // nullptr: the class has no such flag
   AtLockWithReason atLock;
   bool skipSendsToToilet;    // dismissing the line makes the toilet visit count
   bool clearsToiletOnStart;  // Bed2.NeedToGoToToilet starts false in this class's scenes
@@ -51,30 +52,5 @@ class DoorOne : public DoorFrame {
 
   const DoorOneRow& row_;
 };
-
-template <const DoorOneRow& Row>
-class DoorOneClass final : public DoorOne {
- public:
-  DoorOneClass() : DoorOne(Row) {}
-};
-
-// No sensor writes Door1Manager3's side flag, so that class always opens with "IOpenTheDoor".
-// clang-format off
-inline constexpr DoorOneRow kDoor1Row{
-    doorRow<&Flags::Door1Manager, &Flags::CheckIfCloseDoorCollider1>(kLocked),
-    nullptr, AtLockWithReason::Rattles, false, false};
-inline constexpr DoorOneRow kDoor1bRow{
-    doorRow<&Flags::Door1Manager2, &Flags::CheckIfCloseDoorCollider1>(kLocked),
-    &flagAt<&Flags::Door1Manager2, &Flags::Door1Manager2::HasWCReson>,
-    AtLockWithReason::SaysBathroomLine, true, true};
-inline constexpr DoorOneRow kDoor1cRow{
-    doorRow<&Flags::Door1Manager3, &Flags::CheckIfCloseDoorCollider1>(kLocked),
-    &flagAt<&Flags::Door1Manager3, &Flags::Door1Manager3::HasWCReson>,
-    AtLockWithReason::CountsToiletVisit, false, true};
-// clang-format on
-
-using Door1Manager = DoorOneClass<kDoor1Row>;
-using Door1Manager2 = DoorOneClass<kDoor1bRow>;
-using Door1Manager3 = DoorOneClass<kDoor1cRow>;
 
 }  // namespace dh::doors

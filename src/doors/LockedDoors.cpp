@@ -1,5 +1,7 @@
 #include "doors/LockedDoors.h"
 
+#include "core/SceneNames.h"
+
 namespace dh::doors {
 
 void JustLocked::describe(Wiring& w) {
@@ -54,11 +56,10 @@ void LuckDoorCollider::JumpScaree() {
 }
 
 void LuckDoorCollider::FinishGame() {
-  requestInterstitial();
   // The ending scene runs frozen and silent; only the pause screen's resume undoes this.
   game().setTimeScale(0.0f);
   game().setAudioPaused(true);
-  loadScene("FinishGame");
+  showAdThenLoad(game(), scene::FinishGame);
 }
 
 }  // namespace dh::doors

@@ -7,8 +7,9 @@
 // OhHelloThere, DruboHeadJumpscare; operations JumpScaree, FinishGame.
 #pragma once
 
+#include "core/Player.h"
 #include "core/Script.h"
-#include "doors/DoorKit.h"
+#include "core/Wired.h"
 
 namespace dh::doors {
 

@@ -1,18 +1,21 @@
 #include "flow/Areas.h"
 
+#include "core/Player.h"
+#include "core/Wired.h"
+
 namespace dh {
 
 void AreaVolume::start() {
-  if (onStart_ == OnStart::Inside) area_(flags()) = true;
-  if (onStart_ == OnStart::Outside) area_(flags()) = false;
+  if (row_.onStart == OnStart::Inside) row_.area(flags()) = true;
+  if (row_.onStart == OnStart::Outside) row_.area(flags()) = false;
 }
 
 void AreaVolume::onTriggerEnter(Collider& other) {
-  if (other.tag() == "Player") area_(flags()) = true;
+  if (isPlayer(other)) row_.area(flags()) = true;
 }
 
 void AreaVolume::onTriggerExit(Collider& other) {
-  if (other.tag() == "Player") area_(flags()) = false;
+  if (isPlayer(other)) row_.area(flags()) = false;
 }
 
 void LocationTracker::describe(Wiring& w) {
@@ -24,15 +27,15 @@ void LocationTracker::describe(Wiring& w) {
 }
 
 void LocationTracker::start() {
-  areas_.bedSays(flags()) = false;
-  if (areas_.showsBothOnStart) notLobby();
+  row_.bedSays(flags()) = false;
+  if (row_.showsBothOnStart) notLobby();
 }
 
 void LocationTracker::update() {
   Flags& f = flags();
-  bool inLobby = areas_.lobby(f);
-  bool inLevel2 = areas_.level2(f);
-  bool bedSays = areas_.bedSays(f);
+  bool inLobby = row_.lobby(f);
+  bool inLevel2 = row_.level2(f);
+  bool bedSays = row_.bedSays(f);
   // Where the two volumes touch, the lobby wins.
   if (inLobby && !bedSays)
     InLobby();
@@ -46,8 +49,8 @@ void LocationTracker::InLevel2() { show(false, true); }
 void LocationTracker::notLobby() { show(true, true); }
 
 void LocationTracker::show(bool lobby, bool level2) {
-  if (L1) L1->setActive(lobby);
-  if (L2) L2->setActive(level2);
+  setActive(L1, lobby);
+  setActive(L2, level2);
 }
 
 }  // namespace dh

@@ -6,55 +6,45 @@
 // floor's). The area volumes have none.
 #pragma once
 
+#include "core/FlagAt.h"
 #include "core/Script.h"
 
 namespace dh {
 
-using FlagOf = bool& (*)(Flags&);
+// What sets one area volume apart: its flag, and what it tells the flag on scene start (the
+// nights begin in the lobby and off the second floor; the midnight volumes keep what they last
+// held). The rows are in AreaRows.h.
+enum class OnStart { Keep, Inside, Outside };
+
+struct AreaVolumeRow {
+  BoolFlag area;
+  OnStart onStart;
+};
 
 class AreaVolume : public Script {
  public:
+  explicit AreaVolume(const AreaVolumeRow& row) : row_(row) {}
+
   void start() override;
   void onTriggerEnter(Collider& other) override;
   void onTriggerExit(Collider& other) override;
 
- protected:
-  // What the volume tells its flag on scene start: the nights begin in the lobby and off the
-  // second floor; the midnight volumes keep what they last held.
-  enum class OnStart { Keep, Inside, Outside };
-  AreaVolume(FlagOf area, OnStart onStart) : area_(area), onStart_(onStart) {}
-
  private:
-  FlagOf area_;
-  OnStart onStart_;
+  const AreaVolumeRow& row_;
 };
 
-class Lobby final : public AreaVolume {
- public:
-  Lobby()
-      : AreaVolume([](Flags& f) -> bool& { return f.Lobby.PlayerIsInLobby; }, OnStart::Inside) {}
-};
-
-class Level2 final : public AreaVolume {
- public:
-  Level2()
-      : AreaVolume([](Flags& f) -> bool& { return f.Level2.PlayerIsInLevel2; }, OnStart::Outside) {}
-};
-
-class Lobby1 final : public AreaVolume {
- public:
-  Lobby1()
-      : AreaVolume([](Flags& f) -> bool& { return f.Lobby1.PlayerIsInLobby; }, OnStart::Keep) {}
-};
-
-class Level2MID final : public AreaVolume {
- public:
-  Level2MID()
-      : AreaVolume([](Flags& f) -> bool& { return f.Level2MID.PlayerIsInLevel2; }, OnStart::Keep) {}
+// The two area flags a tracker reads, and the bed's hold on showing both groups.
+struct LocationTrackerRow {
+  BoolFlag lobby;
+  BoolFlag level2;
+  BoolFlag bedSays;
+  bool showsBothOnStart;
 };
 
 class LocationTracker : public Script {
  public:
+  explicit LocationTracker(const LocationTrackerRow& row) : row_(row) {}
+
   Ref<SceneObject> L1;
   Ref<SceneObject> L2;
 
@@ -66,36 +56,9 @@ class LocationTracker : public Script {
   void InLevel2();
   void notLobby();
 
- protected:
-  struct Areas {
-    FlagOf lobby;
-    FlagOf level2;
-    FlagOf bedSays;
-    bool showsBothOnStart;
-  };
-  explicit LocationTracker(const Areas& areas) : areas_(areas) {}
-
  private:
   void show(bool lobby, bool level2);
-  Areas areas_;
-};
-
-class SceanManeger final : public LocationTracker {
- public:
-  SceanManeger()
-      : LocationTracker({[](Flags& f) -> bool& { return f.Lobby.PlayerIsInLobby; },
-                         [](Flags& f) -> bool& { return f.Level2.PlayerIsInLevel2; },
-                         [](Flags& f) -> bool& { return f.SceanManeger.BedSays; }, false}) {}
-};
-
-// Nothing sets its BedSays, so at midnight the bed never forces both groups on.
-class SceanManegerMIDnight3 final : public LocationTracker {
- public:
-  SceanManegerMIDnight3()
-      : LocationTracker({[](Flags& f) -> bool& { return f.Lobby1.PlayerIsInLobby; },
-                         [](Flags& f) -> bool& { return f.Level2MID.PlayerIsInLevel2; },
-                         [](Flags& f) -> bool& { return f.SceanManegerMIDnight3.BedSays; }, true}) {
-  }
+  const LocationTrackerRow& row_;
 };
 
 }  // namespace dh

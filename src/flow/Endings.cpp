@@ -1,7 +1,8 @@
 #include "flow/Endings.h"
 
+#include "core/Player.h"
+#include "core/SceneNames.h"
 #include "core/Wired.h"
-#include "flow/SceneNames.h"
 
 namespace dh {
 
@@ -11,15 +12,14 @@ void FinishNightmare1::describe(Wiring& w) {
 
 void FinishNightmare1::FinishNightMare1() { showAdThenLoad(game(), scene::ThirdNight); }
 
-void ReturnAfterScare::describe(Wiring& w) { w.op("Exit", &ReturnAfterScare::Exit); }
+void TimedReturn::describe(Wiring& w) { w.op(row_.op, &TimedReturn::goBack); }
 
-void ReturnAfterScare::start() { invoke(&ReturnAfterScare::Exit, delay_); }
+void TimedReturn::start() { invoke(&TimedReturn::goBack, row_.delay); }
 
-void ReturnAfterScare::Exit() { showAdThenLoad(game(), backTo_); }
-
-ExitAfterJumpscare::ExitAfterJumpscare() : ReturnAfterScare(3.0, scene::FirstNight) {}
-
-ExitAfterJumpscare1::ExitAfterJumpscare1() : ReturnAfterScare(2.0, scene::FifthNight) {}
+void TimedReturn::goBack() {
+  if (!row_.logLine.empty()) log(row_.logLine);
+  showAdThenLoad(game(), row_.backTo);
+}
 
 void ExitHotel::describe(Wiring& w) {
   w.field("GoDRAYImage", GoDRAYImage);
@@ -37,17 +37,17 @@ void ExitHotel::describe(Wiring& w) {
 void ExitHotel::start() { setActive(GoDRAYImage, false); }
 
 void ExitHotel::onTriggerEnter(Collider& other) {
-  if (other.tag() != "Player" || IsInside || IsDone || !flags().ColliderTable2.DruboIsDead) return;
-  setBool(E_UiLocked, "FadeIn", true);
+  if (!isPlayer(other) || IsInside || IsDone || !flags().ColliderTable2.DruboIsDead) return;
+  showPrompt(E_UiLocked, true);
   IsInside = true;
   flags().CharacterControler.CanS = false;
   flags().CharacterControler.NormalWalking = true;
 }
 
 void ExitHotel::onTriggerExit(Collider& other) {
-  if (other.tag() != "Player") return;
+  if (!isPlayer(other)) return;
   IsInside = false;
-  setBool(E_UiLocked, "FadeIn", false);
+  showPrompt(E_UiLocked, false);
   flags().CharacterControler.CanS = true;
 }
 
@@ -57,7 +57,7 @@ void ExitHotel::update() {
   setActive(GUDRAY, true);
   // Held for good: the game ends before anything would let him go.
   flags().CharacterControler.StopW = true;
-  if (GodraySound) GodraySound->play();
+  play(GodraySound);
   setActive(GoDRAYImage, true);
   setBool(GoDRAYImageAnim, "godray", true);
   // A later press asks again, but the first call already ends the game 10 s after the first.

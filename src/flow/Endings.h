@@ -1,7 +1,8 @@
 // Scenes that end on their own, and the way out of the hotel.
 //
 // FinishNightmare1: operation FinishNightMare1, called by the first nightmare's end animation.
-// ExitAfterJumpscare, ExitAfterJumpscare1: no keys; they send the player back after a while.
+// ExitAfterJumpscare, ExitAfterJumpscare1: operation Exit; they send the player back after a
+// while (ReturnRows.h; ExitGame1 is of the same frame).
 // ExitHotel: GoDRAYImage, GoDRAYImageAnim, GUDRAY, GodraySound, SpriteE, IsInside, IsDone,
 // E_UiLocked, OpenDoors.
 #pragma once
@@ -18,29 +19,25 @@ class FinishNightmare1 final : public Script {
   void FinishNightMare1();
 };
 
-// A jump-scare scene returns to the night it came from after a fixed time; nothing stops it.
-class ReturnAfterScare : public Script {
+// A scene that sends the player back to a night after a fixed time of its own; nothing stops
+// it. The rows (the jump-scare scenes and the fake exit's ending) are in ReturnRows.h.
+struct TimedReturnRow {
+  double delay;
+  std::string_view backTo;
+  const char* op;              // the name scene data may call the return by
+  std::string_view logLine{};  // logged as the return goes off (empty: nothing)
+};
+
+class TimedReturn : public Script {
  public:
+  explicit TimedReturn(const TimedReturnRow& row) : row_(row) {}
+
   void describe(Wiring& w) override;
   void start() override;
-  void Exit();
-
- protected:
-  ReturnAfterScare(double delay, std::string_view backTo) : delay_(delay), backTo_(backTo) {}
+  void goBack();
 
  private:
-  double delay_;
-  std::string_view backTo_;
-};
-
-class ExitAfterJumpscare final : public ReturnAfterScare {
- public:
-  ExitAfterJumpscare();
-};
-
-class ExitAfterJumpscare1 final : public ReturnAfterScare {
- public:
-  ExitAfterJumpscare1();
+  const TimedReturnRow& row_;
 };
 
 // The hotel's exit doors: they let the player out only once Drubo has been killed at the desk,

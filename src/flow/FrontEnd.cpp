@@ -2,7 +2,7 @@
 
 #include "core/Wired.h"
 
-#include "flow/SceneNames.h"
+#include "core/SceneNames.h"
 
 namespace dh {
 
@@ -60,15 +60,6 @@ void ExitGame::ExitGameFake() {
 void ExitGame::ExitGameA() {
   game().quit();
   setActive(BadUI, false);
-}
-
-void ExitGame1::describe(Wiring& w) { w.op("ExitGameA", &ExitGame1::ExitGameA); }
-
-void ExitGame1::start() { invoke(&ExitGame1::ExitGameA, kReturnSeconds); }
-
-void ExitGame1::ExitGameA() {
-  log("EXIT");
-  showAdThenLoad(game(), scene::FirstNight);
 }
 
 }  // namespace dh

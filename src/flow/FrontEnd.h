@@ -51,15 +51,7 @@ class ExitGame : public Script {
   Ref<SceneObject> GoodUI;
 };
 
-// Scene keys: ops ExitGameA. Sends the player back to the first night a while after its scene
-// starts.
-class ExitGame1 : public Script {
- public:
-  static constexpr double kReturnSeconds = 30.0;
-
-  void describe(Wiring& w) override;
-  void start() override;
-  void ExitGameA();
-};
+// ExitGame1, which sends the player back to the first night a while after its scene starts, is a
+// row of ReturnRows.h.
 
 }  // namespace dh

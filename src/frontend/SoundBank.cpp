@@ -176,6 +176,27 @@ Buffer drop() {
   return b;
 }
 
+// A low, fluttering buzz that sags in pitch: the toilet visit's one comic noise.
+Buffer fart() {
+  Rng rng(0xfa27);
+  const double length = 0.8;
+  Buffer b = silence(length, kRate);
+  LowPass body(420, kRate);
+  double phase = 0.0;
+  for (size_t i = 0; i < b.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double hz = 95.0 - 30.0 * (t / length);
+    phase += hz / kRate;
+    const float buzz = static_cast<float>(2.0 * (phase - std::floor(phase)) - 1.0);
+    const float flutter = 0.6f + 0.4f * sine(17.0, t);
+    const float breath = 0.35f * rng.bipolar();
+    b[i] = body.process(buzz + breath) * flutter * attackDecay(t, 0.02, 0.35);
+  }
+  saturate(b, 1.8f);
+  normalize(b, 0.75f);
+  return b;
+}
+
 // A raw, rising shriek: a buzzing source through vowel-like resonances, pushed into distortion.
 Buffer scream() {
   Rng rng(0x5c4ea);
@@ -346,7 +367,8 @@ SoundBank::SoundBank() {
                             {clips::kDrone, drone},
                             {clips::kAction, action},
                             {clips::kGodray, godray},
-                            {clips::kEntrance, entrance}};
+                            {clips::kEntrance, entrance},
+                            {clips::kFart, fart}};
   for (const auto& r : recipes) {
     SoundClip c;
     c.name = std::string(r.name);

@@ -19,10 +19,11 @@ inline constexpr std::string_view kDrone = "drone";        // the nights' music 
 inline constexpr std::string_view kAction = "action";      // the chase, a loop
 inline constexpr std::string_view kGodray = "godray";      // the light of the way out
 inline constexpr std::string_view kEntrance = "entrance";  // the main door closing behind him
+inline constexpr std::string_view kFart = "fart";          // during the toilet visit
 
-inline constexpr std::array<std::string_view, 12> kAll = {
-    kFootsteps, kDoorOpen, kDoorLocked, kFlush,  kPunch,  kPickup,
-    kDrop,      kScream,   kDrone,      kAction, kGodray, kEntrance};
+inline constexpr std::array<std::string_view, 13> kAll = {
+    kFootsteps, kDoorOpen, kDoorLocked, kFlush,  kPunch,    kPickup, kDrop,
+    kScream,    kDrone,    kAction,     kGodray, kEntrance, kFart};
 
 // Clips made to repeat without a seam; the others end in silence.
 inline constexpr std::array<std::string_view, 3> kLooping = {kFootsteps, kDrone, kAction};

@@ -4,20 +4,20 @@
 
 // ---- includes: player ----
 #include "player/Bodies.h"
-#include "player/Modifiers.h"
 #include "player/MouseLook.h"
+#include "player/SlowZoneRows.h"
 // ---- includes: flow ----
-#include "flow/Areas.h"
-#include "flow/Endings.h"
+#include "flow/AreaRows.h"
 #include "flow/FrontEnd.h"
 #include "flow/Music.h"
 #include "flow/Pause.h"
+#include "flow/ReturnRows.h"
 // ---- includes: dialogue ----
 #include "dialogue/ColliderTable.h"
 // ---- includes: chores ----
-#include "chores/BedColliders.h"
 #include "chores/BedFlagOwners.h"
-#include "chores/ToiletFrame.h"
+#include "chores/BedRows.h"
+#include "chores/ToiletRows.h"
 // ---- includes: doors ----
 #include "doors/Doors.h"
 // ---- includes: pursuer ----

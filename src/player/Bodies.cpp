@@ -1,6 +1,6 @@
 #include "player/Bodies.h"
 
-#include "flow/SceneNames.h"
+#include "core/SceneNames.h"
 
 namespace dh {
 
@@ -17,7 +17,7 @@ void CharacterControler2::describe(Wiring& w) {
 
 void CharacterControler2::update() {
   // The capture flag is never cleared, so a second visit to the nightmare scares at once.
-  if (body().JumpScareBool && !StopSpamOnJumpScare) {
+  if (flags().CharacterControler2.JumpScareBool && !StopSpamOnJumpScare) {
     JumpScareNow();
     StopSpamOnJumpScare = true;
   }
@@ -29,15 +29,13 @@ void CharacterControler2::update() {
 }
 
 void CharacterControler2::JumpScareNow() {
-  if (DrubosHead) DrubosHead->setActive(true);
-  if (JumpscareSound) JumpscareSound->setActive(true);
+  setActive(DrubosHead, true);
+  setActive(JumpscareSound, true);
   invoke(&CharacterControler2::SS, 2.0);
-  if (JumpScareUi) JumpScareUi->setActive(true);
+  setActive(JumpScareUi, true);
 }
 
-void CharacterControler2::DruboIncome() {
-  if (DruboRunnign) DruboRunnign->setActive(true);
-}
+void CharacterControler2::DruboIncome() { setActive(DruboRunnign, true); }
 
 void CharacterControler2::SS() { showAdThenLoad(game(), scene::ThirdMIDNight); }
 

@@ -1,5 +1,8 @@
 #include "player/Modifiers.h"
 
+#include "core/Player.h"
+#include "core/Wired.h"
+
 namespace dh {
 
 void SlowZone::describe(Wiring& w) {
@@ -11,15 +14,15 @@ void SlowZone::describe(Wiring& w) {
 void SlowZone::start() { spanS = false; }
 
 void SlowZone::onTriggerStay(Collider& other) {
-  if (other.tag() == "Player" && !spanS) {
-    slowFlag_(flags()) = true;
+  if (isPlayer(other) && !spanS) {
+    row_.SlowD(flags()) = true;
     spanS = true;
   }
 }
 
 void SlowZone::onTriggerExit(Collider& other) {
-  if (other.tag() == "Player" && spanS) {
-    slowFlag_(flags()) = false;
+  if (isPlayer(other) && spanS) {
+    row_.SlowD(flags()) = false;
     spanS = false;
   }
 }
@@ -40,7 +43,7 @@ void StandUpAnimation::describe(Wiring& w) {
 }
 
 void StandUpAnimation::FinishStandUp() {
-  if (Player) Player->setActive(true);
+  setActive(Player, true);
   object().destroy();
 }
 

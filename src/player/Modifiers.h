@@ -1,18 +1,25 @@
 // Small scripts that change the player's state from the scene: slow zones, the sleep marker
 // that the sleep animation raises, and the hand-over from the stand-up animation to the body.
 //
-// Scene keys: SlowDown and SlowDownMIDnight3: camAnimator, Walking, spanS. Sleep: operation
-// sleep. StandUpAnimation: Player; operation FinishStandUp.
+// Scene keys: SlowDown and SlowDownMIDnight3 (SlowZoneRows.h): camAnimator, Walking, spanS. Sleep:
+// operation sleep. StandUpAnimation: Player; operation FinishStandUp.
 #pragma once
 
+#include "core/FlagAt.h"
 #include "core/Script.h"
 
 namespace dh {
 
-// A slow zone for the body whose SlowD flag `slowFlag` names. All zones of a body share that one
+// A slow zone for one body; the rows are in SlowZoneRows.h. All zones of a body share its SlowD
 // flag: leaving any zone that set it clears it, even while the player still stands in another.
+struct SlowZoneRow {
+  BoolFlag SlowD;
+};
+
 class SlowZone : public Script {
  public:
+  explicit SlowZone(const SlowZoneRow& row) : row_(row) {}
+
   Ref<Animator> camAnimator;  // kept for the scene data; the zone never touches it
   Ref<SoundSource> Walking;   // likewise
   bool spanS = false;         // this zone has set the flag and not cleared it yet
@@ -22,21 +29,8 @@ class SlowZone : public Script {
   void onTriggerStay(Collider& other) override;
   void onTriggerExit(Collider& other) override;
 
- protected:
-  explicit SlowZone(bool& (*slowFlag)(Flags&)) : slowFlag_(slowFlag) {}
-
  private:
-  bool& (*slowFlag_)(Flags&);
-};
-
-class SlowDown final : public SlowZone {
- public:
-  SlowDown() : SlowZone([](Flags& f) -> bool& { return f.CharacterControler.SlowD; }) {}
-};
-
-class SlowDownMIDnight3 final : public SlowZone {
- public:
-  SlowDownMIDnight3() : SlowZone([](Flags& f) -> bool& { return f.CharacterControlerMID.SlowD; }) {}
+  const SlowZoneRow& row_;
 };
 
 // Owns Sleep.SLP, which the beds watch to end the night.

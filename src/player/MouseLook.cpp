@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Wired.h"
+
 namespace dh {
 
 void mouseLook::describe(Wiring& w) {
@@ -20,7 +22,7 @@ void mouseLook::update() {
   // Pushing up lowers the angle, and a lower angle tilts the view up.
   xRotation = std::clamp(xRotation - pitch, -90.0f, 90.0f);
   object().setLocalRotation(axisAngle({1.0f, 0.0f, 0.0f}, xRotation));
-  if (playerBody) playerBody->rotateLocal({0.0f, 1.0f, 0.0f}, yaw);
+  rotateLocal(playerBody, {0.0f, 1.0f, 0.0f}, yaw);
 }
 
 }  // namespace dh

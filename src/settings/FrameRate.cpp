@@ -4,6 +4,8 @@
 #include <limits>
 #include <string>
 
+#include "core/Wired.h"
+
 namespace dh {
 
 std::int32_t frameRateOf(float unscaledFrameSeconds) {
@@ -28,7 +30,7 @@ void FPSSHow::update() {
   const Clock& clock = game().clock();
   if (!(static_cast<float>(clock.unscaledTime) > _timer)) return;
   const std::int32_t rate = frameRateOf(clock.unscaledDeltaTime);
-  if (_fpsText) _fpsText->setText("FPS: " + std::to_string(rate));
+  setText(_fpsText, "FPS: " + std::to_string(rate));
   _timer = static_cast<float>(clock.unscaledTime) + _hudRefreshRate;
 }
 

@@ -3,21 +3,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Wired.h"
+
 namespace dh {
 
 namespace {
 
-// Binds a handler of `self` so that a control outliving the script calls nothing.
-template <class S, class Arg>
-auto guarded(S* self, const std::shared_ptr<bool>& alive, void (S::*handler)(Arg)) {
-  return [self, handler, token = std::weak_ptr<bool>(alive)](Arg value) {
-    if (!token.expired()) (self->*handler)(value);
-  };
-}
-
-void setText(const Ref<TextLabel>& label, float value) {
-  if (label) label->setText(formatWhole(value));
-}
+void showWhole(const Ref<TextLabel>& label, float value) { setText(label, formatWhole(value)); }
 
 }  // namespace
 
@@ -46,29 +38,25 @@ void IntensityValue::describe(Wiring& w) {
 // moves, while the look factor is set back to its default at once.
 void IntensityValue::start() {
   flags().IntensityValue.MouseSens = 1.0f;
-  if (_Toggle2) _Toggle2->addListener(guarded(this, alive_, &IntensityValue::MotionBlurOnOff));
-  if (_Toggle) _Toggle->addListener(guarded(this, alive_, &IntensityValue::AmbientOccOnOff));
-  if (_Slider) _Slider->addListener(guarded(this, alive_, &IntensityValue::ExposureChanged));
-  if (_Slider2) _Slider2->addListener(guarded(this, alive_, &IntensityValue::SensitivityChanged));
+  listen(_Toggle2, &IntensityValue::MotionBlurOnOff);
+  listen(_Toggle, &IntensityValue::AmbientOccOnOff);
+  listen(_Slider, &IntensityValue::ExposureChanged);
+  listen(_Slider2, &IntensityValue::SensitivityChanged);
 }
 
-void IntensityValue::MotionBlurOnOff(bool on) {
-  if (PPV) PPV->setMotionBlur(on);
-}
+void IntensityValue::MotionBlurOnOff(bool on) { setMotionBlur(PPV, on); }
 
-void IntensityValue::AmbientOccOnOff(bool on) {
-  if (PPV) PPV->setAmbientOcclusion(on);
-}
+void IntensityValue::AmbientOccOnOff(bool on) { setAmbientOcclusion(PPV, on); }
 
 // The label shows the slider's own value, not the exposure it gives.
 void IntensityValue::ExposureChanged(float value) {
-  if (PPV) PPV->setPostExposure(value / kExposurePerStop);
-  setText(Text, value);
+  setPostExposure(PPV, value / kExposurePerStop);
+  showWhole(Text, value);
 }
 
 void IntensityValue::SensitivityChanged(float value) {
   flags().IntensityValue.MouseSens = value / kSensitivityPerFactor;
-  setText(Text2, value);
+  showWhole(Text2, value);
 }
 
 void QualityS::describe(Wiring& w) {
@@ -85,12 +73,8 @@ void Settings::describe(Wiring& w) {
   w.field("_Toggle", _Toggle);
 }
 
-void Settings::start() {
-  if (_Toggle) _Toggle->addListener(guarded(this, alive_, &Settings::AmbientOccOnOff));
-}
+void Settings::start() { listen(_Toggle, &Settings::AmbientOccOnOff); }
 
-void Settings::AmbientOccOnOff(bool value) {
-  if (PPV) PPV->setAmbientOcclusion(value);
-}
+void Settings::AmbientOccOnOff(bool value) { setAmbientOcclusion(PPV, value); }
 
 }  // namespace dh

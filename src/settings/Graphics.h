@@ -3,7 +3,6 @@
 // goes back to 1 whenever a panel starts.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "core/Script.h"
@@ -38,11 +37,6 @@ class IntensityValue : public Script {
   Ref<TextLabel> Text2;
   Ref<Toggle> _Toggle;
   Ref<Toggle> _Toggle2;
-
- private:
-  // A control can outlive this script (destroyed with its own object first); its listeners
-  // check this token before reaching the script.
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Scene keys: ops High, Low (buttons).
@@ -66,9 +60,6 @@ class Settings : public Script {
 
   Ref<PostProcess> PPV;
   Ref<Toggle> _Toggle;
-
- private:
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace dh

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "chores/BedColliders.h"
-#include "support/TestSupport.h"
+#include "chores/BedRows.h"
+#include "support/PlayerRig.h"
 
 namespace {
 
@@ -24,8 +24,7 @@ BedFrame& makeBed(TestGame& t, engine::Object& o) {
 }
 
 // A bed in a room of its own, every field wired.
-struct BedRoom {
-  TestGame t;
+struct BedRoom : test::PlayerRig {
   engine::Object& bedObject;
   BedFrame& bed;
   engine::Object& promptObject = t.object("Prompt");
@@ -38,10 +37,11 @@ struct BedRoom {
   engine::Object& skipHint = t.object("SpaceTextSkipSleep");
   engine::Object& shownWithHint = t.object("BLABLABLA");
   engine::Object& black = t.object("BlackImage");
-  engine::Object& player = t.player(kCorridor);
 
   explicit BedRoom(MakeBed make)
-      : bedObject(t.object("BedVolume", nullptr, kAtBed)), bed(make(t, bedObject)) {
+      : PlayerRig(kAtBed, kCorridor),
+        bedObject(t.object("BedVolume", nullptr, kAtBed)),
+        bed(make(t, bedObject)) {
     t.trigger(bedObject);
     bed.E_UiLocked = promptObject.ref<Animator>(&prompt);
     bed.SleepS = sleepAnimation.ref<Animator>(&sleepS);
@@ -56,22 +56,6 @@ struct BedRoom {
       hidden->setActive(false);
   }
 
-  void walkIn() {
-    t.teleport(player, kAtBed);
-    t.frame();
-  }
-  void walkOut() {
-    t.teleport(player, kCorridor);
-    t.frame();
-  }
-  void pressE() {
-    t.press(Key::E);
-    t.frame();
-  }
-  void space() {
-    t.press(Key::Space);
-    t.frame();
-  }
   bool lineShown(const std::string& line) const {
     return subtitle.activeSelf() && playerGroup.activeSelf() && playerText.text() == line;
   }

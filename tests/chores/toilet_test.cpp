@@ -2,8 +2,8 @@
 // use it.
 #include <gtest/gtest.h>
 
-#include "chores/ToiletFrame.h"
-#include "support/TestSupport.h"
+#include "chores/ToiletRows.h"
+#include "support/PlayerRig.h"
 
 namespace {
 
@@ -14,17 +14,15 @@ constexpr Vec3 kHall{0, 1, 0};
 constexpr Vec3 kInToilet{0, 1, 10};
 
 template <class T>
-struct Bathroom {
-  TestGame t;
+struct Bathroom : test::PlayerRig {
   engine::Object& toiletObject = t.object("Toilet", nullptr, kInToilet);
   T& toilet = t.script<T>(toiletObject, "Toilet");
   engine::SoundSourceComponent& flush = t.sound(toiletObject);
   engine::Object& promptObject = t.object("Prompt");
   engine::AnimatorComponent& prompt = t.animator(promptObject);
   engine::Object& standIn = t.object("ShitG");
-  engine::Object& player = t.player(kHall);
 
-  Bathroom() {
+  Bathroom() : PlayerRig(kInToilet, kHall) {
     t.trigger(toiletObject);
     toilet.ToiletSound = toiletObject.ref<SoundSource>(&flush);
     toilet.E_UiLocked = promptObject.ref<Animator>(&prompt);
@@ -32,18 +30,6 @@ struct Bathroom {
     toilet.player = player.ref<SceneObject>(&player);
   }
 
-  void walkIn() {
-    t.teleport(player, kInToilet);
-    t.frame();
-  }
-  void walkOut() {
-    t.teleport(player, kHall);
-    t.frame();
-  }
-  void pressE() {
-    t.press(Key::E);
-    t.frame();
-  }
   bool promptShown() const { return prompt.getBool("FadeIn"); }
   unsigned flushes() const { return flush.playSerial; }
 };

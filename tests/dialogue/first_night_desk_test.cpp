@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialogue/ColliderTable.h"
-#include "support/TestSupport.h"
+#include "support/PlayerRig.h"
 
 namespace {
 
@@ -24,8 +24,7 @@ const std::string kAskBathroom = "Excuse me...Where is the bathroom?";
 const std::string kBathroomAnswer = "The bathroom is the first door on your left side.";
 const std::string kBathroomAgain = "I said the toilet is behind you!";
 
-struct FirstNightDesk : ::testing::Test {
-  TestGame t;
+struct FirstNightDesk : ::testing::Test, test::PlayerRig {
   engine::Object& deskObject = t.object("Desk", nullptr, kAtDesk);
   ColliderTable& desk = t.script<ColliderTable>(deskObject, "ColliderTable");
   engine::Object& promptObject = t.object("Prompt");
@@ -35,9 +34,8 @@ struct FirstNightDesk : ::testing::Test {
   engine::Object& playerGroup = t.object("PlayerTextGB");
   engine::Text& druboText = t.label(druboGroup);
   engine::Text& playerText = t.label(playerGroup);
-  engine::Object& player = t.player(kLobby);
 
-  FirstNightDesk() {
+  FirstNightDesk() : PlayerRig(kAtDesk, kLobby) {
     t.trigger(deskObject);
     desk.E_UiLocked = promptObject.ref<Animator>(&prompt);
     desk.Subtitle = subtitle.ref<SceneObject>(&subtitle);
@@ -51,22 +49,6 @@ struct FirstNightDesk : ::testing::Test {
   bool promptShown() const { return prompt.getBool("FadeIn"); }
   bool held() { return flags().CharacterControler.StopW; }
 
-  void walkIn() {
-    t.teleport(player, kAtDesk);
-    t.frame();
-  }
-  void walkOut() {
-    t.teleport(player, kLobby);
-    t.frame();
-  }
-  void pressE() {
-    t.press(Key::E);
-    t.frame();
-  }
-  void space() {
-    t.press(Key::Space);
-    t.frame();
-  }
   // Walks up, talks the check-in through and waits for the calls it left to run out.
   void checkIn() {
     walkIn();

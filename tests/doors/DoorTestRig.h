@@ -9,7 +9,7 @@
 
 #include "doors/DoorFrame.h"
 #include "game/registerScripts.h"
-#include "support/TestSupport.h"
+#include "support/PlayerRig.h"
 
 namespace dh::doortest {
 
@@ -37,16 +37,10 @@ inline Script* addRegistered(engine::Object& o, const std::string& className) {
   return o.addScript(className, std::move(script));
 }
 
-template <class T, class C>
-Ref<T> refTo(engine::Object& o, C& component) {
-  return o.ref<T>(&component);
-}
-inline Ref<SceneObject> refTo(engine::Object& o) { return o.ref<SceneObject>(&o); }
-
-class DoorRig {
+class DoorRig : public test::PlayerRig {
  public:
-  TestGame t;
-  engine::Object& player = t.player(kAway);
+  DoorRig() : PlayerRig(kAtDoor, kAway) {}
+
   engine::AnimatorComponent& prompt = t.animator(t.object("Prompt"));
   engine::AnimatorComponent& doorAnim = t.animator(t.object("DoorLeaf"));
   engine::SoundSourceComponent& openSound = t.sound(t.object("OpenSound"));
@@ -57,10 +51,10 @@ class DoorRig {
   D* door(const std::string& className) {
     auto* d = dynamic_cast<D*>(addRegistered(t.object(className), className));
     if (!d) return nullptr;
-    d->E_UiLocked = refTo<Animator>(prompt.owner(), prompt);
-    d->DoorAnimator = refTo<Animator>(doorAnim.owner(), doorAnim);
-    d->OpenDoorSound = refTo<SoundSource>(openSound.owner(), openSound);
-    d->LockedDoorSound = refTo<SoundSource>(lockedSound.owner(), lockedSound);
+    d->E_UiLocked = test::wire<Animator>(prompt);
+    d->DoorAnimator = test::wire<Animator>(doorAnim);
+    d->OpenDoorSound = test::wire<SoundSource>(openSound);
+    d->LockedDoorSound = test::wire<SoundSource>(lockedSound);
     return d;
   }
   // A trigger volume carrying the sensor `className`; false if no such class is registered.
@@ -77,19 +71,10 @@ class DoorRig {
 
   // Through one side volume and on into the near volume.
   void approach(bool entering) {
-    t.teleport(player, entering ? kEnteringSide : kExitingSide);
-    t.frame();
-    t.teleport(player, kAtDoor);
-    t.frame();
+    walkTo(entering ? kEnteringSide : kExitingSide);
+    walkIn();
   }
-  void walkAway() {
-    t.teleport(player, kAway);
-    t.frame();
-  }
-  void press(Key k) {
-    t.press(k);
-    t.frame();
-  }
+  void walkAway() { walkOut(); }
 
   bool promptShown() const { return prompt.getBool("FadeIn"); }
   bool openedIn() const { return doorAnim.getBool("OpenTheDoor"); }

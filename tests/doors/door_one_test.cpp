@@ -15,10 +15,10 @@ struct DoorOneRig : DoorRig {
     built = door1 && sensors("CheckIfCloseDoorCollider1", "EnterCollider1", "ExitCollider1");
     if (!built) return;
     auto& text = t.label(playerGroup);
-    door1->Subtitle = doortest::refTo(subtitle);
-    door1->DruboTextGB = doortest::refTo(druboGroup);
-    door1->PlayerTextGB = doortest::refTo(playerGroup);
-    door1->PlayerText = doortest::refTo<TextLabel>(playerGroup, text);
+    door1->Subtitle = test::wire(subtitle);
+    door1->DruboTextGB = test::wire(druboGroup);
+    door1->PlayerTextGB = test::wire(playerGroup);
+    door1->PlayerText = test::wire<TextLabel>(text);
     subtitle.setActive(false);
     druboGroup.setActive(false);
     playerGroup.setActive(false);

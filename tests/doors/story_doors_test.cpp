@@ -38,8 +38,8 @@ TEST_P(BodyBag, drops_only_when_the_player_steps_out_of_his_room) {
   ASSERT_TRUE(r.sensors("CheckIfCloseDoorCollider3", "EnterCollider3", "ExitCollider3"));
   auto& bag = r.t.object("BodyBag", nullptr, {0, 3, 2});
   auto& drop = r.t.animator(bag);  // the drop animation sits on the bag itself
-  door->BodyBagObject = doortest::refTo(bag);
-  door->BodyBagAnimator = doortest::refTo<Animator>(bag, drop);
+  door->BodyBagObject = test::wire(bag);
+  door->BodyBagAnimator = test::wire<Animator>(drop);
   r.t.frame();
   EXPECT_FALSE(bag.activeSelf()) << "hidden from scene start";
 
@@ -95,9 +95,9 @@ TEST_P(BathroomHook, opening_from_inside_once_armed_leads_to_the_fifth_night) {
   auto& drubo = r.t.object("Druboy");
   auto& punch = r.t.sound(r.t.object("Punch"));
   black.setActive(false);
-  door->BlackImage = doortest::refTo(black);
-  door->punchSound = doortest::refTo<SoundSource>(punch.owner(), punch);
-  if (c.druboWired) door->Druboy = doortest::refTo(drubo);
+  door->BlackImage = test::wire(black);
+  door->punchSound = test::wire<SoundSource>(punch);
+  if (c.druboWired) door->Druboy = test::wire(drubo);
   r.t.frame();
   EXPECT_EQ(drubo.activeSelf(), !c.druboWired) << "hidden on scene start when wired";
   r.t.flags().DoorWCManager.DoorIsLocked = false;
@@ -153,8 +153,8 @@ TEST(JustLocked, rattles_on_each_press_while_the_player_stands_before_it) {
   auto& volume = r.t.object("CellarDoor", nullptr, doortest::kAtDoor);
   r.t.trigger(volume, {4, 2, 2});
   auto& door = r.t.script<doors::JustLocked>(volume, "JustLocked");
-  door.LockSound = doortest::refTo<SoundSource>(r.lockedSound.owner(), r.lockedSound);
-  door.E_UiLocked = doortest::refTo<Animator>(r.prompt.owner(), r.prompt);
+  door.LockSound = test::wire<SoundSource>(r.lockedSound);
+  door.E_UiLocked = test::wire<Animator>(r.prompt);
   r.t.frame();
   r.press(Key::E);
   EXPECT_EQ(r.rattles(), 0u) << "pressed away from the door";
@@ -180,9 +180,9 @@ TEST(LuckDoorCollider, once_armed_greets_scares_and_ends_the_game_frozen_and_sil
   auto& hello = r.t.sound(r.t.object("Hello"));
   auto& scream = r.t.sound(r.t.object("Scream"));
   auto& head = r.t.object("DruboHead");
-  door.OhHelloThere = doortest::refTo<SoundSource>(hello.owner(), hello);
-  door.JumpScare = doortest::refTo<SoundSource>(scream.owner(), scream);
-  door.DruboHeadJumpscare = doortest::refTo(head);
+  door.OhHelloThere = test::wire<SoundSource>(hello);
+  door.JumpScare = test::wire<SoundSource>(scream);
+  door.DruboHeadJumpscare = test::wire(head);
   r.t.flags().LuckDoorCollider.CanLock = true;
   r.t.frame();
   EXPECT_FALSE(r.t.flags().LuckDoorCollider.CanLock) << "disarmed at every scene start";

@@ -2,7 +2,7 @@
 // outlives every scene change.
 #include <gtest/gtest.h>
 
-#include "flow/Areas.h"
+#include "flow/AreaRows.h"
 #include "flow/Music.h"
 #include "support/TestSupport.h"
 

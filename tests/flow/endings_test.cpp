@@ -1,17 +1,11 @@
 // Scenes that end by themselves, and the hotel's exit that opens only once Drubo is dead.
 #include <gtest/gtest.h>
 
-#include "flow/Endings.h"
-#include "support/TestSupport.h"
+#include "flow/ReturnRows.h"
+#include "support/PlayerRig.h"
 
 namespace dh::test {
 namespace {
-
-template <class T, class C>
-Ref<T> wire(C& component) {
-  return component.owner().template ref<T>(&component);
-}
-Ref<SceneObject> wire(engine::Object& o) { return o.ref<SceneObject>(&o); }
 
 // The one scene asked for so far, when, and whether an advert was asked for just before it.
 struct LoadSeen {
@@ -86,9 +80,7 @@ TEST(FinishNightmare1, moves_on_to_the_third_night_with_an_advert_first) {
   EXPECT_TRUE(load.adFirst);
 }
 
-struct ExitRig {
-  TestGame t;
-  engine::Object& player = t.player({0, 0, -20});
+struct ExitRig : PlayerRig {
   engine::Object& exit = t.object("Exit", nullptr, {0, 0, 0});
   engine::AnimatorComponent& prompt = t.animator(t.object("Prompt"));
   engine::AnimatorComponent& doors = t.animator(t.object("Doors"));
@@ -98,7 +90,7 @@ struct ExitRig {
   engine::SoundSourceComponent& sound = t.sound(t.object("GodRaySound"));
   ExitHotel& hotelExit = t.script<ExitHotel>(exit, "ExitHotel");
 
-  ExitRig() {
+  ExitRig() : PlayerRig({0, 0, 0}, {0, 0, -20}) {
     t.trigger(exit, {4, 4, 4});
     rays.setActive(false);
     hotelExit.GoDRAYImage = wire(image);
@@ -108,18 +100,6 @@ struct ExitRig {
     hotelExit.E_UiLocked = wire<Animator>(prompt);
     hotelExit.OpenDoors = wire<Animator>(doors);
     t.flags().CharacterControler.CanS = true;
-    t.frame();
-  }
-  void walkIn() {
-    t.teleport(player, {0, 0, 0});
-    t.frame();
-  }
-  void walkOut() {
-    t.teleport(player, {0, 0, -20});
-    t.frame();
-  }
-  void pressE() {
-    t.press(Key::E);
     t.frame();
   }
   double quitAt() {

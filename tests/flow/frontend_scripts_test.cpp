@@ -8,6 +8,7 @@
 
 #include "flow/FrontEnd.h"
 #include "flow/Pause.h"
+#include "flow/ReturnRows.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -4,16 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/TestSupport.h"
+#include "support/PlayerRig.h"
 
 namespace dh::test {
-
-template <class T, class C>
-Ref<T> wire(C& component) {
-  return component.owner().template ref<T>(&component);
-}
-
-inline Ref<SceneObject> wire(engine::Object& o) { return o.ref<SceneObject>(&o); }
 
 inline constexpr int kFloorLayer = 3;
 

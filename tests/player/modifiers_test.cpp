@@ -1,6 +1,6 @@
 // Slow zones, the sleep marker and the stand-up hand-over.
-#include "player/Modifiers.h"
 #include "player/BodyRig.h"
+#include "player/SlowZoneRows.h"
 
 namespace dh::test {
 namespace {
