@@ -345,6 +345,8 @@ struct Checker {
   const ScriptRegistry& registry;
   const PlanObject& sceneRoot;
   const std::vector<std::string>& layers;
+  // The first required reference found empty; reported once the whole scene has passed.
+  std::string unwired;
 
   std::vector<std::string> operationsOf(const std::string& cls) {
     auto s = registry.create(cls);
@@ -474,8 +476,7 @@ struct Checker {
       };
       CheckingVisitor v(pc, o, layers, resolve);
       if (isBuiltin(pc.type)) {
-        auto c = makeBuiltin(pc.type);
-        describeBuiltin(*c, v);
+        makeBuiltin(pc.type)->describe(v);
       } else if (registry.has(pc.type)) {
         auto s = registry.create(pc.type);
         s->describe(v);
@@ -483,6 +484,7 @@ struct Checker {
         fail(pc.file, pc.jsonPath + "/type", "unknown component type \"" + pc.type + "\"");
       }
       v.finish();
+      if (unwired.empty()) unwired = v.unwired;
       if (pc.type == "Animator") checkAnimator(pc, o);
       if (pc.type == "Button" && pc.fields.contains("call")) {
         const PlanObject* target = &o;
@@ -511,7 +513,9 @@ std::shared_ptr<PreparedScene> SceneLibrary::prepare(const std::string& name) {
   prepared->root = plan(name);
   const std::string& path = prepared->root->file;
   prepared->settings = readSettings(file(path).root, path);
-  Checker{registry_, *prepared->root, prepared->settings.layers}.check(*prepared->root);
+  Checker checker{registry_, *prepared->root, prepared->settings.layers, {}};
+  checker.check(*prepared->root);
+  if (!checker.unwired.empty()) throw SceneError(checker.unwired);
   if (file(path).root.contains("settings") && file(path).root["settings"].value("launch", false))
     prepared->settings.launchScene = name;
   return prepared;
@@ -555,8 +559,7 @@ struct Builder {
         ApplyingVisitor v(
             pc.fields, world.settings().layers,
             [&](const std::string& f, const std::string& s) { return resolve(pc, s, f); });
-        Component* raw = o->addComponent(std::move(c));
-        describeBuiltin(*raw, v);
+        o->addComponent(std::move(c))->describe(v);
       }
   }
 
