@@ -132,7 +132,8 @@ TEST(SceneFiles, nesting_deeper_than_the_limit_is_refused) {
   for (int i = 0; i < 80; ++i) deep += "[";
   for (int i = 0; i < 80; ++i) deep += "]";
   data.write("scenes/Deep.json", "{\"objects\": " + deep + "}");
-  SceneLibrary lib(test::TestGame().game().registry(), data.root.string());
+  test::TestGame g;
+  SceneLibrary lib(g.game().registry(), data.root.string());
   EXPECT_THROW(lib.validate("Deep"), SceneError);
 }
 
