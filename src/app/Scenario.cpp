@@ -193,6 +193,24 @@ std::string ScenarioRunner::check(const std::vector<std::string>& w, size_t i, b
     if (!t) return "no Text on " + w[i + 1];
     return t->text() == w[i + 2] ? "" : "\"" + t->text() + "\"";
   }
+  if (what == "camera" && need(4)) {
+    // expect camera PATH exposure|motionBlur|ambientOcclusion VALUE
+    Object* o = game_.world().find(w[i + 1]);
+    if (!o) return "no object at " + w[i + 1];
+    auto* cam = o->component<Camera>();
+    if (!cam) return "no Camera on " + w[i + 1];
+    const std::string& effect = w[i + 2];
+    if (effect == "exposure") {
+      double want;
+      if (!parseNumber(w[i + 3], want)) return "a bad number";
+      return std::fabs(cam->postExposure() - want) < 1e-5 ? ""
+                                                          : std::to_string(cam->postExposure());
+    }
+    if (effect != "motionBlur" && effect != "ambientOcclusion") return "no effect named " + effect;
+    bool on = effect == "motionBlur" ? cam->motionBlur() : cam->ambientOcclusion();
+    std::string found = on ? "true" : "false";
+    return found == w[i + 3] ? "" : found;
+  }
   if ((what == "log" || what == "nolog") && need(2)) {
     int n = countEvents("log", "text", w[i + 1]);
     if (what == "nolog") return n == 0 ? "" : std::to_string(n) + " times";
@@ -340,6 +358,16 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
         Operation op = findOperation(*s, w[2].substr(dot + 1));
         if (!op) return failAt("no operation " + w[2]);
         (s->*op)();
+      } else if (cmd == "slide" && w.size() == 3 && parseNumber(w[2], num)) {
+        Object* o = game_.world().find(w[1]);
+        auto* slider = o ? o->component<SliderComponent>() : nullptr;
+        if (!slider) return failAt("no Slider at " + w[1]);
+        slider->setValue(static_cast<float>(num));
+      } else if (cmd == "switch" && w.size() == 3 && (w[2] == "true" || w[2] == "false")) {
+        Object* o = game_.world().find(w[1]);
+        auto* toggle = o ? o->component<ToggleComponent>() : nullptr;
+        if (!toggle) return failAt("no Toggle at " + w[1]);
+        toggle->setValue(w[2] == "true");
       } else if (cmd == "set" && w.size() == 3) {
         auto flags = listFlags(game_.flags());
         FlagRef* f = findFlag(flags, w[1]);

@@ -5,12 +5,15 @@
 //   hold KEY | press KEY | release KEY | axis NAME VALUE
 //   teleport PATH            (the object tagged "Player" to PATH's world position)
 //   call PATH Class.Operation
+//   slide PATH VALUE | switch PATH true|false   (moves the Slider / flips the Toggle on PATH as
+//                                                the player does: its listeners hear the change)
 //   set Class.Flag VALUE
 //   expect flag Class.Flag VALUE | expect scene NAME | expect active PATH true|false
 //   expect text PATH "TEXT" | expect log "TEXT" [COUNT] | expect nolog "TEXT"
 //   expect ad CALL COUNT | expect quit true|false | expect sound PATH CALL [COUNT]
 //   expect audiopause true|false | expect timescale N | expect exists PATH true|false
 //   expect tagged TAG COUNT (active objects with the tag)
+//   expect camera PATH exposure|motionBlur|ambientOcclusion VALUE   (the Camera's post-processing)
 //   expect position PATH X Y Z TOLERANCE ("-" skips an axis) | expect yaw PATH DEGREES TOLERANCE
 //   until EXPECTATION within SECONDS   (runs frames until it holds; SECONDS as for seconds)
 //

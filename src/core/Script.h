@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "core/Components.h"
@@ -53,7 +54,38 @@ class Host {
   virtual void schedule(Script& script, Operation op, double delay) = 0;
 };
 
+// One wired reference as the scene loader sees it: which kind of handle it is and how to point
+// it at a target. The loader knows, for each handle type, which component serves it; a script
+// declares any `Ref<T>` and nothing here lists the kinds.
+class RefField {
+ public:
+  template <class T>
+  explicit RefField(Ref<T>& ref) : type_(&typeid(T)), ref_(&ref), assign_(&assignAs<T>) {}
+
+  const std::type_info& type() const { return *type_; }
+  // The handle, if it is a Ref<T>.
+  template <class T>
+  Ref<T>* as() const {
+    return *type_ == typeid(T) ? static_cast<Ref<T>*>(ref_) : nullptr;
+  }
+  // `target` is the T the handle holds (a T* passed as void*); `life` is its object's.
+  void assign(void* target, const LifeToken& life) const { assign_(ref_, target, life); }
+
+ private:
+  template <class T>
+  static void assignAs(void* ref, void* target, const LifeToken& life) {
+    *static_cast<Ref<T>*>(ref) = Ref<T>(static_cast<T*>(target), life);
+  }
+  const std::type_info* type_;
+  void* ref_;
+  void (*assign_)(void*, void*, const LifeToken&);
+};
+
 // How a script tells the scene loader its settable fields and invocable operations.
+//
+// A reference declared with field() is required: a scene that leaves it empty fails to load,
+// naming the field. optional() declares one the scene may leave unwired; the script must then
+// cope with an empty handle (core/Wired.h).
 class Wiring {
  public:
   virtual ~Wiring() = default;
@@ -63,17 +95,17 @@ class Wiring {
   virtual void field(const char* name, std::string& value) = 0;
   virtual void field(const char* name, Vec3& value) = 0;
   virtual void field(const char* name, LayerMask& value) = 0;
-  virtual void field(const char* name, Ref<SceneObject>& value) = 0;
-  virtual void field(const char* name, Ref<Animator>& value) = 0;
-  virtual void field(const char* name, Ref<SoundSource>& value) = 0;
-  virtual void field(const char* name, Ref<TextLabel>& value) = 0;
-  virtual void field(const char* name, Ref<Toggle>& value) = 0;
-  virtual void field(const char* name, Ref<Slider>& value) = 0;
-  virtual void field(const char* name, Ref<CharacterMover>& value) = 0;
-  virtual void field(const char* name, Ref<NavAgent>& value) = 0;
-  virtual void field(const char* name, Ref<PostProcess>& value) = 0;
+  virtual void reference(const char* name, const RefField& ref, bool required) = 0;
   virtual void operation(const char* name, Operation op) = 0;
 
+  template <class T>
+  void field(const char* name, Ref<T>& ref) {
+    reference(name, RefField(ref), true);
+  }
+  template <class T>
+  void optional(const char* name, Ref<T>& ref) {
+    reference(name, RefField(ref), false);
+  }
   template <class S>
   void op(const char* name, void (S::*fn)()) {
     operation(name, static_cast<Operation>(fn));
@@ -150,15 +182,7 @@ class OperationWalk : public Wiring {
   void field(const char*, std::string&) override {}
   void field(const char*, Vec3&) override {}
   void field(const char*, LayerMask&) override {}
-  void field(const char*, Ref<SceneObject>&) override {}
-  void field(const char*, Ref<Animator>&) override {}
-  void field(const char*, Ref<SoundSource>&) override {}
-  void field(const char*, Ref<TextLabel>&) override {}
-  void field(const char*, Ref<Toggle>&) override {}
-  void field(const char*, Ref<Slider>&) override {}
-  void field(const char*, Ref<CharacterMover>&) override {}
-  void field(const char*, Ref<NavAgent>&) override {}
-  void field(const char*, Ref<PostProcess>&) override {}
+  void reference(const char*, const RefField&, bool) override {}
 };
 
 // The operation a script offers under `name`, or null.

@@ -10,7 +10,7 @@ DoorWCManager::DoorWCManager() : DoorFrame(kDoorWCManagerRow) {}
 void DoorWCManager::describe(Wiring& w) {
   w.field("BlackImage", BlackImage);
   w.field("punchSound", punchSound);
-  w.field("Druboy", Druboy);
+  w.optional("Druboy", Druboy);
   DoorFrame::describe(w);
   w.op("LastNight", &DoorWCManager::LastNight);
   w.op("FifthNight", &DoorWCManager::FifthNight);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Components.h"
+#include "engine/FieldVisitor.h"
 #include "engine/Object.h"
 
 namespace dh::engine {
@@ -17,7 +18,13 @@ enum class Primitive { Box, Plane, Sphere, Cylinder, Capsule, Quad };
 // Drawn geometry. The primitive is a unit shape (1 m box, 1 m plane, 1 m diameter sphere...)
 // sized by the object's scale.
 struct MeshRenderer final : Component {
-  const char* typeName() const override { return "Mesh"; }
+  static constexpr const char* kType = "Mesh";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override {
+    v.choice("primitive", primitive, {"box", "plane", "sphere", "cylinder", "capsule", "quad"});
+    v.field("color", color);
+    v.field("emissive", emissive);
+  }
   Primitive primitive = Primitive::Box;
   Vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
   float emissive = 0.0f;  // 0 lit by the scene, 1 full self-lit
@@ -26,7 +33,15 @@ struct MeshRenderer final : Component {
 enum class LightKind { Point, Spot, Directional };
 
 struct Light final : Component {
-  const char* typeName() const override { return "Light"; }
+  static constexpr const char* kType = "Light";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override {
+    v.choice("kind", kind, {"point", "spot", "directional"});
+    v.field("color", color);
+    v.field("intensity", intensity);
+    v.field("range", range);
+    v.field("spotAngle", spotAngle);
+  }
   LightKind kind = LightKind::Point;
   Vec3 color{1, 1, 1};
   float intensity = 1.0f;
@@ -35,7 +50,17 @@ struct Light final : Component {
 };
 
 struct Camera final : Component, PostProcess {
-  const char* typeName() const override { return "Camera"; }
+  static constexpr const char* kType = "Camera";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override {
+    v.field("fieldOfView", fieldOfView);
+    v.field("near", nearPlane);
+    v.field("far", farPlane);
+    v.field("clearColor", clearColor);
+    v.field("motionBlur", motionBlurOn);
+    v.field("ambientOcclusion", ambientOcclusionOn);
+    v.field("postExposure", exposure);
+  }
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearPlane = 0.05f;
   float farPlane = 200.0f;
@@ -56,7 +81,17 @@ enum class ShapeKind { Box, Sphere, Capsule };
 
 // A collision shape: solid (blocks the mover, counts for the ground probe) or a trigger volume.
 struct ColliderComponent final : Component, Collider {
-  const char* typeName() const override { return "Collider"; }
+  static constexpr const char* kType = "Collider";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override {
+    v.choice("shape", shape, {"box", "sphere", "capsule"});
+    v.field("size", size);
+    v.field("center", center);
+    v.field("radius", radius);
+    v.field("height", height);
+    v.field("trigger", isTrigger);
+    v.field("walkable", walkable);
+  }
   SceneObject& object() override { return owner(); }
   void onActiveChanged(bool active) override;
   ShapeKind shape = ShapeKind::Box;
@@ -72,7 +107,15 @@ struct ColliderComponent final : Component, Collider {
 // A capsule moved with collide-and-slide; the object's position is its centre. The capsule is
 // also the object's solid collider for trigger volumes.
 struct CharacterMoverComponent final : Component, CharacterMover, Collider {
-  const char* typeName() const override { return "CharacterMover"; }
+  static constexpr const char* kType = "CharacterMover";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override {
+    v.field("radius", radius);
+    v.field("height", height);
+    v.field("skin", skin);
+    v.field("stepOffset", stepOffset);
+    v.field("slopeLimit", slopeLimit);
+  }
   void move(Vec3 displacement) override;
   SceneObject& object() override { return owner(); }
   void onActiveChanged(bool active) override;
@@ -85,7 +128,16 @@ struct CharacterMoverComponent final : Component, CharacterMover, Collider {
 };
 
 struct NavAgentComponent final : Component, NavAgent {
-  const char* typeName() const override { return "NavAgent"; }
+  static constexpr const char* kType = "NavAgent";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override {
+    v.field("speed", speed);
+    v.field("acceleration", acceleration);
+    v.field("angularSpeed", angularSpeed);
+    v.field("stoppingDistance", stoppingDistance);
+    v.field("radius", radius);
+    v.field("height", height);
+  }
   void setDestination(Vec3 p) override {
     destination = p;
     hasDestination = true;
@@ -99,7 +151,19 @@ struct NavAgentComponent final : Component, NavAgent {
 // ---- sound ----
 
 struct SoundSourceComponent final : Component, SoundSource {
-  const char* typeName() const override { return "SoundSource"; }
+  static constexpr const char* kType = "SoundSource";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override {
+    v.field("clip", clip);
+    v.field("volume", volume);
+    v.field("loop", loop);
+    v.field("playOnLoad", playOnLoad);
+    v.field("spatial", spatial);
+    v.field("music", music);
+    bool mute = mute_;
+    v.field("mute", mute);
+    if (mute != mute_) setMute(mute);
+  }
   void play() override;
   void setMute(bool m) override;
   bool muted() const override { return mute_; }
@@ -162,7 +226,15 @@ struct AnimState {
 };
 
 struct AnimatorComponent final : Component, Animator {
-  const char* typeName() const override { return "Animator"; }
+  static constexpr const char* kType = "Animator";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override {
+    v.field("speed", speed_);
+    v.field("unscaledTime", unscaledTime);
+    // The loader turns params and states into clips once references can be resolved.
+    v.json("params");
+    v.json("states");
+  }
   void setBool(std::string_view param, bool value) override;
   bool getBool(std::string_view param) const override;
   void setSpeed(float s) override { speed_ = s; }
@@ -195,22 +267,40 @@ struct UiRect {
 };
 
 struct UiElement : Component {
+  void describe(FieldVisitor& v) override {
+    v.field("anchor", rect.anchor);
+    v.field("pivot", rect.pivot);
+    v.field("offset", rect.offset);
+    v.field("size", rect.size);
+    v.field("stretch", rect.stretch);
+    v.field("color", color);
+  }
   UiRect rect;
   Vec4 color{1, 1, 1, 1};
 };
 
 struct Panel final : UiElement {
-  const char* typeName() const override { return "Panel"; }
+  static constexpr const char* kType = "Panel";
+  const char* typeName() const override { return kType; }
 };
 
 struct Image final : UiElement {
-  const char* typeName() const override { return "Image"; }
+  static constexpr const char* kType = "Image";
+  const char* typeName() const override { return kType; }
 };
 
 enum class TextAlign { Left, Center, Right };
 
 struct Text final : UiElement, TextLabel {
-  const char* typeName() const override { return "Text"; }
+  static constexpr const char* kType = "Text";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override {
+    UiElement::describe(v);
+    v.field("text", text_);
+    v.field("fontSize", fontSize);
+    v.choice("align", align, {"left", "center", "right"});
+    v.field("box", box);
+  }
   void setText(std::string_view t) override { text_ = std::string(t); }
   const std::string& text() const override { return text_; }
   float fontSize = 28.0f;  // reference pixels
@@ -223,7 +313,14 @@ struct Text final : UiElement, TextLabel {
 
 // A clickable control that calls "Class.Operation" on a script of the scene.
 struct Button final : UiElement {
-  const char* typeName() const override { return "Button"; }
+  static constexpr const char* kType = "Button";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override {
+    UiElement::describe(v);
+    v.field("label", label);
+    v.field("call", call);
+    v.field("target", target);
+  }
   void click();
   std::string label;
   std::string call;    // "Class.Operation"
@@ -234,7 +331,15 @@ struct Button final : UiElement {
 };
 
 struct ToggleComponent final : UiElement, Toggle {
-  const char* typeName() const override { return "Toggle"; }
+  static constexpr const char* kType = "Toggle";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override {
+    UiElement::describe(v);
+    v.field("label", label);
+    bool on = value_;
+    v.field("value", on);
+    setValue(on);
+  }
   bool value() const override { return value_; }
   void setValue(bool v) override;
   void addListener(std::function<void(bool)> l) override { listeners_.push_back(std::move(l)); }
@@ -246,7 +351,17 @@ struct ToggleComponent final : UiElement, Toggle {
 };
 
 struct SliderComponent final : UiElement, Slider {
-  const char* typeName() const override { return "Slider"; }
+  static constexpr const char* kType = "Slider";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override {
+    UiElement::describe(v);
+    v.field("label", label);
+    v.field("min", minValue);
+    v.field("max", maxValue);
+    float at = value_;
+    v.field("value", at);
+    setValue(at);
+  }
   float value() const override { return value_; }
   void setValue(float v) override;
   void addListener(std::function<void(float)> l) override { listeners_.push_back(std::move(l)); }
@@ -257,5 +372,30 @@ struct SliderComponent final : UiElement, Slider {
   float value_ = 0.0f;
   std::vector<std::function<void(float)>> listeners_;
 };
+
+// ---- what scene files can name ----
+
+template <class... T>
+struct TypeList {};
+
+// Every built-in component a scene file can attach, by its kType. A new one is its struct above
+// (kType, typeName, describe) and its name here.
+using BuiltinComponents =
+    TypeList<MeshRenderer, Light, Camera, ColliderComponent, CharacterMoverComponent,
+             NavAgentComponent, SoundSourceComponent, AnimatorComponent, Panel, Image, Text, Button,
+             ToggleComponent, SliderComponent>;
+
+// Which built-in serves each kind of script handle (Ref<Handle>): a reference field of that kind
+// must point at an object carrying the component. Ref<SceneObject> takes any object.
+template <class Handle, class Served>
+struct Serves {
+  using HandleType = Handle;
+  using ComponentType = Served;
+};
+using HandleTargets =
+    TypeList<Serves<Animator, AnimatorComponent>, Serves<SoundSource, SoundSourceComponent>,
+             Serves<TextLabel, Text>, Serves<Toggle, ToggleComponent>,
+             Serves<Slider, SliderComponent>, Serves<CharacterMover, CharacterMoverComponent>,
+             Serves<NavAgent, NavAgentComponent>, Serves<PostProcess, Camera>>;
 
 }  // namespace dh::engine

@@ -14,6 +14,7 @@ namespace dh::engine {
 
 class World;
 class Object;
+class FieldVisitor;
 
 // Base of the engine's built-in components (colliders, lights, animators, UI, ...).
 class Component {
@@ -22,6 +23,8 @@ class Component {
   Object& owner() const { return *owner_; }
   // The scene-file type name ("Collider", "Light", ...).
   virtual const char* typeName() const = 0;
+  // Lists the fields a scene file may set (none by default).
+  virtual void describe(FieldVisitor&) {}
   // Called once the whole scene is built and wired, before the first frame.
   virtual void onSceneReady() {}
   virtual void onActiveChanged(bool /*activeInHierarchy*/) {}

@@ -26,7 +26,7 @@ void ExitHotel::describe(Wiring& w) {
   w.field("GoDRAYImageAnim", GoDRAYImageAnim);
   w.field("GUDRAY", GUDRAY);
   w.field("GodraySound", GodraySound);
-  w.field("SpriteE", SpriteE);
+  w.optional("SpriteE", SpriteE);
   w.field("IsInside", IsInside);
   w.field("IsDone", IsDone);
   w.field("E_UiLocked", E_UiLocked);

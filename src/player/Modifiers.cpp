@@ -6,8 +6,8 @@
 namespace dh {
 
 void SlowZone::describe(Wiring& w) {
-  w.field("camAnimator", camAnimator);
-  w.field("Walking", Walking);
+  w.optional("camAnimator", camAnimator);
+  w.optional("Walking", Walking);
   w.field("spanS", spanS);
 }
 

@@ -10,7 +10,7 @@ void mouseLook::describe(Wiring& w) {
   w.field("mouseSensitivity", mouseSensitivity);
   w.field("playerBody", playerBody);
   w.field("xRotation", xRotation);
-  w.field("horiRotHelper", horiRotHelper);
+  w.optional("horiRotHelper", horiRotHelper);
 }
 
 void mouseLook::update() {

@@ -25,7 +25,7 @@ std::string formatWhole(float value) {
 
 void IntensityValue::describe(Wiring& w) {
   w.field("PPV", PPV);
-  w.field("PPL", PPL);
+  w.optional("PPL", PPL);
   w.field("_Slider", _Slider);
   w.field("_Slider2", _Slider2);
   w.field("Text", Text);
@@ -69,7 +69,7 @@ void QualityS::High() { game().setQualityLevel(kHighLevel); }
 void QualityS::Low() { game().setQualityLevel(kLowLevel); }
 
 void Settings::describe(Wiring& w) {
-  w.field("PPV", PPV);
+  w.optional("PPV", PPV);
   w.field("_Toggle", _Toggle);
 }
 

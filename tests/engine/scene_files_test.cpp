@@ -76,6 +76,31 @@ const BrokenCase kBroken[] = {
      nullptr, "named \"A\""},
     {"an unknown object key", R"({"objects":[{"name":"A","postion":[0,0,0]}]})", nullptr,
      "/objects/0/postion: unknown object key"},
+    // A required reference left empty: absent, "" or null, in the scene or in a prefab.
+    {"a required reference left out",
+     R"({"objects":[{"name":"A","components":[{"type":"mouseLook"}]}]})", nullptr,
+     "Broken.json: /objects/0/components/0/playerBody: mouseLook on \"A\" leaves this required "
+     "reference empty (expected the path of an object)"},
+    {"a required reference set to an empty path",
+     R"({"objects":[{"name":"A","components":[{"type":"mouseLook","playerBody":""}]}]})", nullptr,
+     "/objects/0/components/0/playerBody: mouseLook on \"A\" leaves this required reference"},
+    {"a required reference set to null",
+     R"({"objects":[{"name":"A","components":[{"type":"mouseLook","playerBody":null}]}]})", nullptr,
+     "/objects/0/components/0/playerBody: mouseLook on \"A\" leaves this required"},
+    {"a prefab's reference that its instance leaves empty names the prefab and the instance",
+     R"({"objects":[{"prefab":"part","name":"One"}]})",
+     R"({"root":{"name":"P","children":[{"name":"Cam","components":[{"type":"mouseLook"}]}]}})",
+     "part.json: /root/children/0/components/0/playerBody: mouseLook on \"One/Cam\""},
+    {"an instance that empties a prefab's reference is named in the scene file",
+     R"({"objects":[{"prefab":"part","name":"One",
+         "overrides":{"Cam":{"set":{"mouseLook":{"playerBody":null}}}}}]})",
+     R"({"root":{"name":"P","children":[{"name":"Cam","components":[
+         {"type":"mouseLook","playerBody":"."}]}]}})",
+     "Broken.json: /objects/0/overrides/Cam/set/mouseLook/playerBody: mouseLook on \"One/Cam\""},
+    {"a camera reference names the component it needs",
+     R"({"objects":[{"name":"A","components":[{"type":"IntensityValue"}]}]})", nullptr,
+     "/objects/0/components/0/PPV: IntensityValue on \"A\" leaves this required reference empty "
+     "(expected the path of an object with a Camera component)"},
 };
 
 class BrokenSceneFiles : public ::testing::TestWithParam<BrokenCase> {};
@@ -107,7 +132,8 @@ TEST(SceneFiles, nesting_deeper_than_the_limit_is_refused) {
   for (int i = 0; i < 80; ++i) deep += "[";
   for (int i = 0; i < 80; ++i) deep += "]";
   data.write("scenes/Deep.json", "{\"objects\": " + deep + "}");
-  SceneLibrary lib(test::TestGame().game().registry(), data.root.string());
+  test::TestGame g;
+  SceneLibrary lib(g.game().registry(), data.root.string());
   EXPECT_THROW(lib.validate("Deep"), SceneError);
 }
 
@@ -127,7 +153,9 @@ TEST(SceneFiles, prefab_references_start_at_the_prefab_root_and_overrides_at_the
   struct Peek final : OperationWalk {
     std::map<std::string, SceneObject*> refs;
     using OperationWalk::field;
-    void field(const char* n, Ref<SceneObject>& r) override { refs[n] = r.get(); }
+    void reference(const char* n, const RefField& r, bool) override {
+      if (auto* o = r.as<SceneObject>()) refs[n] = o->get();
+    }
     void operation(const char*, Operation) override {}
   };
   auto refsOf = [&](const char* path) {
@@ -138,6 +166,35 @@ TEST(SceneFiles, prefab_references_start_at_the_prefab_root_and_overrides_at_the
   EXPECT_EQ(refsOf("One/Cam")["playerBody"], g.world().find("One"));
   EXPECT_EQ(refsOf("Two/Cam")["playerBody"], g.world().find("Body"));
   EXPECT_EQ(refsOf("Two/Cam")["horiRotHelper"], g.world().find("Two/Cam"));
+}
+
+TEST(SceneFiles, a_reference_its_script_marks_optional_may_be_left_empty) {
+  TempData data;
+  data.write("scenes/S.json", R"({"objects":[{"name":"Body"},
+      {"name":"Cam","components":[{"type":"mouseLook","playerBody":"Body","horiRotHelper":null}]},
+      {"name":"Door","components":[{"type":"DoorWCManager","E_UiLocked":"Prompt",
+        "DoorAnimator":"Prompt","OpenDoorSound":"Sound","LockedDoorSound":"Sound",
+        "BlackImage":"Body","punchSound":"Sound"}]},
+      {"name":"Prompt","components":[{"type":"Animator"}]},
+      {"name":"Sound","components":[{"type":"SoundSource"}]}]})");
+  test::TestGame g;
+  g.useData(data.root.string());
+  EXPECT_NO_THROW(g.load("S"));  // horiRotHelper set to null, Druboy absent
+}
+
+TEST(SceneFiles, an_empty_required_reference_is_reported_after_the_other_faults_of_the_scene) {
+  TempData data;
+  data.write("scenes/S.json", R"({"objects":[{"name":"A","components":[{"type":"mouseLook"}]},
+      {"name":"B","components":[{"type":"Light","colour":[1,1,1]}]}]})");
+  test::TestGame g;
+  SceneLibrary lib(g.game().registry(), data.root.string());
+  try {
+    lib.validate("S");
+    FAIL() << "no error";
+  } catch (const SceneError& e) {
+    EXPECT_NE(std::string(e.what()).find("/objects/1/components/0/colour"), std::string::npos)
+        << e.what();
+  }
 }
 
 TEST(SceneFiles, every_scene_in_the_data_folders_loads) {

@@ -13,45 +13,36 @@ using nlohmann::json;
 
 namespace {
 
-void describeRect(UiElement& u, FieldVisitor& v) {
-  v.field("anchor", u.rect.anchor);
-  v.field("pivot", u.rect.pivot);
-  v.field("offset", u.rect.offset);
-  v.field("size", u.rect.size);
-  v.field("stretch", u.rect.stretch);
-  v.field("color", u.color);
-}
-
-template <class E>
-void choose(FieldVisitor& v, const char* name, E& e, const std::vector<const char*>& names) {
-  int i = static_cast<int>(e);
-  v.choice(name, i, names);
-  e = static_cast<E>(i);
-}
-
 struct BuiltinType {
   const char* name;
-  std::function<std::unique_ptr<Component>()> make;
+  std::unique_ptr<Component> (*make)();
 };
 
+template <class... C>
+std::vector<BuiltinType> builtinTypes(TypeList<C...>) {
+  return {{C::kType, []() -> std::unique_ptr<Component> { return std::make_unique<C>(); }}...};
+}
+
 const std::vector<BuiltinType>& builtins() {
-  static const std::vector<BuiltinType> types = {
-      {"Mesh", [] { return std::make_unique<MeshRenderer>(); }},
-      {"Light", [] { return std::make_unique<Light>(); }},
-      {"Camera", [] { return std::make_unique<Camera>(); }},
-      {"Collider", [] { return std::make_unique<ColliderComponent>(); }},
-      {"CharacterMover", [] { return std::make_unique<CharacterMoverComponent>(); }},
-      {"NavAgent", [] { return std::make_unique<NavAgentComponent>(); }},
-      {"SoundSource", [] { return std::make_unique<SoundSourceComponent>(); }},
-      {"Animator", [] { return std::make_unique<AnimatorComponent>(); }},
-      {"Panel", [] { return std::make_unique<Panel>(); }},
-      {"Image", [] { return std::make_unique<Image>(); }},
-      {"Text", [] { return std::make_unique<Text>(); }},
-      {"Button", [] { return std::make_unique<Button>(); }},
-      {"Toggle", [] { return std::make_unique<ToggleComponent>(); }},
-      {"Slider", [] { return std::make_unique<SliderComponent>(); }},
-  };
+  static const std::vector<BuiltinType> types = builtinTypes(BuiltinComponents{});
   return types;
+}
+
+template <class S>
+HandleKind kindOf() {
+  using H = typename S::HandleType;
+  using C = typename S::ComponentType;
+  return {&typeid(H), C::kType, [](Object& o) -> void* {
+            C* c = o.component<C>();
+            return c ? static_cast<H*>(c) : nullptr;
+          }};
+}
+
+template <class... S>
+std::vector<HandleKind> handleKinds(TypeList<S...>) {
+  return {
+      {&typeid(SceneObject), "", [](Object& o) -> void* { return static_cast<SceneObject*>(&o); }},
+      kindOf<S>()...};
 }
 
 }  // namespace
@@ -68,119 +59,11 @@ std::unique_ptr<Component> makeBuiltin(const std::string& type) {
   return nullptr;
 }
 
-void describeBuiltin(Component& c, FieldVisitor& v) {
-  if (auto* m = dynamic_cast<MeshRenderer*>(&c)) {
-    choose(v, "primitive", m->primitive, {"box", "plane", "sphere", "cylinder", "capsule", "quad"});
-    v.field("color", m->color);
-    v.field("emissive", m->emissive);
-  } else if (auto* l = dynamic_cast<Light*>(&c)) {
-    choose(v, "kind", l->kind, {"point", "spot", "directional"});
-    v.field("color", l->color);
-    v.field("intensity", l->intensity);
-    v.field("range", l->range);
-    v.field("spotAngle", l->spotAngle);
-  } else if (auto* cam = dynamic_cast<Camera*>(&c)) {
-    v.field("fieldOfView", cam->fieldOfView);
-    v.field("near", cam->nearPlane);
-    v.field("far", cam->farPlane);
-    v.field("clearColor", cam->clearColor);
-    v.field("motionBlur", cam->motionBlurOn);
-    v.field("ambientOcclusion", cam->ambientOcclusionOn);
-    v.field("postExposure", cam->exposure);
-  } else if (auto* col = dynamic_cast<ColliderComponent*>(&c)) {
-    choose(v, "shape", col->shape, {"box", "sphere", "capsule"});
-    v.field("size", col->size);
-    v.field("center", col->center);
-    v.field("radius", col->radius);
-    v.field("height", col->height);
-    v.field("trigger", col->isTrigger);
-    v.field("walkable", col->walkable);
-  } else if (auto* mv = dynamic_cast<CharacterMoverComponent*>(&c)) {
-    v.field("radius", mv->radius);
-    v.field("height", mv->height);
-    v.field("skin", mv->skin);
-    v.field("stepOffset", mv->stepOffset);
-    v.field("slopeLimit", mv->slopeLimit);
-  } else if (auto* a = dynamic_cast<NavAgentComponent*>(&c)) {
-    v.field("speed", a->speed);
-    v.field("acceleration", a->acceleration);
-    v.field("angularSpeed", a->angularSpeed);
-    v.field("stoppingDistance", a->stoppingDistance);
-    v.field("radius", a->radius);
-    v.field("height", a->height);
-  } else if (auto* s = dynamic_cast<SoundSourceComponent*>(&c)) {
-    v.field("clip", s->clip);
-    v.field("volume", s->volume);
-    v.field("loop", s->loop);
-    v.field("playOnLoad", s->playOnLoad);
-    v.field("spatial", s->spatial);
-    v.field("music", s->music);
-    bool mute = s->muted();
-    v.field("mute", mute);
-    if (mute != s->muted()) s->setMute(mute);
-  } else if (auto* an = dynamic_cast<AnimatorComponent*>(&c)) {
-    float speed = an->speed();
-    v.field("speed", speed);
-    an->setSpeed(speed);
-    v.field("unscaledTime", an->unscaledTime);
-    json params = json::object(), states = json::array();
-    v.json("params", params);
-    v.json("states", states);
-    // The loader turns params and states into clips once references can be resolved.
-  } else if (auto* t = dynamic_cast<Text*>(&c)) {
-    describeRect(*t, v);
-    std::string text = t->text();
-    v.field("text", text);
-    t->setText(text);
-    v.field("fontSize", t->fontSize);
-    choose(v, "align", t->align, {"left", "center", "right"});
-    v.field("box", t->box);
-  } else if (auto* b = dynamic_cast<Button*>(&c)) {
-    describeRect(*b, v);
-    v.field("label", b->label);
-    v.field("call", b->call);
-    v.field("target", b->target);
-  } else if (auto* tg = dynamic_cast<ToggleComponent*>(&c)) {
-    describeRect(*tg, v);
-    v.field("label", tg->label);
-    bool on = tg->value();
-    v.field("value", on);
-    tg->setValue(on);
-  } else if (auto* sl = dynamic_cast<SliderComponent*>(&c)) {
-    describeRect(*sl, v);
-    v.field("label", sl->label);
-    v.field("min", sl->minValue);
-    v.field("max", sl->maxValue);
-    float value = sl->value();
-    v.field("value", value);
-    sl->setValue(value);
-  } else if (auto* u = dynamic_cast<UiElement*>(&c)) {
-    describeRect(*u, v);  // Panel, Image
-  }
-}
-
-const char* componentFor(RefKind kind) {
-  switch (kind) {
-    case RefKind::Object:
-      return "";
-    case RefKind::Animator:
-      return "Animator";
-    case RefKind::Sound:
-      return "SoundSource";
-    case RefKind::Text:
-      return "Text";
-    case RefKind::Toggle:
-      return "Toggle";
-    case RefKind::Slider:
-      return "Slider";
-    case RefKind::Mover:
-      return "CharacterMover";
-    case RefKind::Agent:
-      return "NavAgent";
-    case RefKind::Camera:
-      return "Camera";
-  }
-  return "";
+const HandleKind* handleKind(const std::type_info& type) {
+  static const std::vector<HandleKind> kinds = handleKinds(HandleTargets{});
+  for (auto& k : kinds)
+    if (*k.type == type) return &k;
+  return nullptr;
 }
 
 void ErrorSink::fail(const std::string& where, const std::string& what) const {
@@ -213,7 +96,6 @@ void CheckingVisitor::finish() {
                              (known.empty() ? " (it has no settable fields)"
                                             : " (expected one of: " + known + ")"));
   }
-  (void)owner_;
 }
 
 void CheckingVisitor::field(const char* n, bool&) {
@@ -263,17 +145,26 @@ void CheckingVisitor::choice(const char* n, int&, const std::vector<const char*>
                                       [&](const char* c) { return j->get<std::string>() == c; }))
     err_.fail(std::string("/") + n, "expected one of " + all);
 }
-void CheckingVisitor::json(const char* n, nlohmann::json&) { take(n); }
-void CheckingVisitor::ref(const char* n, RefKind kind) {
+void CheckingVisitor::json(const char* n) { take(n); }
+void CheckingVisitor::reference(const char* n, const RefField& ref, bool required) {
+  const HandleKind* kind = handleKind(ref.type());
+  if (!kind)
+    err_.fail(std::string("/") + n,
+              std::string("no built-in component serves a reference of type ") + ref.type().name());
+  std::string need = kind->component;
   auto* j = take(n);
-  if (!j || j->is_null()) return;
-  if (!j->is_string())
+  std::string path = j && j->is_string() ? j->get<std::string>() : "";
+  if (j && !j->is_null() && !j->is_string())
     err_.fail(std::string("/") + n, "expected an object path (a string) or null");
-  std::string path = j->get<std::string>();
-  if (path.empty()) return;
+  if (path.empty()) {
+    if (required && unwired.empty())
+      unwired = err_.file + ": " + err_.jsonPath + "/" + n + ": " + pc_.type + " on \"" +
+                owner_.path() + "\" leaves this required reference empty (expected the path of " +
+                (need.empty() ? "an object" : "an object with a " + need + " component") + ")";
+    return;
+  }
   const PlanObject* target = resolve_(n, path);
   if (!target) err_.fail(std::string("/") + n, "no object at \"" + path + "\"");
-  std::string need = componentFor(kind);
   if (!need.empty() && !target->hasComponent(need))
     err_.fail(std::string("/") + n, "the object at \"" + path + "\" has no " + need + " component");
 }
@@ -326,40 +217,17 @@ void ApplyingVisitor::choice(const char* n, int& v, const std::vector<const char
     for (size_t i = 0; i < names.size(); ++i)
       if (j->get<std::string>() == names[i]) v = static_cast<int>(i);
 }
-void ApplyingVisitor::json(const char* n, nlohmann::json& v) {
-  if (auto* j = get(n)) v = *j;
-}
-
 Object* ApplyingVisitor::target(const char* name) const {
   auto* j = get(name);
   if (!j || !j->is_string() || j->get<std::string>().empty()) return nullptr;
   return resolve_(name, j->get<std::string>());
 }
 
-template <class T, class C>
-void ApplyingVisitor::wire(const char* name, Ref<T>& ref) {
-  if (Object* o = target(name))
-    if (C* c = o->component<C>()) ref = o->ref<T>(c);
+void ApplyingVisitor::reference(const char* n, const RefField& ref, bool) {
+  const HandleKind* kind = handleKind(ref.type());
+  Object* o = target(n);
+  if (!kind || !o) return;
+  if (void* t = kind->find(*o)) ref.assign(t, o->life());
 }
-
-void ApplyingVisitor::field(const char* n, Ref<SceneObject>& v) {
-  if (Object* o = target(n)) v = o->ref<SceneObject>(o);
-}
-void ApplyingVisitor::field(const char* n, Ref<Animator>& v) {
-  wire<Animator, AnimatorComponent>(n, v);
-}
-void ApplyingVisitor::field(const char* n, Ref<SoundSource>& v) {
-  wire<SoundSource, SoundSourceComponent>(n, v);
-}
-void ApplyingVisitor::field(const char* n, Ref<TextLabel>& v) { wire<TextLabel, Text>(n, v); }
-void ApplyingVisitor::field(const char* n, Ref<Toggle>& v) { wire<Toggle, ToggleComponent>(n, v); }
-void ApplyingVisitor::field(const char* n, Ref<Slider>& v) { wire<Slider, SliderComponent>(n, v); }
-void ApplyingVisitor::field(const char* n, Ref<CharacterMover>& v) {
-  wire<CharacterMover, CharacterMoverComponent>(n, v);
-}
-void ApplyingVisitor::field(const char* n, Ref<NavAgent>& v) {
-  wire<NavAgent, NavAgentComponent>(n, v);
-}
-void ApplyingVisitor::field(const char* n, Ref<PostProcess>& v) { wire<PostProcess, Camera>(n, v); }
 
 }  // namespace dh::engine

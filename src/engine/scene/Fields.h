@@ -6,34 +6,32 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "core/Script.h"
 #include "engine/Builtins.h"
+#include "engine/FieldVisitor.h"
 #include "engine/scene/Plan.h"
 
 namespace dh::engine {
 
-class FieldVisitor : public Wiring {
- public:
-  // Beyond what scripts use: the engine's own components need these.
-  virtual void field(const char* name, Vec2& value) = 0;
-  virtual void field(const char* name, Vec4& value) = 0;
-  virtual void choice(const char* name, int& value, const std::vector<const char*>& names) = 0;
-  virtual void json(const char* name, nlohmann::json& value) = 0;
-  using Wiring::field;
-};
-
-// Lists the fields of a built-in component; false if `type` is not one.
+// The built-in component a scene file names by `type`; false / null if it is not one.
 bool isBuiltin(const std::string& type);
 std::unique_ptr<Component> makeBuiltin(const std::string& type);
-void describeBuiltin(Component& c, FieldVisitor& v);
 
-// Which component a reference field needs on its target ("" for a plain object).
-enum class RefKind { Object, Animator, Sound, Text, Toggle, Slider, Mover, Agent, Camera };
-const char* componentFor(RefKind kind);
+// What a reference field of one handle type needs on its target: the component that serves it
+// ("" for a plain object) and how to reach the handle's target on an object (null when the
+// object lacks the component).
+struct HandleKind {
+  const std::type_info* type;
+  const char* component;
+  void* (*find)(Object& object);
+};
+// Null for a handle type that no built-in serves.
+const HandleKind* handleKind(const std::type_info& type);
 
 struct ErrorSink {
   std::string file, jsonPath;
@@ -57,23 +55,19 @@ class CheckingVisitor final : public FieldVisitor {
   void field(const char* n, Vec3& v) override;
   void field(const char* n, Vec4& v) override;
   void field(const char* n, LayerMask& v) override;
-  void field(const char* n, Ref<SceneObject>&) override { ref(n, RefKind::Object); }
-  void field(const char* n, Ref<Animator>&) override { ref(n, RefKind::Animator); }
-  void field(const char* n, Ref<SoundSource>&) override { ref(n, RefKind::Sound); }
-  void field(const char* n, Ref<TextLabel>&) override { ref(n, RefKind::Text); }
-  void field(const char* n, Ref<Toggle>&) override { ref(n, RefKind::Toggle); }
-  void field(const char* n, Ref<Slider>&) override { ref(n, RefKind::Slider); }
-  void field(const char* n, Ref<CharacterMover>&) override { ref(n, RefKind::Mover); }
-  void field(const char* n, Ref<NavAgent>&) override { ref(n, RefKind::Agent); }
-  void field(const char* n, Ref<PostProcess>&) override { ref(n, RefKind::Camera); }
+  void reference(const char* n, const RefField& ref, bool required) override;
   void choice(const char* n, int& v, const std::vector<const char*>& names) override;
-  void json(const char* n, nlohmann::json& v) override;
+  void json(const char* n) override;
   void operation(const char* n, Operation) override { operations.push_back(n); }
+
+  // A required reference left empty (absent, "" or null), as a scene error's text; empty when
+  // every required reference is wired. The checker reports it once the rest of the scene has
+  // passed, so a file with other faults shows those first.
+  std::string unwired;
 
  private:
   const nlohmann::json* take(const char* name);
   void numbers(const char* name, size_t count);
-  void ref(const char* name, RefKind kind);
 
   const PlanComponent& pc_;
   const PlanObject& owner_;
@@ -99,24 +93,14 @@ class ApplyingVisitor final : public FieldVisitor {
   void field(const char* n, Vec3& v) override;
   void field(const char* n, Vec4& v) override;
   void field(const char* n, LayerMask& v) override;
-  void field(const char* n, Ref<SceneObject>& v) override;
-  void field(const char* n, Ref<Animator>& v) override;
-  void field(const char* n, Ref<SoundSource>& v) override;
-  void field(const char* n, Ref<TextLabel>& v) override;
-  void field(const char* n, Ref<Toggle>& v) override;
-  void field(const char* n, Ref<Slider>& v) override;
-  void field(const char* n, Ref<CharacterMover>& v) override;
-  void field(const char* n, Ref<NavAgent>& v) override;
-  void field(const char* n, Ref<PostProcess>& v) override;
+  void reference(const char* n, const RefField& ref, bool required) override;
   void choice(const char* n, int& v, const std::vector<const char*>& names) override;
-  void json(const char* n, nlohmann::json& v) override;
+  void json(const char*) override {}
   void operation(const char* n, Operation op) override { operations.emplace_back(n, op); }
 
  private:
   const nlohmann::json* get(const char* name) const;
   Object* target(const char* name) const;
-  template <class T, class C>
-  void wire(const char* name, Ref<T>& ref);
 
   const nlohmann::json& fields_;
   const std::vector<std::string>& layers_;

@@ -1,0 +1,483 @@
+// Preparing a scene: its file read, prefabs expanded into one plan, and every check run, before
+// anything exists in the world.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+
+#include "engine/scene/Fields.h"
+#include "engine/scene/ScenePhases.h"
+
+namespace dh::engine {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+[[noreturn]] void fail(const std::string& file, const std::string& where, const std::string& what) {
+  throw SceneError(file + ": " + (where.empty() ? "/" : where) + ": " + what);
+}
+
+std::pair<size_t, size_t> lineAndColumn(const std::string& text, size_t byte) {
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return {line, col};
+}
+
+Vec3 vec3(const json& j, const std::string& file, const std::string& where) {
+  if (!j.is_array() || j.size() != 3 ||
+      !std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); }))
+    fail(file, where, "expected an array of 3 numbers");
+  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+const std::set<std::string> kObjectKeys = {"name",     "tag",      "layer",    "active",
+                                           "position", "rotation", "scale",    "components",
+                                           "children", "prefab",   "overrides"};
+const std::set<std::string> kOverrideKeys = {
+    "tag", "layer", "active", "position", "rotation", "scale", "components", "set", "name"};
+
+}  // namespace
+
+PlanObject* PlanObject::findPath(const std::string& p) const {
+  const PlanObject* o = this;
+  std::stringstream ss(p);
+  std::string part;
+  while (o && std::getline(ss, part, '/'))
+    if (!part.empty() && part != ".") o = o->child(part);
+  return const_cast<PlanObject*>(o);
+}
+
+std::string PlanObject::path() const {
+  if (!parent) return "";
+  std::string up = parent->path();
+  return up.empty() ? name : up + "/" + name;
+}
+
+const SceneLibrary::File& SceneLibrary::file(const std::string& path) {
+  auto it = files_.find(path);
+  if (it != files_.end()) return *it->second;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SceneError(path + ": the file cannot be read");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string text = ss.str();
+  auto f = std::make_unique<File>();
+  f->path = path;
+  try {
+    // Deep nesting would overflow the stack later, in copies and dumps: refuse it while parsing.
+    json::parser_callback_t depthGuard = [&](int depth, json::parse_event_t, json&) {
+      if (depth > kMaxDepth)
+        throw SceneError(path + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
+      return true;
+    };
+    f->root = json::parse(text, depthGuard);
+  } catch (const json::parse_error& e) {
+    auto [line, col] = lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0);
+    std::string what = e.what();
+    auto colon = what.rfind(": ");
+    throw SceneError(
+        path + ":" + std::to_string(line) + ":" + std::to_string(col) +
+        ": malformed JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2)));
+  }
+  if (!f->root.is_object()) fail(path, "", "expected a JSON object");
+  auto& ref = *f;
+  files_[path] = std::move(f);
+  return ref;
+}
+
+namespace {
+
+struct Expander {
+  std::function<const json&(const std::string& prefab, std::string& shownPath)> loadPrefab;
+  std::vector<std::string> stack;  // prefabs being expanded, to catch cycles
+
+  // Reads one object (and its subtree) from `j`; `base` is the root that relative references
+  // in this file start from.
+  void read(const json& j, const std::string& file, const std::string& where, PlanObject& out,
+            const PlanObject* base) {
+    if (!j.is_object()) fail(file, where, "expected an object");
+    for (auto& [key, value] : j.items())
+      if (!kObjectKeys.count(key))
+        fail(file, where + "/" + key,
+             "unknown object key (expected name, tag, layer, active, position, rotation, scale, "
+             "components, children, prefab or overrides)");
+    out.file = file;
+    out.jsonPath = where;
+    if (j.contains("prefab")) {
+      const json& p = j["prefab"];
+      if (!p.is_string()) fail(file, where + "/prefab", "expected a prefab name");
+      std::string name = p.get<std::string>();
+      if (std::find(stack.begin(), stack.end(), name) != stack.end())
+        fail(file, where + "/prefab", "prefab \"" + name + "\" includes itself");
+      std::string shown;
+      const json& pj = loadPrefab(name, shown);
+      if (!pj.contains("root")) fail(shown, "", "expected a \"root\" object");
+      stack.push_back(name);
+      read(pj["root"], shown, "/root", out, &out);
+      stack.pop_back();
+      out.file = file;
+      out.jsonPath = where;
+    }
+    if (j.contains("name")) {
+      if (!j["name"].is_string()) fail(file, where + "/name", "expected a string");
+      out.name = j["name"].get<std::string>();
+    }
+    if (out.name.empty()) fail(file, where, "expected a \"name\"");
+    if (out.name.find('/') != std::string::npos)
+      fail(file, where + "/name", "a name may not contain '/'");
+    readCommon(j, file, where, out, base);
+    if (j.contains("children")) {
+      const json& ch = j["children"];
+      if (!ch.is_array()) fail(file, where + "/children", "expected an array of objects");
+      for (size_t i = 0; i < ch.size(); ++i) {
+        auto child = std::make_unique<PlanObject>();
+        child->parent = &out;
+        read(ch[i], file, where + "/children/" + std::to_string(i), *child, base);
+        out.children.push_back(std::move(child));
+      }
+    }
+    if (j.contains("overrides"))
+      applyOverrides(j["overrides"], file, where + "/overrides", out, base);
+  }
+
+  void readCommon(const json& j, const std::string& file, const std::string& where, PlanObject& out,
+                  const PlanObject* base) {
+    if (j.contains("tag")) {
+      if (!j["tag"].is_string()) fail(file, where + "/tag", "expected a string");
+      out.tag = j["tag"].get<std::string>();
+    }
+    if (j.contains("layer")) {
+      if (!j["layer"].is_string()) fail(file, where + "/layer", "expected a layer name");
+      out.layer = j["layer"].get<std::string>();
+    }
+    if (j.contains("active")) {
+      if (!j["active"].is_boolean()) fail(file, where + "/active", "expected true or false");
+      out.active = j["active"].get<bool>();
+    }
+    if (j.contains("position")) out.position = vec3(j["position"], file, where + "/position");
+    if (j.contains("rotation")) out.rotation = vec3(j["rotation"], file, where + "/rotation");
+    if (j.contains("scale")) out.scale = vec3(j["scale"], file, where + "/scale");
+    if (j.contains("components")) {
+      const json& cs = j["components"];
+      if (!cs.is_array()) fail(file, where + "/components", "expected an array of components");
+      for (size_t i = 0; i < cs.size(); ++i) {
+        std::string at = where + "/components/" + std::to_string(i);
+        if (!cs[i].is_object() || !cs[i].contains("type") || !cs[i]["type"].is_string())
+          fail(file, at, "expected a component object with a \"type\"");
+        out.components.push_back({cs[i]["type"].get<std::string>(), cs[i], file, at, base, {}});
+      }
+    }
+  }
+
+  void applyOverrides(const json& ov, const std::string& file, const std::string& where,
+                      PlanObject& root, const PlanObject* base) {
+    if (!ov.is_object()) fail(file, where, "expected an object of paths");
+    for (auto& [path, body] : ov.items()) {
+      std::string at = where + "/" + path;
+      PlanObject* target = root.findPath(path);
+      if (!target) fail(file, at, "no object \"" + path + "\" in the prefab");
+      if (!body.is_object()) fail(file, at, "expected an object");
+      for (auto& [key, value] : body.items())
+        if (!kOverrideKeys.count(key))
+          fail(file, at + "/" + key,
+               "unknown override key (expected name, tag, layer, active, position, rotation, "
+               "scale, components or set)");
+      if (body.contains("name")) {
+        if (!body["name"].is_string()) fail(file, at + "/name", "expected a string");
+        target->name = body["name"].get<std::string>();
+      }
+      readCommon(body, file, at, *target, base);
+      if (body.contains("set")) {
+        const json& set = body["set"];
+        if (!set.is_object()) fail(file, at + "/set", "expected an object of component types");
+        for (auto& [type, fields] : set.items()) {
+          auto it = std::find_if(target->components.begin(), target->components.end(),
+                                 [&](const PlanComponent& c) { return c.type == type; });
+          if (it == target->components.end())
+            fail(file, at + "/set/" + type, "the object has no " + type + " component");
+          if (!fields.is_object()) fail(file, at + "/set/" + type, "expected an object of fields");
+          for (auto& [k, v] : fields.items()) {
+            it->fields[k] = v;
+            // References set here are written in this file, so they start from its root.
+            it->fieldBase[k] = base;
+          }
+          it->file = file;
+          it->jsonPath = at + "/set/" + type;
+        }
+      }
+    }
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<PlanObject> SceneLibrary::plan(const std::string& scene) {
+  std::string path = (fs::path(dataDir_) / "scenes" / (scene + ".json")).string();
+  std::error_code ec;
+  if (!fs::exists(path, ec)) throw SceneError(path + ": no scene named \"" + scene + "\"");
+  const File& f = file(path);
+  auto root = std::make_unique<PlanObject>();
+  root->name = "";
+  root->file = path;
+  for (auto& [key, value] : f.root.items())
+    if (key != "settings" && key != "objects")
+      fail(path, "/" + key, "unknown key (expected settings or objects)");
+  Expander ex;
+  ex.loadPrefab = [&](const std::string& name, std::string& shown) -> const json& {
+    shown = (fs::path(dataDir_) / "prefabs" / (name + ".json")).string();
+    std::error_code e;
+    if (!fs::exists(shown, e))
+      throw SceneError(path + ": no prefab named \"" + name + "\" (" + shown + ")");
+    return file(shown).root;
+  };
+  if (f.root.contains("objects")) {
+    const json& objs = f.root["objects"];
+    if (!objs.is_array()) fail(path, "/objects", "expected an array of objects");
+    for (size_t i = 0; i < objs.size(); ++i) {
+      auto o = std::make_unique<PlanObject>();
+      o->parent = root.get();
+      ex.read(objs[i], path, "/objects/" + std::to_string(i), *o, root.get());
+      root->children.push_back(std::move(o));
+    }
+  }
+  return root;
+}
+
+namespace {
+
+SceneSettings readSettings(const json& root, const std::string& file) {
+  SceneSettings s;
+  if (!root.contains("settings")) return s;
+  const json& j = root["settings"];
+  if (!j.is_object()) fail(file, "/settings", "expected an object");
+  for (auto& [key, value] : j.items()) {
+    std::string at = "/settings/" + key;
+    if (key == "ambient") {
+      s.ambient = vec3(value, file, at);
+    } else if (key == "fogColor") {
+      s.fogColor = vec3(value, file, at);
+    } else if (key == "fogDensity") {
+      if (!value.is_number()) fail(file, at, "expected a number");
+      s.fogDensity = value.get<float>();
+    } else if (key == "layers") {
+      if (!value.is_array() || value.empty() || value.size() > 32 ||
+          !std::all_of(value.begin(), value.end(), [](const json& e) { return e.is_string(); }))
+        fail(file, at, "expected an array of 1 to 32 layer names");
+      s.layers = value.get<std::vector<std::string>>();
+    } else if (key == "launch") {
+      if (!value.is_boolean()) fail(file, at, "expected true or false");
+    } else {
+      fail(file, at, "unknown setting (expected ambient, fogColor, fogDensity, layers or launch)");
+    }
+  }
+  return s;
+}
+
+}  // namespace
+
+const PlanObject* resolvePlan(const PlanObject& sceneRoot, const PlanComponent& pc,
+                              const std::string& path, const std::string& field) {
+  if (!path.empty() && path[0] == '/') return sceneRoot.findPath(path.substr(1));
+  const PlanObject* base = pc.refBase;
+  if (auto it = pc.fieldBase.find(field); !field.empty() && it != pc.fieldBase.end())
+    base = it->second;
+  return (base ? base : &sceneRoot)->findPath(path);
+}
+
+void splitCall(const std::string& call, std::string& cls, std::string& op) {
+  auto dot = call.find('.');
+  cls = dot == std::string::npos ? "" : call.substr(0, dot);
+  op = dot == std::string::npos ? "" : call.substr(dot + 1);
+}
+
+namespace {
+
+struct Checker {
+  const ScriptRegistry& registry;
+  const PlanObject& sceneRoot;
+  const std::vector<std::string>& layers;
+  // The first required reference found empty; reported once the whole scene has passed.
+  std::string unwired;
+
+  std::vector<std::string> operationsOf(const std::string& cls) {
+    auto s = registry.create(cls);
+    return s ? operationNames(*s) : std::vector<std::string>{};
+  }
+
+  // "Class.Operation" on the object at `targetPath` (relative to `from`, or from the scene root
+  // with a leading '/').
+  void checkCall(const PlanComponent& pc, const std::string& at, const std::string& call,
+                 const PlanObject* target) {
+    std::string cls, op;
+    splitCall(call, cls, op);
+    if (cls.empty() || op.empty()) fail(pc.file, at, "expected \"Class.Operation\"");
+    if (!registry.has(cls)) fail(pc.file, at, "unknown script class \"" + cls + "\"");
+    auto ops = operationsOf(cls);
+    if (std::find(ops.begin(), ops.end(), op) == ops.end())
+      fail(pc.file, at, "script class " + cls + " has no operation \"" + op + "\"");
+    if (!target) fail(pc.file, at, "no object carries the call's target");
+    if (!target->hasComponent(cls))
+      fail(pc.file, at, "the object \"" + target->path() + "\" carries no " + cls + " script");
+  }
+
+  void checkAnimator(const PlanComponent& pc, const PlanObject& owner) {
+    const json& f = pc.fields;
+    if (f.contains("params")) {
+      const json& p = f["params"];
+      if (!p.is_object()) fail(pc.file, pc.jsonPath + "/params", "expected an object of booleans");
+      for (auto& [k, v] : p.items())
+        if (!v.is_boolean()) fail(pc.file, pc.jsonPath + "/params/" + k, "expected true or false");
+    }
+    if (!f.contains("states")) return;
+    const json& states = f["states"];
+    if (!states.is_array()) fail(pc.file, pc.jsonPath + "/states", "expected an array of states");
+    static const std::set<std::string> stateKeys = {"name", "when",   "length",
+                                                    "loop", "tracks", "events"};
+    static const std::set<std::string> trackKeys = {
+        "target", "property", "from", "to", "start", "duration", "amplitude", "frequency", "axis"};
+    static const std::set<std::string> props = {"position",  "rotation", "scale", "color",  "alpha",
+                                                "intensity", "active",   "bob",   "flicker"};
+    for (size_t i = 0; i < states.size(); ++i) {
+      std::string at = pc.jsonPath + "/states/" + std::to_string(i);
+      const json& st = states[i];
+      if (!st.is_object()) fail(pc.file, at, "expected a state object");
+      for (auto& [k, v] : st.items())
+        if (!stateKeys.count(k))
+          fail(pc.file, at + "/" + k,
+               "unknown state key (expected name, when, length, loop, tracks or events)");
+      if (st.contains("when")) {
+        if (!st["when"].is_object())
+          fail(pc.file, at + "/when", "expected an object of parameter values");
+        for (auto& [k, v] : st["when"].items())
+          if (!v.is_boolean()) fail(pc.file, at + "/when/" + k, "expected true or false");
+      }
+      if (st.contains("name") && !st["name"].is_string())
+        fail(pc.file, at + "/name", "expected a string");
+      if (st.contains("length") && !st["length"].is_number())
+        fail(pc.file, at + "/length", "expected a number");
+      if (st.contains("loop") && !st["loop"].is_boolean())
+        fail(pc.file, at + "/loop", "expected true or false");
+      const json empty = json::array();
+      const json& tracks = st.contains("tracks") ? st["tracks"] : empty;
+      if (!tracks.is_array()) fail(pc.file, at + "/tracks", "expected an array of tracks");
+      for (size_t t = 0; t < tracks.size(); ++t) {
+        std::string ta = at + "/tracks/" + std::to_string(t);
+        const json& tr = tracks[t];
+        if (!tr.is_object()) fail(pc.file, ta, "expected a track object");
+        for (auto& [k, v] : tr.items())
+          if (!trackKeys.count(k)) fail(pc.file, ta + "/" + k, "unknown track key");
+        if (!tr.contains("property") || !tr["property"].is_string() ||
+            !props.count(tr["property"].get<std::string>()))
+          fail(pc.file, ta + "/property",
+               "expected one of position, rotation, scale, color, alpha, intensity, active, bob, "
+               "flicker");
+        for (const char* arr : {"from", "to", "axis"})
+          if (tr.contains(arr) &&
+              (!tr[arr].is_array() || !std::all_of(tr[arr].begin(), tr[arr].end(),
+                                                   [](const json& e) { return e.is_number(); })))
+            fail(pc.file, ta + "/" + arr, "expected an array of numbers");
+        for (const char* num : {"start", "duration", "amplitude", "frequency"})
+          if (tr.contains(num) && !tr[num].is_number())
+            fail(pc.file, ta + "/" + num, "expected a number");
+        if (tr.contains("target")) {
+          if (!tr["target"].is_string() || !owner.findPath(tr["target"].get<std::string>()))
+            fail(pc.file, ta + "/target", "expected the path of an object below the animator's");
+        }
+      }
+      const json& events = st.contains("events") ? st["events"] : empty;
+      if (!events.is_array()) fail(pc.file, at + "/events", "expected an array of events");
+      for (size_t e = 0; e < events.size(); ++e) {
+        std::string ea = at + "/events/" + std::to_string(e);
+        const json& ev = events[e];
+        if (!ev.is_object() || !ev.contains("call") || !ev["call"].is_string())
+          fail(pc.file, ea, "expected an event with \"time\" and \"call\"");
+        if (ev.contains("time") && !ev["time"].is_number())
+          fail(pc.file, ea + "/time", "expected a number");
+        for (auto& [k, v] : ev.items())
+          if (k != "time" && k != "call" && k != "target")
+            fail(pc.file, ea + "/" + k, "unknown event key (expected time, call or target)");
+        const PlanObject* target = &owner;
+        if (ev.contains("target")) {
+          if (!ev["target"].is_string()) fail(pc.file, ea + "/target", "expected an object path");
+          target = resolvePlan(sceneRoot, pc, ev["target"].get<std::string>());
+          if (!target)
+            fail(pc.file, ea + "/target",
+                 "no object at \"" + ev["target"].get<std::string>() + "\"");
+        }
+        checkCall(pc, ea + "/call", ev["call"].get<std::string>(), target);
+      }
+    }
+  }
+
+  void check(const PlanObject& o) {
+    if (o.parent && std::find(layers.begin(), layers.end(), o.layer) == layers.end())
+      fail(o.file, o.jsonPath + "/layer",
+           "unknown layer \"" + o.layer + "\" (the scene's layers are listed in its settings)");
+    {
+      std::set<std::string> names;
+      for (auto& c : o.children)
+        if (!names.insert(c->name).second)
+          fail(c->file, c->jsonPath + "/name",
+               "two children of \"" + o.path() + "\" are named \"" + c->name +
+                   "\"; paths must be unique");
+    }
+    for (auto& pc : o.components) {
+      auto resolve = [&](const std::string& field, const std::string& p) {
+        return resolvePlan(sceneRoot, pc, p, field);
+      };
+      CheckingVisitor v(pc, o, layers, resolve);
+      if (isBuiltin(pc.type)) {
+        makeBuiltin(pc.type)->describe(v);
+      } else if (registry.has(pc.type)) {
+        auto s = registry.create(pc.type);
+        s->describe(v);
+      } else {
+        fail(pc.file, pc.jsonPath + "/type", "unknown component type \"" + pc.type + "\"");
+      }
+      v.finish();
+      if (unwired.empty()) unwired = v.unwired;
+      if (pc.type == "Animator") checkAnimator(pc, o);
+      if (pc.type == "Button" && pc.fields.contains("call")) {
+        const PlanObject* target = &o;
+        if (pc.fields.contains("target")) {
+          target = resolve("target", pc.fields["target"].get<std::string>());
+          if (!target)
+            fail(pc.file, pc.jsonPath + "/target",
+                 "no object at \"" + pc.fields["target"].get<std::string>() + "\"");
+        }
+        checkCall(pc, pc.jsonPath + "/call", pc.fields["call"].get<std::string>(), target);
+      }
+    }
+    for (auto& c : o.children) check(*c);
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<PreparedScene> SceneLibrary::prepare(const std::string& name) {
+  auto prepared = std::make_shared<PreparedScene>();
+  prepared->root = plan(name);
+  const std::string& path = prepared->root->file;
+  prepared->settings = readSettings(file(path).root, path);
+  Checker checker{registry_, *prepared->root, prepared->settings.layers, {}};
+  checker.check(*prepared->root);
+  if (!checker.unwired.empty()) throw SceneError(checker.unwired);
+  if (file(path).root.contains("settings") && file(path).root["settings"].value("launch", false))
+    prepared->settings.launchScene = name;
+  return prepared;
+}
+
+void SceneLibrary::validate(const std::string& name) { prepare(name); }
+
+}  // namespace dh::engine
