@@ -14,13 +14,19 @@
 #include "flow/ReturnRows.h"
 // ---- includes: dialogue ----
 #include "dialogue/ColliderTable.h"
+#include "dialogue/ColliderTable3.h"
+#include "dialogue/ColliderTable4.h"
+#include "dialogue/ColliderTableMIDnight3.h"
 // ---- includes: chores ----
 #include "chores/BedFlagOwners.h"
 #include "chores/BedRows.h"
 #include "chores/ToiletRows.h"
+#include "chores/Broom.h"
+#include "chores/KeyInTheOpen.h"
 // ---- includes: doors ----
 #include "doors/Doors.h"
 // ---- includes: pursuer ----
+#include "pursuer/Scares.h"
 // ---- includes: settings ----
 #include "settings/Consent.h"
 #include "settings/FrameRate.h"
@@ -61,6 +67,9 @@ void registerScripts(ScriptRegistry& r) {
   r.add<pauseManager>("pauseManager");
   // ---- dialogue ----
   r.add<ColliderTable>("ColliderTable");
+  r.add<ColliderTable3>("ColliderTable3");
+  r.add<ColliderTable4>("ColliderTable4");
+  r.add<ColliderTableMIDnight3>("ColliderTableMIDnight3");
   // ---- chores ----
   r.add<Bed>("Bed");
   r.add<Bed2>("Bed2");
@@ -73,6 +82,9 @@ void registerScripts(ScriptRegistry& r) {
   r.add<Toilet2>("Toilet2");
   r.add<Toilet3>("Toilet3");
   r.add<ShitSound>("ShitSound");
+  r.add<BroomPickUpManager>("BroomPickUpManager");
+  r.add<YouCanClean>("YouCanClean");
+  r.add<PickUpKEy2>("PickUpKEy2");
   // ---- doors ----
   r.add<doors::CheckIfCloseDoorCollider1>("CheckIfCloseDoorCollider1");
   r.add<doors::CheckIfCloseDoorCollider2>("CheckIfCloseDoorCollider2");
@@ -116,6 +128,10 @@ void registerScripts(ScriptRegistry& r) {
   r.add<doors::JustLocked>("JustLocked");
   r.add<doors::LuckDoorCollider>("LuckDoorCollider");
   // ---- pursuer ----
+  r.add<WTF>("WTF");
+  r.add<gilich>("gilich");
+  r.add<JumpScare>("JumpScare");
+  r.add<GoParty>("GoParty");
   // ---- settings ----
   r.add<GdprScript>("GdprScript");
   r.add<IntensityValue>("IntensityValue");
