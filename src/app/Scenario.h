@@ -10,6 +10,7 @@
 //   expect ad CALL COUNT | expect quit true|false | expect sound PATH CALL [COUNT]
 //   expect audiopause true|false | expect timescale N | expect exists PATH true|false
 //   expect tagged TAG COUNT (active objects with the tag)
+//   expect load NAME [COUNT]  (load requests of NAME; a NAME with no scene file may fail to load)
 //   expect position PATH X Y Z TOLERANCE ("-" skips an axis) | expect yaw PATH DEGREES TOLERANCE
 //   until EXPECTATION within SECONDS   (runs frames until it holds)
 //
@@ -44,10 +45,13 @@ class ScenarioRunner {
   // Returns "" when the expectation holds, else what was found.
   std::string check(const std::vector<std::string>& w, size_t from, bool& known);
   void frame();
+  // A load failed and no `expect load` has accepted it.
+  bool failedLoad() const;
 
   engine::Game& game_;
   double dt_ = 1.0 / 60.0;
   std::vector<int> releaseAfter_;
+  std::string acknowledgedLoadError_;
 };
 
 }  // namespace dh::app

@@ -14,13 +14,18 @@
 #include "flow/Pause.h"
 // ---- includes: dialogue ----
 #include "dialogue/ColliderTable.h"
+#include "dialogue/ColliderTable2.h"
 // ---- includes: chores ----
 #include "chores/BedColliders.h"
 #include "chores/BedFlagOwners.h"
+#include "chores/Boxes.h"
+#include "chores/Knife.h"
+#include "chores/PictureFrame.h"
 #include "chores/ToiletFrame.h"
 // ---- includes: doors ----
 #include "doors/Doors.h"
 // ---- includes: pursuer ----
+#include "pursuer/DruboWalkForward.h"
 // ---- includes: settings ----
 #include "settings/Consent.h"
 #include "settings/FrameRate.h"
@@ -61,6 +66,7 @@ void registerScripts(ScriptRegistry& r) {
   r.add<pauseManager>("pauseManager");
   // ---- dialogue ----
   r.add<ColliderTable>("ColliderTable");
+  r.add<ColliderTable2>("ColliderTable2");
   // ---- chores ----
   r.add<Bed>("Bed");
   r.add<Bed2>("Bed2");
@@ -73,6 +79,10 @@ void registerScripts(ScriptRegistry& r) {
   r.add<Toilet2>("Toilet2");
   r.add<Toilet3>("Toilet3");
   r.add<ShitSound>("ShitSound");
+  r.add<BoxTaskManager>("BoxTaskManager");
+  r.add<putBoxDownManager>("putBoxDownManager");
+  r.add<pictureFraim>("pictureFraim");
+  r.add<PickUpKnife>("PickUpKnife");
   // ---- doors ----
   r.add<doors::CheckIfCloseDoorCollider1>("CheckIfCloseDoorCollider1");
   r.add<doors::CheckIfCloseDoorCollider2>("CheckIfCloseDoorCollider2");
@@ -116,6 +126,7 @@ void registerScripts(ScriptRegistry& r) {
   r.add<doors::JustLocked>("JustLocked");
   r.add<doors::LuckDoorCollider>("LuckDoorCollider");
   // ---- pursuer ----
+  r.add<DruboWalkForward>("DruboWalkForward");
   // ---- settings ----
   r.add<GdprScript>("GdprScript");
   r.add<IntensityValue>("IntensityValue");
