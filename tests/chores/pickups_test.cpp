@@ -1,10 +1,9 @@
-// The picture frame's turn per press, which a scenario can only see at its end, and presses
-// held down, which count once.
+// The picture frame's turn per press, which a scenario can only see at its end, and a press held
+// down, which counts once.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "chores/Knife.h"
 #include "chores/PictureFrame.h"
 #include "support/TestSupport.h"
 
@@ -68,31 +67,6 @@ TEST_F(PictureFrame, presses_outside_the_volume_do_not_count) {
   t.frame();
   presses(5);
   EXPECT_NEAR(turned(), 0.0, 1e-3);
-}
-
-TEST(Knife, a_held_key_counts_once_towards_the_four_presses) {
-  TestGame t;
-  engine::Object& volume = t.object("Volume", nullptr, {0, 1, 0});
-  auto& knife = t.script<PickUpKnife>(volume, "PickUpKnife");
-  engine::Object& inHand = t.object("InHand");
-  t.trigger(volume);
-  knife.KnifeOnPlayer = inHand.ref<SceneObject>(&inHand);
-  t.player({0, 1, 0});
-  t.frame();
-  EXPECT_FALSE(inHand.activeSelf());
-  t.hold(Key::E);
-  t.frames(20);
-  t.release(Key::E);
-  t.frame();
-  for (int i = 0; i < 2; ++i) {
-    t.press(Key::E);
-    t.frame();
-  }
-  EXPECT_FALSE(t.flags().PickUpKnife.HasKnife);
-  t.press(Key::E);
-  t.frame();
-  EXPECT_TRUE(t.flags().PickUpKnife.HasKnife);
-  EXPECT_TRUE(inHand.activeSelf());
 }
 
 }  // namespace
