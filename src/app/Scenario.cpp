@@ -73,8 +73,22 @@ Object* player(World& w) {
 
 }  // namespace
 
+namespace {
+
+bool endsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string missingScene(const std::string& name) { return "no scene named \"" + name + "\""; }
+
+}  // namespace
+
 bool ScenarioRunner::failedLoad() const {
-  return !game_.loadError().empty() && game_.loadError() != acknowledgedLoadError_;
+  const std::string& error = game_.loadError();
+  if (error.empty()) return false;
+  for (const std::string& name : expectedLoads_)
+    if (endsWith(error, missingScene(name))) return false;
+  return true;
 }
 
 void ScenarioRunner::frame() {
@@ -199,11 +213,7 @@ std::string ScenarioRunner::check(const std::vector<std::string>& w, size_t i, b
       found = std::to_string(n) == w[i + 2] ? "" : std::to_string(n) + " times";
     else
       found = n > 0 ? "" : "never";
-    const std::string missing = "no scene named \"" + w[i + 1] + "\"";
-    const std::string& error = game_.loadError();
-    if (found.empty() && error.size() >= missing.size() &&
-        error.compare(error.size() - missing.size(), missing.size(), missing) == 0)
-      acknowledgedLoadError_ = error;
+    if (found.empty()) expectedLoads_.insert(w[i + 1]);
     return found;
   }
   if (what == "sound" && need(3)) {

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,13 +46,14 @@ class ScenarioRunner {
   // Returns "" when the expectation holds, else what was found.
   std::string check(const std::vector<std::string>& w, size_t from, bool& known);
   void frame();
-  // A load failed and no `expect load` has accepted it.
+  // A load failed, and not for want of a file of a scene an `expect load` has accepted.
   bool failedLoad() const;
 
   engine::Game& game_;
   double dt_ = 1.0 / 60.0;
   std::vector<int> releaseAfter_;
-  std::string acknowledgedLoadError_;
+  // Scenes whose load a passed `expect load` has accepted, built or not.
+  std::set<std::string> expectedLoads_;
 };
 
 }  // namespace dh::app
