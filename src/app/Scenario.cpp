@@ -141,6 +141,24 @@ Object* player(World& w) {
 
 }  // namespace
 
+namespace {
+
+bool endsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+std::string missingScene(const std::string& name) { return "no scene named \"" + name + "\""; }
+
+}  // namespace
+
+bool ScenarioRunner::failedLoad() const {
+  const std::string& error = game_.loadError();
+  if (error.empty()) return false;
+  for (const std::string& name : expectedLoads_)
+    if (endsWith(error, missingScene(name))) return false;
+  return true;
+}
+
 void ScenarioRunner::frame() {
   game_.step(dt_);
   for (int k : releaseAfter_) game_.inputState().release(static_cast<Key>(k));
@@ -272,6 +290,19 @@ std::string ScenarioRunner::check(const std::vector<std::string>& w, size_t i, b
     std::string found = game_.quitRequested() ? "true" : "false";
     return found == w[i + 1] ? "" : found;
   }
+  if (what == "load" && need(2)) {
+    // Load requests by scene name. A request for a scene that has no file in the data folder
+    // fails to load; this expectation accepts that, so a story can be checked up to the edge
+    // of the scenes that exist.
+    int n = countEvents("load-request", "name", w[i + 1]);
+    std::string found;
+    if (need(3))
+      found = std::to_string(n) == w[i + 2] ? "" : std::to_string(n) + " times";
+    else
+      found = n > 0 ? "" : "never";
+    if (found.empty()) expectedLoads_.insert(w[i + 1]);
+    return found;
+  }
   if (what == "sound" && need(3)) {
     int n = countEvents("sound", "object", w[i + 1], "call", w[i + 2]);
     if (need(4)) return std::to_string(n) == w[i + 3] ? "" : std::to_string(n) + " times";
@@ -300,11 +331,14 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
         printableText(name + ":" + std::to_string(lineNo) + ": " + line + ": " + msg)};
   };
   while (std::getline(in, line)) {
-    if (!game_.loadError().empty()) return failAt("a scene failed to load: " + game_.loadError());
     ++lineNo;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::string err;
     auto w = splitWords(line, &err);
+    // A load expectation may acknowledge a scene this data folder does not have yet.
+    const bool expectsLoad =
+        w.size() >= 3 && (w[0] == "expect" || w[0] == "until") && w[1] == "load";
+    if (failedLoad() && !expectsLoad) return failAt("a scene failed to load: " + game_.loadError());
     if (!err.empty()) return failAt(err);
     if (w.empty() || w[0][0] == '#') continue;
     const std::string& cmd = w[0];
@@ -390,7 +424,7 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
         std::string found = check(cond, 0, known);
         if (!known) return failAt("unknown expectation");
         for (long waited = 0; !found.empty() && waited < limit && !game_.quitRequested() &&
-                              game_.loadError().empty();
+                              !failedLoad();
              ++waited) {
           frame();
           found = check(cond, 0, known);
@@ -405,7 +439,7 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
       return failAt(e.what());
     }
   }
-  if (!game_.loadError().empty()) return failAt("a scene failed to load: " + game_.loadError());
+  if (failedLoad()) return failAt("a scene failed to load: " + game_.loadError());
   return {};
 }
 

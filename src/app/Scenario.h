@@ -14,6 +14,7 @@
 //   expect audiopause true|false | expect timescale N | expect exists PATH true|false
 //   expect tagged TAG COUNT (active objects with the tag)
 //   expect camera PATH exposure|motionBlur|ambientOcclusion VALUE   (the Camera's post-processing)
+//   expect load NAME [COUNT]  (load requests of NAME; a NAME with no scene file may fail to load)
 //   expect position PATH X Y Z TOLERANCE ("-" skips an axis) | expect yaw PATH DEGREES TOLERANCE
 //   until EXPECTATION within SECONDS   (runs frames until it holds; SECONDS as for seconds)
 //
@@ -22,6 +23,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,10 +57,14 @@ class ScenarioRunner {
   // Returns "" when the expectation holds, else what was found.
   std::string check(const std::vector<std::string>& w, size_t from, bool& known);
   void frame();
+  // A load failed, and not for want of a file of a scene an `expect load` has accepted.
+  bool failedLoad() const;
 
   engine::Game& game_;
   double dt_ = 1.0 / 60.0;
   std::vector<int> releaseAfter_;
+  // Scenes whose load a passed `expect load` has accepted, built or not.
+  std::set<std::string> expectedLoads_;
 };
 
 }  // namespace dh::app

@@ -14,18 +14,23 @@
 #include "flow/ReturnRows.h"
 // ---- includes: dialogue ----
 #include "dialogue/ColliderTable.h"
+#include "dialogue/ColliderTable2.h"
 #include "dialogue/ColliderTable3.h"
 #include "dialogue/ColliderTable4.h"
 #include "dialogue/ColliderTableMIDnight3.h"
 // ---- includes: chores ----
 #include "chores/BedFlagOwners.h"
 #include "chores/BedRows.h"
-#include "chores/ToiletRows.h"
+#include "chores/Boxes.h"
 #include "chores/Broom.h"
 #include "chores/KeyInTheOpen.h"
+#include "chores/Knife.h"
+#include "chores/PictureFrame.h"
+#include "chores/ToiletRows.h"
 // ---- includes: doors ----
 #include "doors/Doors.h"
 // ---- includes: pursuer ----
+#include "pursuer/DruboWalkForward.h"
 #include "pursuer/Scares.h"
 // ---- includes: settings ----
 #include "settings/Consent.h"
@@ -70,6 +75,7 @@ void registerScripts(ScriptRegistry& r) {
   r.add<ColliderTable3>("ColliderTable3");
   r.add<ColliderTable4>("ColliderTable4");
   r.add<ColliderTableMIDnight3>("ColliderTableMIDnight3");
+  r.add<ColliderTable2>("ColliderTable2");
   // ---- chores ----
   r.add<Bed>("Bed");
   r.add<Bed2>("Bed2");
@@ -85,6 +91,10 @@ void registerScripts(ScriptRegistry& r) {
   r.add<BroomPickUpManager>("BroomPickUpManager");
   r.add<YouCanClean>("YouCanClean");
   r.add<PickUpKEy2>("PickUpKEy2");
+  r.add<BoxTaskManager>("BoxTaskManager");
+  r.add<putBoxDownManager>("putBoxDownManager");
+  r.add<pictureFraim>("pictureFraim");
+  r.add<PickUpKnife>("PickUpKnife");
   // ---- doors ----
   r.add<doors::CheckIfCloseDoorCollider1>("CheckIfCloseDoorCollider1");
   r.add<doors::CheckIfCloseDoorCollider2>("CheckIfCloseDoorCollider2");
@@ -132,6 +142,7 @@ void registerScripts(ScriptRegistry& r) {
   r.add<gilich>("gilich");
   r.add<JumpScare>("JumpScare");
   r.add<GoParty>("GoParty");
+  r.add<DruboWalkForward>("DruboWalkForward");
   // ---- settings ----
   r.add<GdprScript>("GdprScript");
   r.add<IntensityValue>("IntensityValue");
