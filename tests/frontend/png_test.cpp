@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/Png.h"
+#include "frontend/render/Png.h"
 
 namespace dh::frontend {
 namespace {

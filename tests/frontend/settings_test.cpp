@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "frontend/FrontendSettings.h"
+#include "frontend/ui/FrontendSettings.h"
 
 namespace dh::frontend {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Builtins.h"
-#include "frontend/UiLayout.h"
+#include "frontend/ui/UiLayout.h"
 #include "support/TestSupport.h"
 
 namespace dh::frontend {

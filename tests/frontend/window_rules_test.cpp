@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Builtins.h"
-#include "frontend/UiLayout.h"
-#include "frontend/WindowRules.h"
+#include "frontend/ui/UiLayout.h"
+#include "frontend/window/WindowRules.h"
 #include "support/TestSupport.h"
 
 namespace dh::frontend {

@@ -12,7 +12,7 @@
 #include "core/ScriptRegistry.h"
 #include "engine/Builtins.h"
 #include "engine/Game.h"
-#include "frontend/Window.h"
+#include "frontend/window/Window.h"
 #include "game/registerScripts.h"
 
 using namespace dh;
