@@ -258,4 +258,25 @@ struct SliderComponent final : UiElement, Slider {
   std::vector<std::function<void(float)>> listeners_;
 };
 
+// ---- roles ----
+
+// What the window must know of an object, said by the scene rather than by the object's name or
+// scripts. A role has no fields.
+
+// While an object with this role is active, leaving the window pauses the game.
+struct PauseScreenRole final : Component {
+  const char* typeName() const override { return "PauseScreen"; }
+};
+
+// Every text at or below this object is a subtitle line and gets a backing box.
+struct SubtitleRole final : Component {
+  const char* typeName() const override { return "Subtitle"; }
+};
+
+// Where the on-screen touch controls belong: they show while this object is active, and what
+// the scene keeps below it is not drawn as UI.
+struct TouchControlsRole final : Component {
+  const char* typeName() const override { return "TouchControls"; }
+};
+
 }  // namespace dh::engine

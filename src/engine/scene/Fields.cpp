@@ -50,6 +50,9 @@ const std::vector<BuiltinType>& builtins() {
       {"Button", [] { return std::make_unique<Button>(); }},
       {"Toggle", [] { return std::make_unique<ToggleComponent>(); }},
       {"Slider", [] { return std::make_unique<SliderComponent>(); }},
+      {"PauseScreen", [] { return std::make_unique<PauseScreenRole>(); }},
+      {"Subtitle", [] { return std::make_unique<SubtitleRole>(); }},
+      {"TouchControls", [] { return std::make_unique<TouchControlsRole>(); }},
   };
   return types;
 }

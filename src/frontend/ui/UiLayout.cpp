@@ -28,8 +28,8 @@ struct Walker {
     if (!o.activeSelf()) return;
     // The on-screen controls are drawn by the touch layer; what the scene keeps under their
     // object only marks where they belong and when they show.
-    if (o.name() == kTouchCanvasName) return;
-    const bool subtitleGroup = underSubtitle || o.name() == "Subtitle";
+    if (o.component<TouchControlsRole>()) return;
+    const bool subtitleGroup = underSubtitle || o.component<SubtitleRole>();
     UiBox own = parentBox;
     bool placed = false;
     for (const auto& c : o.components()) {

@@ -20,9 +20,6 @@ struct UiRect;
 
 namespace dh::frontend {
 
-// The scene object whose activity shows or hides the on-screen touch controls.
-inline constexpr const char* kTouchCanvasName = "ControllerCanvas";
-
 inline constexpr float kCanvasWidth = 1280.0f, kCanvasHeight = 720.0f;
 
 struct UiBox {
@@ -38,7 +35,8 @@ struct UiNode {
   engine::UiElement* element = nullptr;
   UiKind kind = UiKind::Panel;
   UiBox box;
-  // A subtitle line: a text with a backing box, or any text below an object named "Subtitle".
+  // A subtitle line: a text with a backing box, or any text at or below an object with the
+  // Subtitle role.
   bool subtitle = false;
   bool interactive() const {
     return kind == UiKind::Button || kind == UiKind::Toggle || kind == UiKind::Slider;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/Builtins.h"
-#include "engine/ads/OfflineAds.h"
+#include "engine/ads/AdDisplay.h"
 #include "frontend/input/TouchControls.h"
 #include "frontend/render/Renderer.h"
 #include "frontend/ui/FrontendSettings.h"
@@ -193,7 +193,7 @@ void drawOptions(Renderer& r, const OptionsMenu& menu) {
   }
 }
 
-void AdOverlay::update(const OfflineAds* ads, double now, float w, float h) {
+void AdOverlay::update(const AdDisplay* ads, double now, float w, float h) {
   now_ = now;
   scale_ = canvasScale(w, h);
   cardW_ = 620 * scale_;

@@ -5,7 +5,7 @@
 #include "core/Math.h"
 
 namespace dh::engine {
-class OfflineAds;
+class AdDisplay;
 }
 
 namespace dh::frontend {
@@ -24,14 +24,14 @@ void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
 void drawTouchControls(Renderer& r, const TouchControls& touch);
 void drawOptions(Renderer& r, const OptionsMenu& menu);
 
-// The offline advert service's house banner and a short card for each interstitial. Neither
+// The advert service's house banner and a short card for each interstitial. Neither
 // stops the game; a press on the card closes it early and is the card's alone.
 class AdOverlay {
  public:
   // How long an interstitial card stays up, in real seconds.
   static constexpr double kCardSeconds = 2.5;
 
-  void update(const engine::OfflineAds* ads, double realNow, float widthPx, float heightPx);
+  void update(const engine::AdDisplay* ads, double realNow, float widthPx, float heightPx);
   bool pointerDown(Vec2 p);
   void draw(Renderer& r, float widthPx, float heightPx) const;
 

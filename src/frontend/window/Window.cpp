@@ -6,7 +6,6 @@
 #include <cstdio>
 
 #include "engine/Game.h"
-#include "engine/ads/OfflineAds.h"
 #include "frontend/render/Png.h"
 #include "frontend/render/SceneView.h"
 #include "frontend/render/TextRaster.h"
@@ -160,7 +159,6 @@ int runWindow(Game& game, const WindowOptions& options) {
   s.applySettings(false);
 
   s.touchSeen = options.touchControls;
-  auto* ads = dynamic_cast<OfflineAds*>(&game.ads());
   const int frames = screenshot ? std::max(1, options.frames) : options.frames;
   int exitCode = 0;
   Uint64 last = SDL_GetPerformanceCounter();
@@ -197,7 +195,8 @@ int runWindow(Game& game, const WindowOptions& options) {
 
     s.rebuildLayout();
     s.updateMouseMode();
-    s.ads.update(ads, realNow, static_cast<float>(s.drawableW), static_cast<float>(s.drawableH));
+    s.ads.update(game.adDisplay(), realNow, static_cast<float>(s.drawableW),
+                 static_cast<float>(s.drawableH));
     const QualitySettings quality = QualitySettings::forLevel(game.qualityLevel());
     const SceneView view = buildSceneView(
         game.world(), static_cast<float>(s.drawableW) / s.drawableH, fovScale, quality.maxLights);

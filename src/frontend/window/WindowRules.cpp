@@ -1,5 +1,6 @@
 #include "frontend/window/WindowRules.h"
 
+#include "engine/Builtins.h"
 #include "engine/Game.h"
 #include "frontend/ui/UiLayout.h"
 
@@ -11,14 +12,14 @@ bool pausesOnFocusLoss(const Game& game) {
   if (game.clock().timeScale == 0.0f || game.audioPaused()) return false;  // paused already
   for (Object* o : game.world().allObjects()) {
     if (!o->activeInHierarchy()) continue;
-    if (o->name() == "PauseScreen" || o->script("pauseManager")) return true;
+    if (o->component<PauseScreenRole>()) return true;
   }
   return false;
 }
 
 bool touchCanvasActive(const World& world) {
   for (Object* o : world.allObjects())
-    if (o->name() == kTouchCanvasName && o->activeInHierarchy()) return true;
+    if (o->component<TouchControlsRole>() && o->activeInHierarchy()) return true;
   return false;
 }
 

@@ -11,11 +11,12 @@ namespace dh::frontend {
 
 class UiLayout;
 
-// Losing the window's focus pauses a scene that has a pause screen (an active object named
-// "PauseScreen" or an active pauseManager script) unless the game is paused already.
+// Losing the window's focus pauses a scene that has a pause screen (an active object with the
+// PauseScreen role) unless the game is paused already.
 bool pausesOnFocusLoss(const engine::Game& game);
 
-// The on-screen controls belong to the scene's "ControllerCanvas"; they show while it is active.
+// The on-screen controls belong to the object with the TouchControls role; they show while it
+// is active.
 bool touchCanvasActive(const engine::World& world);
 
 // The mouse turns the view (hidden, relative) only while someone walks with nothing on screen
