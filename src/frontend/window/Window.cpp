@@ -34,9 +34,13 @@ Session::Session(Game& g, const WindowOptions& o)
   input.setUiFocus(&focus);
 }
 
+Session::~Session() {
+  if (window) SDL_SetRelativeMouseMode(SDL_FALSE);
+}
+
 void Session::refreshSize() {
-  SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
-  SDL_GetWindowSize(window, &windowW, &windowH);
+  SDL_GL_GetDrawableSize(window.get(), &drawableW, &drawableH);
+  SDL_GetWindowSize(window.get(), &windowW, &windowH);
   drawableW = std::max(1, drawableW);
   drawableH = std::max(1, drawableH);
   windowW = std::max(1, windowW);
@@ -55,9 +59,9 @@ void Session::rebuildLayout() {
 void Session::applySettings(bool save) {
   input.setInvertLook(settings.invertLook);
   const bool fullscreen = options.screenshot.empty() && settings.fullscreen;
-  const bool isFullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+  const bool isFullscreen = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
   if (fullscreen != isFullscreen)
-    SDL_SetWindowFullscreen(window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    SDL_SetWindowFullscreen(window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   // A screenshot run goes as fast as it can: its frames are fixed steps, not wall-clock time.
   SDL_GL_SetSwapInterval(options.screenshot.empty() && settings.vsync ? 1 : 0);
   refreshSize();
@@ -71,13 +75,113 @@ void Session::applySettings(bool save) {
   }
 }
 
-int runWindow(Game& game, const WindowOptions& options) {
-  const bool screenshot = !options.screenshot.empty();
-  // A finger is a finger: no made-up mouse clicks from touches, nor touches from the mouse.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+int Session::openWindow() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  bool fullscreen = settings.fullscreen;
+  if (options.fullscreen) fullscreen = true;
+  if (options.windowed || !options.screenshot.empty()) fullscreen = false;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window.reset(SDL_CreateWindow("Drubo\u2019s Hotel", SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, options.width, options.height, flags));
+  if (!window) {
+    std::fprintf(stderr, "drubos-hotel: cannot open a window (%s); run with --headless instead.\n",
+                 SDL_GetError());
+    return kExitNoDisplay;
+  }
+  savedFullscreen = settings.fullscreen;
+  runFullscreen = settings.fullscreen = fullscreen;
+  return 0;
+}
+
+int Session::openGraphics() {
+  gl = GlContext(window.get());
+  if (!gl || epoxy_gl_version() < 33) {
+    std::fprintf(stderr, "drubos-hotel: OpenGL 3.3 is not available (%s)\n",
+                 gl ? "the driver offers less" : SDL_GetError());
+    return kExitGraphicsFailed;
+  }
+  SDL_StopTextInput();
+  refreshSize();
+  std::string error;
+  if (!renderer->init(&error)) {
+    warn("the renderer failed to start: " + error);
+    return kExitGraphicsFailed;
+  }
+  if (!renderer->openFont(kFontPath, &error)) warn(error + "; text will not show");
+  return 0;
+}
+
+void Session::openAudio() {
+  if (!options.screenshot.empty()) {
+    audio = makeSilentAudio();  // a picture needs no sound, and a test machine may have none
+    return;
+  }
+  bank = std::make_unique<SoundBank>();
+  std::string warning;
+  audio = makeOpenAlAudio(*bank, &warning);
+  if (!audio) {
+    warn(warning);
+    audio = makeSilentAudio();
+  }
+}
+
+namespace {
+
+// Events in, then the frame's input settled for the game; false once the window has closed.
+bool takeInput(Session& s, float dt) {
+  s.refreshSize();
+  s.rebuildLayout();
+  s.input.beginFrame();
+  // Arrows, the d-pad and A work the on-screen controls only while the cursor is free; the
+  // options screen, when up, keeps them from the scene's menu behind it.
+  s.input.setUiNavigation(!s.relativeMouse && !s.menu.isOpen());
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) s.handle(e);
+  if (s.closed) return false;
+  s.input.setUiNavigation(!s.relativeMouse && !s.menu.isOpen());
+  s.input.setTouchControlsShown(s.touchControlsShown());
+  s.input.endFrame(dt);
+  return true;
+}
+
+// Sound, then the picture: the scene, its UI, the touch controls, the adverts, the options.
+void present(Session& s, double realNow) {
+  Game& game = s.game;
+  s.audio->update(planVoices(game.world(), s.settings, game.audioPaused()),
+                  listenerPose(game.world()));
+  s.rebuildLayout();
+  s.updateMouseMode();
+  const auto w = static_cast<float>(s.drawableW), h = static_cast<float>(s.drawableH);
+  s.ads.update(game.adDisplay(), realNow, w, h);
+  const float fovScale = s.settings.fieldOfView / kDefaultFieldOfView;
+  const QualitySettings quality = QualitySettings::forLevel(game.qualityLevel());
+  const SceneView view = buildSceneView(game.world(), w / h, fovScale, quality.maxLights);
+  s.renderer->beginFrame(s.drawableW, s.drawableH);
+  s.renderer->drawScene(view, quality);
+  drawSceneUi(*s.renderer, s.layout, s.pointer, s.settings, &s.focus);
+  if (s.touchControlsShown()) drawTouchControls(*s.renderer, s.touch);
+  s.ads.draw(*s.renderer, w, h);
+  drawOptions(*s.renderer, s.menu);
+  s.renderer->endFrame();
+}
+
+int saveScreenshot(Session& s) {
+  int w = 0, h = 0;
+  const std::vector<uint8_t> pixels = s.renderer->readPixels(w, h);
+  std::string error;
+  if (writePng(s.options.screenshot, w, h, 3, pixels.data(), &error)) return 0;
+  warn("screenshot not saved: " + error);
+  return kExitScreenshotFailed;
+}
+
+// SDL started, on a display someone can see; 0, or the exit code with the reason said.
+int checkDisplay(const SdlLibrary& sdl, bool screenshot) {
+  if (!sdl.ok()) {
     std::fprintf(stderr,
                  "drubos-hotel: cannot open a window (%s).\n"
                  "Without a display, run with --headless (e.g. --headless --scenario FILE).\n",
@@ -92,152 +196,68 @@ int runWindow(Game& game, const WindowOptions& options) {
     std::fprintf(stderr,
                  "drubos-hotel: there is no display to open a window on.\n"
                  "Without a display, run with --headless (e.g. --headless --scenario FILE).\n");
-    SDL_Quit();
     return kExitNoDisplay;
   }
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     warn("no gamepad support: " + std::string(SDL_GetError()));
+  return 0;
+}
 
-  Session s(game, options);
-  std::string warning;
-  s.settings = loadSettings(s.settingsPath, &warning);
-  if (!warning.empty()) warn(warning);
+}  // namespace
 
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  bool fullscreen = s.settings.fullscreen;
-  if (options.fullscreen) fullscreen = true;
-  if (options.windowed || screenshot) fullscreen = false;
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  s.window = SDL_CreateWindow("Drubo\u2019s Hotel", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              options.width, options.height, flags);
-  if (!s.window) {
-    std::fprintf(stderr, "drubos-hotel: cannot open a window (%s); run with --headless instead.\n",
-                 SDL_GetError());
-    SDL_Quit();
-    return kExitNoDisplay;
-  }
-  s.gl = SDL_GL_CreateContext(s.window);
-  if (!s.gl || epoxy_gl_version() < 33) {
-    std::fprintf(stderr, "drubos-hotel: OpenGL 3.3 is not available (%s)\n",
-                 s.gl ? "the driver offers less" : SDL_GetError());
-    if (s.gl) SDL_GL_DeleteContext(s.gl);
-    SDL_DestroyWindow(s.window);
-    SDL_Quit();
-    return kExitGraphicsFailed;
-  }
-  s.savedFullscreen = s.settings.fullscreen;
-  s.runFullscreen = s.settings.fullscreen = fullscreen;
-  SDL_StopTextInput();
-  s.refreshSize();
-
-  std::string error;
-  if (!s.renderer->init(&error)) {
-    warn("the renderer failed to start: " + error);
-    s.renderer.reset();
-    SDL_GL_DeleteContext(s.gl);
-    SDL_DestroyWindow(s.window);
-    SDL_Quit();
-    return kExitGraphicsFailed;
-  }
-  if (!s.renderer->openFont(kFontPath, &error)) warn(error + "; text will not show");
-
-  if (screenshot) {
-    s.audio = makeSilentAudio();  // a picture needs no sound, and a test machine may have none
-  } else {
-    s.bank = std::make_unique<SoundBank>();
-    s.audio = makeOpenAlAudio(*s.bank, &warning);
-    if (!s.audio) {
-      warn(warning);
-      s.audio = makeSilentAudio();
-    }
-  }
-  s.applySettings(false);
-
-  s.touchSeen = options.touchControls;
+int Session::run() {
+  const bool screenshot = !options.screenshot.empty();
   const int frames = screenshot ? std::max(1, options.frames) : options.frames;
-  int exitCode = 0;
+  touchSeen = options.touchControls;
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
   double realNow = 0.0;
-  FrontendSettings applied = s.settings;
+  FrontendSettings applied = settings;
 
-  for (int frame = 0; !s.closed; ++frame) {
+  for (int frame = 0; !closed; ++frame) {
     const Uint64 now = SDL_GetPerformanceCounter();
     double dt = screenshot ? kFixedStep : std::min(kLongestFrame, (now - last) / ticks);
     if (dt <= 0) dt = 1e-4;
     last = now;
     realNow += dt;
 
-    s.refreshSize();
-    s.rebuildLayout();
-    s.input.beginFrame();
-    // Arrows, the d-pad and A work the on-screen controls only while the cursor is free; the
-    // options screen, when up, keeps them from the scene's menu behind it.
-    s.input.setUiNavigation(!s.relativeMouse && !s.menu.isOpen());
-    SDL_Event e;
-    while (SDL_PollEvent(&e)) s.handle(e);
-    if (s.closed) break;
-    s.input.setUiNavigation(!s.relativeMouse && !s.menu.isOpen());
-    s.input.setTouchControlsShown(s.touchControlsShown());
-    s.input.endFrame(static_cast<float>(dt));
-
+    if (!takeInput(*this, static_cast<float>(dt))) break;
     game.step(dt);
     if (game.quitRequested()) break;
-
-    const float fovScale = s.settings.fieldOfView / kDefaultFieldOfView;
-    s.audio->update(planVoices(game.world(), s.settings, game.audioPaused()),
-                    listenerPose(game.world()));
-
-    s.rebuildLayout();
-    s.updateMouseMode();
-    s.ads.update(game.adDisplay(), realNow, static_cast<float>(s.drawableW),
-                 static_cast<float>(s.drawableH));
-    const QualitySettings quality = QualitySettings::forLevel(game.qualityLevel());
-    const SceneView view = buildSceneView(
-        game.world(), static_cast<float>(s.drawableW) / s.drawableH, fovScale, quality.maxLights);
-    s.renderer->beginFrame(s.drawableW, s.drawableH);
-    s.renderer->drawScene(view, quality);
-    drawSceneUi(*s.renderer, s.layout, s.pointer, s.settings, &s.focus);
-    if (s.touchControlsShown()) drawTouchControls(*s.renderer, s.touch);
-    s.ads.draw(*s.renderer, static_cast<float>(s.drawableW), static_cast<float>(s.drawableH));
-    drawOptions(*s.renderer, s.menu);
-    s.renderer->endFrame();
-
-    if (screenshot && frame + 1 >= frames) {
-      int w = 0, h = 0;
-      const std::vector<uint8_t> pixels = s.renderer->readPixels(w, h);
-      if (!writePng(options.screenshot, w, h, 3, pixels.data(), &error)) {
-        warn("screenshot not saved: " + error);
-        exitCode = kExitScreenshotFailed;
-      }
-      break;
-    }
-    SDL_GL_SwapWindow(s.window);
-    if (s.menu.takeChanged() || !(applied == s.settings)) {
-      s.applySettings(true);
-      applied = s.settings;
+    present(*this, realNow);
+    if (screenshot && frame + 1 >= frames) return saveScreenshot(*this);
+    SDL_GL_SwapWindow(window.get());
+    if (menu.takeChanged() || !(applied == settings)) {
+      applySettings(true);
+      applied = settings;
     }
     if (frames > 0 && frame + 1 >= frames) break;
     // Without vsync, leave the processor some rest rather than drawing thousands of frames.
-    if (!s.settings.vsync && !screenshot) {
+    if (!settings.vsync && !screenshot) {
       const double spent = (SDL_GetPerformanceCounter() - now) / ticks;
       if (spent < 1.0 / 250) SDL_Delay(static_cast<Uint32>((1.0 / 250 - spent) * 1000));
     }
   }
+  return 0;
+}
 
-  s.audio.reset();
-  SDL_SetRelativeMouseMode(SDL_FALSE);
-  for (auto& [id, pad] : s.pads) SDL_GameControllerClose(pad);
-  s.renderer.reset();
-  SDL_GL_DeleteContext(s.gl);
-  SDL_DestroyWindow(s.window);
-  SDL_Quit();
-  return exitCode;
+int runWindow(Game& game, const WindowOptions& options) {
+  // A finger is a finger: no made-up mouse clicks from touches, nor touches from the mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  const SdlLibrary sdl;  // outlives the session, which closes everything it opened
+  if (const int code = checkDisplay(sdl, !options.screenshot.empty())) return code;
+
+  Session s(game, options);
+  std::string warning;
+  s.settings = loadSettings(s.settingsPath, &warning);
+  if (!warning.empty()) warn(warning);
+  if (const int code = s.openWindow()) return code;
+  if (const int code = s.openGraphics()) return code;
+  s.openAudio();
+  s.applySettings(false);
+  return s.run();
 }
 
 }  // namespace dh::frontend

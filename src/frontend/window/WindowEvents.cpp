@@ -129,114 +129,32 @@ void Session::handle(const SDL_Event& e) {
     case SDL_QUIT:
       closed = true;
       break;
-
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-        focused = false;
-        // Leaving the window mid-walk must not leave him walking into a wall, and a scene with
-        // a pause screen pauses just as if Escape had been pressed.
-        input.focusLost(scenePausable());
-        updateMouseMode();
-      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-        focused = true;
-      } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        refreshSize();
-      }
+      handleWindowEvent(e.window);
       break;
-
     case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      const bool down = e.type == SDL_KEYDOWN;
-      const SDL_Scancode code = e.key.keysym.scancode;
-      if (down && !e.key.repeat) {
-        const bool altEnter = code == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT);
-        if (code == SDL_SCANCODE_F11 || altEnter) {
-          settings.fullscreen = !settings.fullscreen;
-          applySettings(true);
-          break;
-        }
-        if (code == SDL_SCANCODE_F10 || (menu.isOpen() && code == SDL_SCANCODE_ESCAPE)) {
-          menu.setOpen(!menu.isOpen());
-          // Keys held when the screen opened would otherwise stay down behind it.
-          if (menu.isOpen()) input.focusLost(false);
-          break;
-        }
-      }
-      // While the options screen is up the game hears no new presses; releases still count.
-      if (down && menu.isOpen()) break;
-      input.key(physical(code), static_cast<int>(code), down, e.key.repeat != 0);
+    case SDL_KEYUP:
+      handleKey(e.key);
       break;
-    }
-
     case SDL_MOUSEMOTION:
-      // Fingers are handled as fingers; SDL's copies of them as mouse events are ignored.
-      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-      if (relativeMouse) {
-        input.mouseMotion(static_cast<float>(e.motion.xrel), static_cast<float>(e.motion.yrel));
-      } else {
-        const Vec2 p = toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
-        menu.pointerMove(UiPointer::kMouse, p);
-        input.pointerMove(UiPointer::kMouse, p, false);
-      }
+      handleMouseMotion(e.motion);
       break;
-
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID) break;
-      const Vec2 p = toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
-      const long id = UiPointer::kMouse - e.button.button;  // each mouse button on its own
-      if (e.type == SDL_MOUSEBUTTONDOWN) {
-        if (menu.pointerDown(id, p) || ads.pointerDown(p)) break;
-        input.pointerDown(e.button.button == SDL_BUTTON_LEFT ? UiPointer::kMouse : id, p, false);
-      } else {
-        if (menu.pointerUp(id, p)) break;
-        input.pointerUp(e.button.button == SDL_BUTTON_LEFT ? UiPointer::kMouse : id, p, false);
-      }
+    case SDL_MOUSEBUTTONUP:
+      handleMouseButton(e.button);
       break;
-    }
-
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      touchSeen = true;
-      const Vec2 p{e.tfinger.x * drawableW, e.tfinger.y * drawableH};
-      // Finger ids are only unique per touch device.
-      const long id = static_cast<long>(e.tfinger.fingerId & 0xffffff) + 1 +
-                      (static_cast<long>(e.tfinger.touchId & 0xff) << 24);
-      input.setTouchControlsShown(touchControlsShown());
-      if (e.type == SDL_FINGERDOWN) {
-        if (menu.pointerDown(id, p) || ads.pointerDown(p)) break;
-        input.pointerDown(id, p, true);
-      } else if (e.type == SDL_FINGERMOTION) {
-        menu.pointerMove(id, p);
-        input.pointerMove(id, p, true);
-      } else {
-        if (menu.pointerUp(id, p)) break;
-        input.pointerUp(id, p, true);
-      }
+    case SDL_FINGERUP:
+      handleFinger(e.tfinger);
       break;
-    }
-
     case SDL_CONTROLLERDEVICEADDED:
-      if (SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which))
-        pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
-      break;
     case SDL_CONTROLLERDEVICEREMOVED:
-      if (auto it = pads.find(e.cdevice.which); it != pads.end()) {
-        SDL_GameControllerClose(it->second);
-        pads.erase(it);
-        input.padRemoved();
-      }
+      handlePadDevice(e.cdevice);
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (menu.isOpen() && e.type == SDL_CONTROLLERBUTTONDOWN) {
-        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B ||
-            e.cbutton.button == SDL_CONTROLLER_BUTTON_START)
-          menu.setOpen(false);
-        break;
-      }
-      input.padButton(padButton(e.cbutton.button), e.type == SDL_CONTROLLERBUTTONDOWN);
+      handlePadButton(e.cbutton);
       break;
     case SDL_CONTROLLERAXISMOTION: {
       PadAxis a;
@@ -247,6 +165,109 @@ void Session::handle(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+void Session::handleWindowEvent(const SDL_WindowEvent& e) {
+  if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+    focused = false;
+    // Leaving the window mid-walk must not leave him walking into a wall, and a scene with a
+    // pause screen pauses just as if Escape had been pressed.
+    input.focusLost(scenePausable());
+    updateMouseMode();
+  } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+    focused = true;
+  } else if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    refreshSize();
+  }
+}
+
+void Session::handleKey(const SDL_KeyboardEvent& e) {
+  const bool down = e.type == SDL_KEYDOWN;
+  const SDL_Scancode code = e.keysym.scancode;
+  if (down && !e.repeat) {
+    const bool altEnter = code == SDL_SCANCODE_RETURN && (e.keysym.mod & KMOD_ALT);
+    if (code == SDL_SCANCODE_F11 || altEnter) {
+      settings.fullscreen = !settings.fullscreen;
+      applySettings(true);
+      return;
+    }
+    if (code == SDL_SCANCODE_F10 || (menu.isOpen() && code == SDL_SCANCODE_ESCAPE)) {
+      menu.setOpen(!menu.isOpen());
+      // Keys held when the screen opened would otherwise stay down behind it.
+      if (menu.isOpen()) input.focusLost(false);
+      return;
+    }
+  }
+  // While the options screen is up the game hears no new presses; releases still count.
+  if (down && menu.isOpen()) return;
+  input.key(physical(code), static_cast<int>(code), down, e.repeat != 0);
+}
+
+void Session::handleMouseMotion(const SDL_MouseMotionEvent& e) {
+  // Fingers are handled as fingers; SDL's copies of them as mouse events are ignored.
+  if (e.which == SDL_TOUCH_MOUSEID) return;
+  if (relativeMouse) {
+    input.mouseMotion(static_cast<float>(e.xrel), static_cast<float>(e.yrel));
+    return;
+  }
+  const Vec2 p = toPixels(static_cast<float>(e.x), static_cast<float>(e.y));
+  menu.pointerMove(UiPointer::kMouse, p);
+  input.pointerMove(UiPointer::kMouse, p, false);
+}
+
+void Session::handleMouseButton(const SDL_MouseButtonEvent& e) {
+  if (e.which == SDL_TOUCH_MOUSEID) return;
+  const Vec2 p = toPixels(static_cast<float>(e.x), static_cast<float>(e.y));
+  const long id = UiPointer::kMouse - e.button;  // each mouse button on its own
+  const long inputId = e.button == SDL_BUTTON_LEFT ? UiPointer::kMouse : id;
+  if (e.type == SDL_MOUSEBUTTONDOWN) {
+    if (menu.pointerDown(id, p) || ads.pointerDown(p)) return;
+    input.pointerDown(inputId, p, false);
+  } else {
+    if (menu.pointerUp(id, p)) return;
+    input.pointerUp(inputId, p, false);
+  }
+}
+
+void Session::handleFinger(const SDL_TouchFingerEvent& e) {
+  touchSeen = true;
+  const Vec2 p{e.x * drawableW, e.y * drawableH};
+  // Finger ids are only unique per touch device.
+  const long id =
+      static_cast<long>(e.fingerId & 0xffffff) + 1 + (static_cast<long>(e.touchId & 0xff) << 24);
+  input.setTouchControlsShown(touchControlsShown());
+  if (e.type == SDL_FINGERDOWN) {
+    if (menu.pointerDown(id, p) || ads.pointerDown(p)) return;
+    input.pointerDown(id, p, true);
+  } else if (e.type == SDL_FINGERMOTION) {
+    menu.pointerMove(id, p);
+    input.pointerMove(id, p, true);
+  } else {
+    if (menu.pointerUp(id, p)) return;
+    input.pointerUp(id, p, true);
+  }
+}
+
+void Session::handlePadDevice(const SDL_ControllerDeviceEvent& e) {
+  if (e.type == SDL_CONTROLLERDEVICEADDED) {
+    // `which` is a device index when a pad arrives and its instance id when it leaves.
+    if (PadHandle c{SDL_GameControllerOpen(e.which)}) {
+      const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c.get()));
+      pads[id] = std::move(c);
+    }
+  } else if (pads.erase(e.which) > 0) {
+    input.padRemoved();
+  }
+}
+
+void Session::handlePadButton(const SDL_ControllerButtonEvent& e) {
+  const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+  if (menu.isOpen() && down) {
+    if (e.button == SDL_CONTROLLER_BUTTON_B || e.button == SDL_CONTROLLER_BUTTON_START)
+      menu.setOpen(false);
+    return;
+  }
+  input.padButton(padButton(e.button), down);
 }
 
 }  // namespace dh::frontend

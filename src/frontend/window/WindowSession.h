@@ -17,6 +17,7 @@
 #include "frontend/ui/UiFocus.h"
 #include "frontend/ui/UiLayout.h"
 #include "frontend/ui/UiPointer.h"
+#include "frontend/window/SdlHandles.h"
 #include "frontend/window/UiDraw.h"
 #include "frontend/window/Window.h"
 
@@ -28,6 +29,9 @@ namespace dh::frontend {
 
 struct Session {
   Session(engine::Game& g, const WindowOptions& o);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
 
   engine::Game& game;
   const WindowOptions& options;
@@ -37,11 +41,11 @@ struct Session {
   // The command line may choose the window mode for one run; the file keeps the player's own.
   bool savedFullscreen = false, runFullscreen = false;
 
-  SDL_Window* window = nullptr;
-  SDL_GLContext gl = nullptr;
-  std::map<SDL_JoystickID, SDL_GameController*> pads;
-
-  // Owned apart so its GL objects can go while the context still exists.
+  // Held in the order they go in reverse: the sound first, then the renderer's GL objects while
+  // the context still exists, the gamepads, the context, and the window last.
+  WindowHandle window;
+  GlContext gl;
+  std::map<SDL_JoystickID, PadHandle> pads;
   std::unique_ptr<Renderer> renderer = std::make_unique<Renderer>();
   std::unique_ptr<SoundBank> bank;
   std::unique_ptr<AudioBackend> audio;
@@ -66,9 +70,23 @@ struct Session {
     return {x * drawableW / static_cast<float>(windowW),
             y * drawableH / static_cast<float>(windowH)};
   }
+  // Opening, in this order; each says on the console why it failed and gives the exit code.
+  int openWindow();
+  int openGraphics();
+  void openAudio();
+  // The frames, until the game quits, the window closes or the frames asked for are done.
+  int run();
+
   void refreshSize();
   void rebuildLayout();
   void handle(const SDL_Event& e);
+  void handleWindowEvent(const SDL_WindowEvent& e);
+  void handleKey(const SDL_KeyboardEvent& e);
+  void handleMouseMotion(const SDL_MouseMotionEvent& e);
+  void handleMouseButton(const SDL_MouseButtonEvent& e);
+  void handleFinger(const SDL_TouchFingerEvent& e);
+  void handlePadDevice(const SDL_ControllerDeviceEvent& e);
+  void handlePadButton(const SDL_ControllerButtonEvent& e);
   void applySettings(bool save);
   void updateMouseMode();
   bool touchControlsShown() const;
