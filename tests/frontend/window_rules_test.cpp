@@ -2,6 +2,8 @@
 // mouse looks around and when the cursor is free, and when the touch controls belong on screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Builtins.h"
 #include "frontend/ui/UiLayout.h"
 #include "frontend/window/WindowRules.h"
@@ -76,6 +78,44 @@ TEST_F(WindowRules, the_touch_controls_follow_their_canvas) {
   holder.setActive(false);
   EXPECT_FALSE(touchCanvasActive(tg.world()));
 }
+
+// The window reads the scene data's roles, so each scene must carry them where the story needs:
+// a night pauses on leaving the window, shows the touch controls and boxes its subtitles; the
+// logo and the menu pause nothing.
+struct SceneRoles {
+  const char* scene;
+  bool pauseScreen;
+};
+
+class ShippedScenes : public ::testing::TestWithParam<SceneRoles> {};
+
+TEST_P(ShippedScenes, carry_the_roles_the_window_reads) {
+  test::TestGame tg;
+  tg.useData(DH_TEST_DATA "/../../data");
+  tg.load(GetParam().scene);
+  tg.frame();
+  EXPECT_EQ(pausesOnFocusLoss(tg.game()), GetParam().pauseScreen);
+  EXPECT_EQ(touchCanvasActive(tg.world()), GetParam().pauseScreen);
+  if (!GetParam().pauseScreen) return;
+  // The speaker's name has no box of its own: it is a subtitle line by the group's role.
+  engine::Object* group = tg.world().find("HUD/Subtitle/DruboTextGB");
+  engine::Object* name = tg.world().find("HUD/Subtitle/DruboTextGB/DruboName");
+  ASSERT_TRUE(group && name);
+  group->parent()->setActive(true);
+  group->setActive(true);
+  const UiLayout layout = UiLayout::build(tg.world(), 1280, 720);
+  const auto line = std::find_if(layout.nodes().begin(), layout.nodes().end(),
+                                 [&](const UiNode& n) { return n.object == name; });
+  ASSERT_NE(line, layout.nodes().end());
+  EXPECT_TRUE(line->subtitle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ShippedScenes,
+                         ::testing::Values(SceneRoles{"Logo", false}, SceneRoles{"MainMenu", false},
+                                           SceneRoles{"FirstNight", true},
+                                           SceneRoles{"SecondNight", true},
+                                           SceneRoles{"FifthNight", true}),
+                         [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
 }  // namespace dh::frontend
