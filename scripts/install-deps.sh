@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
-  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libepoxy-dev libopenal-dev
+  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libepoxy-dev libopenal-dev libpng-dev
   libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri

@@ -15,7 +15,7 @@
 #include "engine/scene/SceneLibrary.h"
 #include "game/registerScripts.h"
 #ifdef DH_HAVE_FRONTEND
-#include "frontend/Window.h"
+#include "frontend/window/Window.h"
 #endif
 
 namespace dh::app {

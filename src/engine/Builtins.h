@@ -373,6 +373,30 @@ struct SliderComponent final : UiElement, Slider {
   std::vector<std::function<void(float)>> listeners_;
 };
 
+// ---- roles ----
+
+// What the window must know of an object, said by the scene rather than by the object's name or
+// scripts. A role has no fields.
+
+// While an object with this role is active, leaving the window pauses the game.
+struct PauseScreenRole final : Component {
+  static constexpr const char* kType = "PauseScreen";
+  const char* typeName() const override { return kType; }
+};
+
+// Every text at or below this object is a subtitle line and gets a backing box.
+struct SubtitleRole final : Component {
+  static constexpr const char* kType = "Subtitle";
+  const char* typeName() const override { return kType; }
+};
+
+// Where the on-screen touch controls belong: they show while this object is active, and what
+// the scene keeps below it is not drawn as UI.
+struct TouchControlsRole final : Component {
+  static constexpr const char* kType = "TouchControls";
+  const char* typeName() const override { return kType; }
+};
+
 // ---- what scene files can name ----
 
 template <class... T>
@@ -383,7 +407,7 @@ struct TypeList {};
 using BuiltinComponents =
     TypeList<MeshRenderer, Light, Camera, ColliderComponent, CharacterMoverComponent,
              NavAgentComponent, SoundSourceComponent, AnimatorComponent, Panel, Image, Text, Button,
-             ToggleComponent, SliderComponent>;
+             ToggleComponent, SliderComponent, PauseScreenRole, SubtitleRole, TouchControlsRole>;
 
 // Which built-in serves each kind of script handle (Ref<Handle>): a reference field of that kind
 // must point at an object carrying the component. Ref<SceneObject> takes any object.

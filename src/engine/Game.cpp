@@ -16,6 +16,7 @@ Game::Game(const ScriptRegistry& registry, GameServices services)
   if (!services_.preferences) services_.preferences = std::make_unique<MemoryPreferences>();
   if (!services_.ads) services_.ads = std::make_unique<OfflineAds>();
   world_ = std::make_unique<World>(*this);
+  adDisplay_ = dynamic_cast<const AdDisplay*>(services_.ads.get());
   if (auto* offline = dynamic_cast<OfflineAds*>(services_.ads.get())) {
     offline->setListener([this](const OfflineAds::Call& c) {
       std::vector<std::pair<std::string, std::string>> f{{"call", c.call}};

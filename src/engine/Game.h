@@ -18,6 +18,7 @@
 
 namespace dh::engine {
 
+class AdDisplay;
 class SceneLibrary;
 struct PreparedScene;
 
@@ -74,6 +75,8 @@ class Game final : public Host {
   void openUrl(std::string_view url) override;
   Preferences& preferences() override { return *services_.preferences; }
   AdService& ads() override { return *services_.ads; }
+  // What the window draws of the advert service; nullptr for a service that shows nothing.
+  const AdDisplay* adDisplay() const { return adDisplay_; }
   int countWithTag(std::string_view tag) const override;
   bool checkSphere(Vec3 centre, float radius, LayerMask mask) const override;
   void schedule(Script& script, Operation op, double delay) override;
@@ -108,6 +111,7 @@ class Game final : public Host {
 
   const ScriptRegistry& registry_;
   GameServices services_;
+  const AdDisplay* adDisplay_ = nullptr;
   Flags flags_;
   Clock clock_;
   FrameInput input_;

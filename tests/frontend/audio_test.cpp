@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "engine/Builtins.h"
-#include "frontend/AudioBackend.h"
-#include "frontend/FrontendSettings.h"
-#include "frontend/SoundBank.h"
-#include "frontend/SoundClips.h"
+#include "frontend/audio/AudioBackend.h"
+#include "frontend/audio/SoundBank.h"
+#include "frontend/audio/SoundClips.h"
+#include "frontend/ui/FrontendSettings.h"
 #include "support/TestSupport.h"
 
 namespace dh::frontend {

@@ -4,10 +4,10 @@
 
 #include "engine/Builtins.h"
 #include "engine/InputState.h"
-#include "frontend/InputMapper.h"
-#include "frontend/TouchControls.h"
-#include "frontend/UiLayout.h"
-#include "frontend/UiPointer.h"
+#include "frontend/input/InputMapper.h"
+#include "frontend/input/TouchControls.h"
+#include "frontend/ui/UiLayout.h"
+#include "frontend/ui/UiPointer.h"
 #include "support/TestSupport.h"
 
 namespace dh::frontend {

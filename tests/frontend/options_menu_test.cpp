@@ -2,7 +2,7 @@
 // settings the window saves.
 #include <gtest/gtest.h>
 
-#include "frontend/OptionsMenu.h"
+#include "frontend/ui/OptionsMenu.h"
 
 namespace dh::frontend {
 namespace {

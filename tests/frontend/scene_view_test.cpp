@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/Builtins.h"
-#include "frontend/Meshes.h"
-#include "frontend/SceneView.h"
+#include "frontend/render/Meshes.h"
+#include "frontend/render/SceneView.h"
 #include "support/TestSupport.h"
 
 namespace dh::frontend {

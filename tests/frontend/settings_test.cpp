@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frontend/FrontendSettings.h"
+#include "frontend/ui/FrontendSettings.h"
 
 namespace dh::frontend {
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frontend/SoundBank.h"
-#include "frontend/SoundClips.h"
+#include "frontend/audio/SoundBank.h"
+#include "frontend/audio/SoundClips.h"
 
 namespace dh::frontend {
 namespace {

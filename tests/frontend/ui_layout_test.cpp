@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Builtins.h"
-#include "frontend/UiLayout.h"
+#include "frontend/ui/UiLayout.h"
 #include "support/TestSupport.h"
 
 namespace dh::frontend {
@@ -87,7 +87,10 @@ TEST_F(LayoutTest, children_sit_in_their_parent_and_hidden_branches_are_left_out
 }
 
 TEST_F(LayoutTest, subtitle_lines_are_the_texts_of_the_subtitle_panel_or_boxed_ones) {
-  engine::Object& subtitle = tg.object("Subtitle");
+  // The role marks the group, not the name: an object merely called "Subtitle" is no group.
+  engine::Object& subtitle = tg.object("Lines");
+  subtitle.addComponent(std::make_unique<engine::SubtitleRole>());
+  auto& named = element<engine::Text>(tg.object("Name", &tg.object("Subtitle")), UiRect{});
   auto& line =
       element<engine::Text>(tg.object("DruboText", &tg.object("DruboTextGB", &subtitle)), UiRect{});
   auto& boxed = element<engine::Text>(tg.object("Caption"), UiRect{});
@@ -98,14 +101,15 @@ TEST_F(LayoutTest, subtitle_lines_are_the_texts_of_the_subtitle_panel_or_boxed_o
     if (n.element == &line || n.element == &boxed) {
       EXPECT_TRUE(n.subtitle) << n.object->name();
     }
-    if (n.element == &plain) {
+    if (n.element == &plain || n.element == &named) {
       EXPECT_FALSE(n.subtitle);
     }
   }
 }
 
 TEST_F(LayoutTest, the_touch_canvas_is_left_to_the_touch_controls) {
-  engine::Object& canvas = tg.object(kTouchCanvasName);
+  engine::Object& canvas = tg.object("Controls");
+  canvas.addComponent(std::make_unique<engine::TouchControlsRole>());
   element<engine::Button>(tg.object("Jump", &canvas), UiRect{});
   const UiLayout l = UiLayout::build(tg.world(), 1280, 720);
   EXPECT_TRUE(l.nodes().empty());

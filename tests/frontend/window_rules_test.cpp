@@ -2,9 +2,11 @@
 // mouse looks around and when the cursor is free, and when the touch controls belong on screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/Builtins.h"
-#include "frontend/UiLayout.h"
-#include "frontend/WindowRules.h"
+#include "frontend/ui/UiLayout.h"
+#include "frontend/window/WindowRules.h"
 #include "support/TestSupport.h"
 
 namespace dh::frontend {
@@ -13,6 +15,13 @@ namespace {
 class WindowRules : public ::testing::Test {
  protected:
   test::TestGame tg;
+  // An object carrying role R.
+  template <class R>
+  engine::Object& withRole(const char* name, engine::Object* parent = nullptr) {
+    engine::Object& o = tg.object(name, parent);
+    o.addComponent(std::make_unique<R>());
+    return o;
+  }
   bool looks(bool focused = true, bool overlay = false) {
     const UiLayout layout = UiLayout::build(tg.world(), 1280, 720);
     return mouseLooks(tg.game(), layout, focused, overlay);
@@ -21,20 +30,16 @@ class WindowRules : public ::testing::Test {
 
 TEST_F(WindowRules, leaving_the_window_pauses_only_a_scene_with_a_pause_screen) {
   EXPECT_FALSE(pausesOnFocusLoss(tg.game())) << "the logo, the menu: nothing to pause";
-  engine::Object& screen = tg.object("PauseScreen");
+  tg.object("PauseScreen");
+  EXPECT_FALSE(pausesOnFocusLoss(tg.game())) << "the role makes a pause screen, not the name";
+  engine::Object& screen = withRole<engine::PauseScreenRole>("Pause");
   EXPECT_TRUE(pausesOnFocusLoss(tg.game()));
   screen.setActive(false);
   EXPECT_FALSE(pausesOnFocusLoss(tg.game()));
 }
 
-TEST_F(WindowRules, a_pause_manager_anywhere_active_counts_as_a_pause_screen) {
-  engine::Object& o = tg.object("Canvas");
-  o.addScript("pauseManager", tg.game().registry().create("pauseManager"));
-  EXPECT_TRUE(pausesOnFocusLoss(tg.game()));
-}
-
 TEST_F(WindowRules, a_game_already_paused_is_not_paused_again) {
-  tg.object("PauseScreen");
+  withRole<engine::PauseScreenRole>("Pause");
   tg.game().setTimeScale(0.0f);
   EXPECT_FALSE(pausesOnFocusLoss(tg.game()));
   tg.game().setTimeScale(1.0f);
@@ -63,7 +68,9 @@ TEST_F(WindowRules, the_mouse_looks_only_while_he_walks_and_nothing_wants_a_poin
 TEST_F(WindowRules, the_touch_controls_follow_their_canvas) {
   EXPECT_FALSE(touchCanvasActive(tg.world()));
   engine::Object& holder = tg.object("Hud");
-  engine::Object& canvas = tg.object(kTouchCanvasName, &holder);
+  tg.object("ControllerCanvas");
+  EXPECT_FALSE(touchCanvasActive(tg.world())) << "the role places the controls, not the name";
+  engine::Object& canvas = withRole<engine::TouchControlsRole>("Controls", &holder);
   EXPECT_TRUE(touchCanvasActive(tg.world()));
   canvas.setActive(false);  // hidden while paused
   EXPECT_FALSE(touchCanvasActive(tg.world()));
@@ -71,6 +78,44 @@ TEST_F(WindowRules, the_touch_controls_follow_their_canvas) {
   holder.setActive(false);
   EXPECT_FALSE(touchCanvasActive(tg.world()));
 }
+
+// The window reads the scene data's roles, so each scene must carry them where the story needs:
+// a night pauses on leaving the window, shows the touch controls and boxes its subtitles; the
+// logo and the menu pause nothing.
+struct SceneRoles {
+  const char* scene;
+  bool pauseScreen;
+};
+
+class ShippedScenes : public ::testing::TestWithParam<SceneRoles> {};
+
+TEST_P(ShippedScenes, carry_the_roles_the_window_reads) {
+  test::TestGame tg;
+  tg.useData(DH_TEST_DATA "/../../data");
+  tg.load(GetParam().scene);
+  tg.frame();
+  EXPECT_EQ(pausesOnFocusLoss(tg.game()), GetParam().pauseScreen);
+  EXPECT_EQ(touchCanvasActive(tg.world()), GetParam().pauseScreen);
+  if (!GetParam().pauseScreen) return;
+  // The speaker's name has no box of its own: it is a subtitle line by the group's role.
+  engine::Object* group = tg.world().find("HUD/Subtitle/DruboTextGB");
+  engine::Object* name = tg.world().find("HUD/Subtitle/DruboTextGB/DruboName");
+  ASSERT_TRUE(group && name);
+  group->parent()->setActive(true);
+  group->setActive(true);
+  const UiLayout layout = UiLayout::build(tg.world(), 1280, 720);
+  const auto line = std::find_if(layout.nodes().begin(), layout.nodes().end(),
+                                 [&](const UiNode& n) { return n.object == name; });
+  ASSERT_NE(line, layout.nodes().end());
+  EXPECT_TRUE(line->subtitle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, ShippedScenes,
+                         ::testing::Values(SceneRoles{"Logo", false}, SceneRoles{"MainMenu", false},
+                                           SceneRoles{"FirstNight", true},
+                                           SceneRoles{"SecondNight", true},
+                                           SceneRoles{"FifthNight", true}),
+                         [](const auto& info) { return std::string(info.param.scene); });
 
 }  // namespace
 }  // namespace dh::frontend

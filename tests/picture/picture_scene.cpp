@@ -12,7 +12,7 @@
 #include "core/ScriptRegistry.h"
 #include "engine/Builtins.h"
 #include "engine/Game.h"
-#include "frontend/Window.h"
+#include "frontend/window/Window.h"
 #include "game/registerScripts.h"
 
 using namespace dh;
@@ -103,7 +103,8 @@ void buildLobby(Game& game, const std::string& variant) {
   auto* turner = static_cast<Turner*>(camObject.addScript("Turner", std::make_unique<Turner>()));
   turner->degreesPerSecond = has(variant, "still") ? 0 : 120;
   if (has(variant, "low")) game.setQualityLevel(0);
-  if (has(variant, "touch")) w.create("ControllerCanvas");
+  if (has(variant, "touch"))
+    w.create("ControllerCanvas").addComponent(std::make_unique<TouchControlsRole>());
   if (has(variant, "ads")) {
     game.ads().setConsent(true);
     game.ads().initialize();
@@ -117,6 +118,7 @@ void buildLobby(Game& game, const std::string& variant) {
   title.setText("Drubo\u2019s Hotel \u2014 the first night");
   title.fontSize = 40;
   Object& subtitle = w.create("Subtitle", &canvas);
+  subtitle.addComponent(std::make_unique<SubtitleRole>());
   auto& line =
       ui<Text>(w, "DruboText", &subtitle, {{0.5f, 1}, {0.5f, 1}, {0, -60}, {900, 110}, false});
   line.setText(

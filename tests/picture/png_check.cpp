@@ -3,12 +3,13 @@
 // differ by at least MIN on average (0..255 per channel), which is how an effect switched off
 // is told from one switched on; `png_check blurrier A B` fails unless A's edges are softer than
 // B's (motion blur in a dark room changes little on average but every edge it crosses).
-// Reads only what the game writes: 8-bit RGB/RGBA, stored blocks.
+// Pictures are read with libpng, as 8-bit RGB or RGBA.
+#include <png.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,50 +20,22 @@ struct Picture {
   std::vector<uint8_t> pixels;
 };
 
-uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
-  return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
-}
-
 bool load(const char* path, Picture& p, std::string& why) {
-  std::ifstream f(path, std::ios::binary);
-  const std::vector<uint8_t> b((std::istreambuf_iterator<char>(f)), {});
-  if (b.size() < 8 || b[0] != 0x89 || b[1] != 'P' || b[2] != 'N' || b[3] != 'G') {
-    why = "not a PNG";
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path)) {
+    why = image.message;
     return false;
   }
-  std::vector<uint8_t> z;
-  for (size_t at = 8; at + 12 <= b.size();) {
-    const uint32_t len = be32(b, at);
-    if (at + 12 + len > b.size()) break;
-    const std::string type(b.begin() + at + 4, b.begin() + at + 8);
-    if (type == "IHDR") {
-      p.width = static_cast<int>(be32(b, at + 8));
-      p.height = static_cast<int>(be32(b, at + 12));
-      p.channels = b[at + 17] == 6 ? 4 : 3;
-    }
-    if (type == "IDAT") z.insert(z.end(), b.begin() + at + 8, b.begin() + at + 8 + len);
-    at += 12 + len;
-  }
-  std::vector<uint8_t> raw;
-  for (size_t at = 2; at + 5 <= z.size();) {
-    const bool last = z[at] & 1;
-    if (z[at] >> 1) {
-      why = "compressed blocks are not read by this checker";
-      return false;
-    }
-    const size_t n = z[at + 1] | z[at + 2] << 8;
-    raw.insert(raw.end(), z.begin() + at + 5, z.begin() + at + 5 + n);
-    at += 5 + n;
-    if (last) break;
-  }
-  const size_t stride = static_cast<size_t>(p.width) * p.channels;
-  if (p.width <= 0 || raw.size() != (stride + 1) * p.height) {
-    why = "truncated image data";
+  p.width = static_cast<int>(image.width);
+  p.height = static_cast<int>(image.height);
+  p.channels = (image.format & PNG_FORMAT_FLAG_ALPHA) ? 4 : 3;
+  image.format = p.channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+  p.pixels.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, p.pixels.data(), 0, nullptr)) {
+    why = image.message;
     return false;
   }
-  for (int y = 0; y < p.height; ++y)
-    p.pixels.insert(p.pixels.end(), raw.begin() + (stride + 1) * y + 1,
-                    raw.begin() + (stride + 1) * (y + 1));
   return true;
 }
 

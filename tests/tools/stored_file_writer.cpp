@@ -11,7 +11,7 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SafeFile.h"
 #ifdef DH_HAVE_FRONTEND
-#include "frontend/FrontendSettings.h"
+#include "frontend/ui/FrontendSettings.h"
 #endif
 
 namespace fs = std::filesystem;

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "core/Services.h"
+#include "engine/ads/AdDisplay.h"
 
 namespace dh::engine {
 
-class OfflineAds final : public AdService {
+class OfflineAds final : public AdService, public AdDisplay {
  public:
   struct Call {
     std::string call;   // "consent", "initialize", "banner", "interstitial"
@@ -26,9 +27,9 @@ class OfflineAds final : public AdService {
   const std::vector<Call>& calls() const { return calls_; }
   int count(const std::string& call) const;
   bool initialized() const { return initialized_; }
-  bool bannerVisible() const { return initialized_ && banner_; }
-  // Interstitials shown since initialize(); the front end shows a card for each new one.
-  int interstitialsShown() const { return shown_; }
+  bool bannerVisible() const override { return initialized_ && banner_; }
+  // Interstitials shown since initialize().
+  int interstitialsShown() const override { return shown_; }
   void setListener(std::function<void(const Call&)> l) { listener_ = std::move(l); }
 
  private:

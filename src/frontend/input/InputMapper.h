@@ -1,0 +1,135 @@
+// Turns the window's raw events (keys, mouse, gamepad, fingers) into the InputState the game
+// reads each frame. Every device answers through the same keys and axes. Presses on the scene's
+// UI controls go to the controls first and never also count as a held key; fingers go to the
+// on-screen controls when those are showing. Free of any window library, so it runs in tests.
+#pragma once
+
+#include <array>
+#include <set>
+
+#include "core/Input.h"
+#include "core/Math.h"
+#include "frontend/ui/UiFocus.h"
+
+namespace dh::engine {
+struct InputState;
+}
+
+namespace dh::frontend {
+
+class UiPointer;
+class TouchControls;
+
+// Keys as the keyboard reports them; everything the game has no key for is Other. Enter has no
+// key in the game either (it is "any key" there) but works the focused control of a menu.
+enum class PhysicalKey {
+  E,
+  Space,
+  LeftShift,
+  Escape,
+  W,
+  A,
+  S,
+  D,
+  Up,
+  Down,
+  Left,
+  Right,
+  Enter,
+  Other
+};
+
+enum class PadButton {
+  South,  // A: jump / skip a line
+  West,   // X: interact
+  North,  // Y: interact
+  East,   // B
+  Start,  // pause
+  Back,
+  LeftShoulder,  // sprint
+  LeftStick,     // sprint (pressing the stick in)
+  RightShoulder,
+  RightStick,
+  DpadUp,
+  DpadDown,
+  DpadLeft,
+  DpadRight,
+  Other
+};
+
+enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
+
+// Stick travel ignored around the centre: worn sticks rest a little off zero.
+inline constexpr float kStickDeadZone = 0.18f;
+// How far (past the dead zone) the stick must lean to step a menu's focus.
+inline constexpr float kStickNavigate = 0.5f;
+
+class InputMapper {
+ public:
+  InputMapper(engine::InputState& state, UiPointer& ui, TouchControls& touch);
+
+  // Starts a new frame of events: clears the previous frame's presses and mouse motion.
+  void beginFrame();
+  // Writes what is held and the axes into the state; `unscaledDelta` is the frame's real time.
+  void endFrame(float unscaledDelta);
+
+  void setInvertLook(bool invert) { invertLook_ = invert; }
+  // The menu focus that arrows, the d-pad, the left stick, A and Enter drive while the cursor
+  // is free; with none, or while the player walks, those are the game's keys as ever.
+  void setUiFocus(UiFocus* focus) { focus_ = focus; }
+  void setUiNavigation(bool on);
+  // Whether fingers drive the on-screen controls (they show) or act as plain taps.
+  void setTouchControlsShown(bool shown);
+
+  // `code` tells apart keys that map to Other; repeats from a held key are ignored.
+  void key(PhysicalKey k, int code, bool down, bool repeat = false);
+  // Relative motion in window pixels, y down (only while the mouse looks around).
+  void mouseMotion(float dx, float dy);
+
+  void padButton(PadButton b, bool down);
+  void padAxis(PadAxis a, float value);  // sticks -1..1 (y down), triggers 0..1
+  void padRemoved();
+
+  // Pointer presses in window pixels; `id` is UiPointer::kMouse or a finger id.
+  void pointerDown(long id, Vec2 p, bool touch);
+  void pointerMove(long id, Vec2 p, bool touch);
+  void pointerUp(long id, Vec2 p, bool touch);
+
+  // Lets go of everything (the window lost focus); with `pause`, also presses Escape once so
+  // a scene with a pause screen pauses as if the player had pressed it.
+  void focusLost(bool pause);
+
+  // A press of a key for this frame, from the window itself rather than a device.
+  void inject(Key k);
+
+ private:
+  enum Source { Keyboard, Pad, Touch, SourceCount };
+  static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
+
+  void set(Source s, Key k, bool down);
+  bool anyDown(Key k) const;
+  void syncTouchKeys();
+  bool navigating() const { return navOn_ && focus_; }
+  bool keyNavigates(PhysicalKey p, bool repeat);
+  bool padNavigates(PadButton b, bool down);
+  void stopRepeat();
+
+  engine::InputState& state_;
+  UiPointer& ui_;
+  TouchControls& touch_;
+  std::array<std::array<bool, kKeys>, SourceCount> held_{};
+  std::set<int> otherKeys_;       // keyboard keys without a Key of their own
+  std::set<int> otherButtons_;    // gamepad buttons without one
+  std::set<long> plainPointers_;  // mouse buttons and taps that hit no control
+  std::set<long> touchFingers_;   // fingers the on-screen controls own
+  Vec2 leftStick_{0, 0}, rightStick_{0, 0};
+  float leftTrigger_ = 0.0f;
+  bool invertLook_ = false;
+  bool touchShown_ = false;
+  UiFocus* focus_ = nullptr;
+  bool navOn_ = false;
+  NavDir dpad_ = NavDir::None;  // the d-pad direction held, which outranks the stick
+  NavRepeat repeat_;
+};
+
+}  // namespace dh::frontend

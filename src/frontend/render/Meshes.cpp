@@ -1,0 +1,164 @@
+#include "frontend/render/Meshes.h"
+
+#include <cmath>
+
+#include "core/Math.h"
+#include "engine/Builtins.h"
+
+namespace dh::frontend {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr int kSegments = 24;  // around the round shapes
+constexpr int kRings = 16;     // from pole to pole of a sphere
+
+struct Builder {
+  MeshData m;
+  uint32_t vertex(Vec3 p, Vec3 n) {
+    m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    return static_cast<uint32_t>(m.vertexCount() - 1);
+  }
+  // A triangle turned, if need be, to wind counter-clockwise about `outward`.
+  void triangle(uint32_t a, uint32_t b, uint32_t c, Vec3 outward) {
+    const Vec3 pa = at(a), pb = at(b), pc = at(c);
+    if (glm::dot(glm::cross(pb - pa, pc - pa), outward) < 0) std::swap(b, c);
+    m.indices.insert(m.indices.end(), {a, b, c});
+  }
+  Vec3 at(uint32_t i) const {
+    return {m.vertices[i * 6], m.vertices[i * 6 + 1], m.vertices[i * 6 + 2]};
+  }
+  Vec3 normal(uint32_t i) const {
+    return {m.vertices[i * 6 + 3], m.vertices[i * 6 + 4], m.vertices[i * 6 + 5]};
+  }
+
+  // A flat face with corners `o`, `o+u`, `o+u+v`, `o+v`.
+  void face(Vec3 o, Vec3 u, Vec3 v, Vec3 n) {
+    const uint32_t a = vertex(o, n), b = vertex(o + u, n), c = vertex(o + u + v, n),
+                   d = vertex(o + v, n);
+    triangle(a, b, c, n);
+    triangle(a, c, d, n);
+  }
+};
+
+MeshData box() {
+  Builder b;
+  const float h = 0.5f;
+  for (int axis = 0; axis < 3; ++axis) {
+    for (float side : {-1.0f, 1.0f}) {
+      Vec3 n(0), u(0), v(0);
+      n[axis] = side;
+      u[(axis + 1) % 3] = 1.0f;
+      v[(axis + 2) % 3] = 1.0f;
+      b.face(n * h - (u + v) * h, u, v, n);
+    }
+  }
+  return b.m;
+}
+
+MeshData plane() {
+  Builder b;
+  b.face({-0.5f, 0, -0.5f}, {1, 0, 0}, {0, 0, 1}, {0, 1, 0});
+  b.m.twoSided = true;
+  return b.m;
+}
+
+MeshData quad() {
+  Builder b;
+  b.face({-0.5f, -0.5f, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, -1});
+  b.m.twoSided = true;
+  return b.m;
+}
+
+// A surface of revolution about y: `profile(t)` gives (radius, y, normal's radial part, normal's
+// y part) for t from 0 (bottom) to 1 (top).
+template <class Profile>
+void lathe(Builder& b, int rows, Profile profile) {
+  const uint32_t first = static_cast<uint32_t>(b.m.vertexCount());
+  for (int r = 0; r <= rows; ++r) {
+    const glm::vec4 p = profile(static_cast<float>(r) / rows);
+    for (int s = 0; s <= kSegments; ++s) {
+      const float a = 2 * kPi * s / kSegments;
+      const Vec3 radial(std::cos(a), 0, std::sin(a));
+      b.vertex(radial * p.x + Vec3(0, p.y, 0), glm::normalize(radial * p.z + Vec3(0, p.w, 0)));
+    }
+  }
+  const uint32_t stride = kSegments + 1;
+  for (int r = 0; r < rows; ++r) {
+    for (int s = 0; s < kSegments; ++s) {
+      const uint32_t i0 = first + r * stride + s, i1 = i0 + 1, i2 = i0 + stride, i3 = i2 + 1;
+      const Vec3 out = b.normal(i0) + b.normal(i1) + b.normal(i2) + b.normal(i3);
+      // At a pole a ring shrinks to a point and half its quad to nothing.
+      if (glm::length(b.at(i0) - b.at(i1)) > 1e-6f) b.triangle(i0, i1, i2, out);
+      if (glm::length(b.at(i2) - b.at(i3)) > 1e-6f) b.triangle(i1, i3, i2, out);
+    }
+  }
+}
+
+MeshData sphere() {
+  Builder b;
+  lathe(b, kRings, [](float t) {
+    const float phi = kPi * (t - 0.5f);
+    const float c = std::cos(phi), s = std::sin(phi);
+    return glm::vec4(0.5f * c, 0.5f * s, c, s);
+  });
+  return b.m;
+}
+
+// A flat disc at height y facing `up` (+1) or down (-1).
+void cap(Builder& b, float y, float up) {
+  const Vec3 n(0, up, 0);
+  const uint32_t centre = b.vertex({0, y, 0}, n);
+  for (int s = 0; s < kSegments; ++s) {
+    const float a0 = 2 * kPi * s / kSegments, a1 = 2 * kPi * (s + 1) / kSegments;
+    const uint32_t p0 = b.vertex({0.5f * std::cos(a0), y, 0.5f * std::sin(a0)}, n);
+    const uint32_t p1 = b.vertex({0.5f * std::cos(a1), y, 0.5f * std::sin(a1)}, n);
+    b.triangle(centre, p0, p1, n);
+  }
+}
+
+MeshData cylinder() {
+  Builder b;
+  lathe(b, 1, [](float t) { return glm::vec4(0.5f, t - 0.5f, 1, 0); });
+  cap(b, 0.5f, 1);
+  cap(b, -0.5f, -1);
+  return b.m;
+}
+
+MeshData capsule() {
+  Builder b;
+  // Two half spheres 1 m across joined by a 1 m tube: the lower half of the profile sits 0.5 m
+  // down, the upper 0.5 m up.
+  const int half = kRings / 2;
+  lathe(b, kRings + 1, [half](float t) {
+    const int row = static_cast<int>(std::lround(t * (kRings + 1)));
+    const int r = row <= half ? row : row - 1;
+    const float phi = kPi * (static_cast<float>(r) / kRings - 0.5f);
+    const float c = std::cos(phi), s = std::sin(phi);
+    const float lift = row <= half ? -0.5f : 0.5f;
+    return glm::vec4(0.5f * c, 0.5f * s + lift, c, s);
+  });
+  return b.m;
+}
+
+}  // namespace
+
+MeshData makeMesh(engine::Primitive p) {
+  switch (p) {
+    case engine::Primitive::Box:
+      return box();
+    case engine::Primitive::Plane:
+      return plane();
+    case engine::Primitive::Quad:
+      return quad();
+    case engine::Primitive::Sphere:
+      return sphere();
+    case engine::Primitive::Cylinder:
+      return cylinder();
+    case engine::Primitive::Capsule:
+      return capsule();
+  }
+  return box();
+}
+
+}  // namespace dh::frontend

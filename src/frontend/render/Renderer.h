@@ -1,0 +1,69 @@
+// The OpenGL 3.3 renderer: the lit scene (with post-exposure and vignette), through an
+// off-screen buffer and a full-screen finish when ambient occlusion or motion blur is on, then
+// flat 2D shapes and text on top. Needs a current GL 3.3 core context; no GL type leaves this
+// class.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Math.h"
+#include "frontend/render/TextRaster.h"
+#include "frontend/ui/UiLayout.h"
+
+namespace dh::frontend {
+
+struct SceneView;
+
+// Quality 0 has fewer lights, no ambient occlusion and a cheaper blur.
+struct QualitySettings {
+  int maxLights = 16;
+  int aoSamples = 12;
+  int blurSamples = 8;
+  static QualitySettings forLevel(int level);
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Compiles the programs and builds the meshes; false with `error` set on failure.
+  bool init(std::string* error);
+  // The font for text; without one, text is simply not drawn.
+  bool openFont(const std::string& path, std::string* error);
+
+  // Starts a frame for a drawable of this many pixels.
+  void beginFrame(int widthPx, int heightPx);
+  // The scene and its finish.
+  void drawScene(const SceneView& view, const QualitySettings& quality);
+  // Forgets the last frame's camera, so a cut does not smear as motion.
+  void resetMotion();
+
+  // ---- 2D, in window pixels, origin top-left ----
+  void drawBox(const UiBox& box, Vec4 color, float cornerRadius = 0.0f);
+  void drawDisc(Vec2 center, float radius, Vec4 color);
+  void drawRing(Vec2 center, float radius, float thickness, Vec4 color);
+  // Draws `utf8` inside `box`, wrapped to its width, centred vertically; returns the box the
+  // text itself took (empty if nothing was drawn). `backing` > 0 draws a box of that alpha
+  // behind the text first.
+  UiBox drawText(const std::string& utf8, const UiBox& box, float pixelSize, TextAlignment align,
+                 Vec4 color, float backing = 0.0f);
+  // The size text would take when wrapped to `wrapWidth` (0: no wrapping).
+  Vec2 measureText(const std::string& utf8, float pixelSize, float wrapWidth);
+
+  // Drops text textures not drawn for a while.
+  void endFrame();
+  // The window's pixels as RGB rows, top row first.
+  std::vector<uint8_t> readPixels(int& widthPx, int& heightPx);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace dh::frontend

@@ -1,0 +1,215 @@
+#include "frontend/render/Shaders.h"
+
+namespace dh::frontend::shaders {
+
+const char* const kSceneVertex = R"(layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  gl_Position = uViewProjection * world;
+}
+)";
+
+// Lighting happens in world coordinates, where dot products do not care about handedness.
+const char* const kSceneFragment = R"(
+#define LIGHT_SLOTS (LIGHT_COUNT > 0 ? LIGHT_COUNT : 1)
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform float uEmissive;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform float uExposure;  // a multiplier: 2 to the power of the stops
+uniform float uVignette;
+uniform vec2 uTargetSize;
+uniform vec4 uLightPosition[LIGHT_SLOTS];   // xyz, w = kind (0 point, 1 spot, 2 directional)
+uniform vec4 uLightDirection[LIGHT_SLOTS];  // xyz, w = range
+uniform vec3 uLightColor[LIGHT_SLOTS];
+uniform vec2 uLightCone[LIGHT_SLOTS];       // cos of the outer and inner half angles
+out vec4 fragColor;
+
+void main() {
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 light = uAmbient;
+  // A fixed count per program lets the compiler unroll the loop: a software rasteriser pays
+  // dearly for a loop whose length it learns only at run time.
+  for (int i = 0; i < LIGHT_COUNT; ++i) {
+    int kind = int(uLightPosition[i].w + 0.5);
+    vec3 toLight;
+    float reach = 1.0;
+    if (kind == 2) {
+      toLight = -uLightDirection[i].xyz;
+    } else {
+      vec3 d = uLightPosition[i].xyz - vWorld;
+      float dist = length(d);
+      toLight = d / max(dist, 1e-4);
+      float x = dist / uLightDirection[i].w;
+      // Falls off like a lamp in a room and reaches exactly nothing at the light's range.
+      float edge = clamp(1.0 - x * x * x * x, 0.0, 1.0);
+      reach = edge * edge / (1.0 + 9.0 * x * x);
+      if (kind == 1)
+        reach *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-toLight, uLightDirection[i].xyz));
+    }
+    // A little wrap keeps faces turned just away from a lamp from going pitch black.
+    float diffuse = clamp((dot(n, toLight) + 0.1) / 1.1, 0.0, 1.0);
+    light += uLightColor[i] * diffuse * reach;
+  }
+  vec3 base = uColor.rgb;
+  vec3 c = mix(base * light, base, clamp(uEmissive, 0.0, 1.0));
+  float fog = exp(-uFogDensity * length(vWorld - uEye));
+  c = mix(uFogColor, c, fog) * uExposure;
+  vec2 centred = gl_FragCoord.xy / uTargetSize - 0.5;
+  c *= 1.0 - uVignette * smoothstep(0.25, 0.75, dot(centred, centred) * 2.0);
+  fragColor = vec4(c, uColor.a);
+}
+)";
+
+const char* const kPostVertex = R"(out vec2 vUv;
+void main() {
+  // One triangle that covers the screen.
+  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+  vUv = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kPostFragment = R"(in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uDepth;
+uniform float uAoRadius;       // metres
+uniform mat4 uInverseViewProjection;
+uniform mat4 uPreviousViewProjection;
+uniform vec2 uProjectionScale; // projection[0][0], projection[1][1]
+uniform float uNear;
+uniform float uFar;
+uniform vec2 uTexel;           // one texel of the scene target, in uv units
+out vec4 fragColor;
+
+float linearDepth(float d) {
+  float z = d * 2.0 - 1.0;
+  return 2.0 * uNear * uFar / (uFar + uNear - z * (uFar - uNear));
+}
+
+// Eye-space position (GL convention, looking down -z) of the surface seen at `uv`.
+vec3 eyePosition(vec2 uv) {
+  float lin = linearDepth(texture(uDepth, uv).r);
+  vec2 ndc = uv * 2.0 - 1.0;
+  return vec3(ndc / uProjectionScale * lin, -lin);
+}
+
+#if AO_SAMPLES > 0
+float occlusion(vec2 uv) {
+  vec3 p = eyePosition(uv);
+  if (-p.z >= uFar * 0.99) return 0.0;
+  // The surface's slope from whichever neighbour lies on the same surface: across an outline
+  // the other one is far behind, and its slope would darken a halo around every object.
+  vec3 right = eyePosition(uv + vec2(uTexel.x, 0.0)) - p, left = p - eyePosition(uv - vec2(uTexel.x, 0.0));
+  vec3 up = eyePosition(uv + vec2(0.0, uTexel.y)) - p, down = p - eyePosition(uv - vec2(0.0, uTexel.y));
+  vec3 dx = abs(right.z) < abs(left.z) ? right : left;
+  vec3 dy = abs(up.z) < abs(down.z) ? up : down;
+  vec3 n = normalize(cross(dx, dy));
+  // The radius in uv units shrinks with distance, so the darkening hugs corners at any range.
+  vec2 r = uAoRadius * uProjectionScale * 0.5 / -p.z;
+  float sum = 0.0;
+  // A fixed spiral turned per pixel: the pattern breaks up into fine grain instead of bands.
+  // (Interleaved gradient noise was tried: it hatches flat walls with a visible diagonal.)
+  float turn = fract(sin(dot(floor(gl_FragCoord.xy), vec2(12.9898, 78.233))) * 43758.5453) * 6.2832;
+  for (int i = 0; i < AO_SAMPLES; ++i) {
+    float t = (float(i) + 0.5) / float(AO_SAMPLES);
+    float a = turn + t * 37.0;
+    vec2 offset = vec2(cos(a), sin(a)) * r * t;
+    vec3 s = eyePosition(uv + offset) - p;
+    float len = length(s);
+    float facing = max(0.0, dot(n, s / max(len, 1e-4)) - 0.15);
+    sum += facing * (1.0 - smoothstep(uAoRadius * 0.5, uAoRadius * 1.5, len));
+  }
+  return clamp(sum / float(AO_SAMPLES) * 3.0, 0.0, 1.0);
+}
+#endif
+
+#if BLUR_SAMPLES > 1
+vec3 blurred(vec2 uv, vec3 base) {
+  float d = texture(uDepth, uv).r;
+  vec4 world = uInverseViewProjection * vec4(uv * 2.0 - 1.0, d * 2.0 - 1.0, 1.0);
+  world /= world.w;
+  vec4 before = uPreviousViewProjection * world;
+  vec2 previousUv = before.xy / before.w * 0.5 + 0.5;
+  // Half a frame's travel, as a camera shutter open for half the frame would smear it.
+  vec2 velocity = (uv - previousUv) * 0.5;
+  float len = length(velocity);
+  if (len > 0.06) velocity *= 0.06 / len;
+  if (len < 0.0005) return base;
+  vec3 sum = vec3(0.0);
+  for (int i = 0; i < BLUR_SAMPLES; ++i) {
+    float t = float(i) / float(BLUR_SAMPLES - 1) - 0.5;
+    sum += texture(uScene, clamp(uv + velocity * t, 0.0, 1.0)).rgb;
+  }
+  return sum / float(BLUR_SAMPLES);
+}
+#endif
+
+// Each effect is compiled in or out rather than branched on, and its sample count is fixed.
+void main() {
+  vec3 c = texture(uScene, vUv).rgb;
+#if BLUR_SAMPLES > 1
+  c = blurred(vUv, c);
+#endif
+#if AO_SAMPLES > 0
+  c *= 1.0 - 0.85 * occlusion(vUv);
+#endif
+  fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+const char* const kShapeVertex = R"(layout(location = 0) in vec2 aCorner;  // 0..1
+uniform vec4 uRect;                    // x, y, width, height in window pixels
+uniform vec2 uViewport;
+out vec2 vLocal;
+void main() {
+  vLocal = aCorner * uRect.zw;
+  vec2 p = uRect.xy + vLocal;
+  gl_Position = vec4(p.x / uViewport.x * 2.0 - 1.0, 1.0 - p.y / uViewport.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// Rounded boxes, discs and rings from a distance function, so their edges stay smooth at any
+// size; text samples a coverage texture.
+const char* const kShapeFragment = R"(in vec2 vLocal;
+uniform vec4 uRect;
+uniform vec4 uColor;
+uniform int uMode;        // 0 rounded box, 1 text, 2 ring
+uniform float uRadius;    // corner radius (box) or ring thickness
+uniform sampler2D uText;
+out vec4 fragColor;
+void main() {
+  if (uMode == 1) {
+    fragColor = vec4(uColor.rgb, uColor.a * texture(uText, vLocal / uRect.zw).r);
+    return;
+  }
+  vec2 halfSize = uRect.zw * 0.5;
+  vec2 p = vLocal - halfSize;
+  float d;
+  if (uMode == 2) {
+    float r = min(halfSize.x, halfSize.y);
+    d = abs(length(p) - (r - uRadius * 0.5)) - uRadius * 0.5;
+  } else {
+    float rr = min(uRadius, min(halfSize.x, halfSize.y));
+    vec2 q = abs(p) - halfSize + rr;
+    d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - rr;
+  }
+  float a = clamp(0.5 - d, 0.0, 1.0);
+  fragColor = vec4(uColor.rgb, uColor.a * a);
+}
+)";
+
+}  // namespace dh::frontend::shaders

@@ -1,0 +1,110 @@
+#include "frontend/ui/FrontendSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/Preferences.h"
+#include "engine/prefs/SafeFile.h"
+
+namespace dh::frontend {
+
+using nlohmann::json;
+
+namespace {
+
+float clampOr(float v, float lo, float hi, float fallback) {
+  if (!std::isfinite(v)) return fallback;
+  return std::clamp(v, lo, hi);
+}
+
+// Reads one key if present; a present key of the wrong type makes the whole file unreadable.
+template <class T>
+void read(const json& j, const char* key, T& into) {
+  auto it = j.find(key);
+  if (it == j.end()) return;
+  if constexpr (std::is_same_v<T, bool>) {
+    if (!it->is_boolean())
+      throw std::runtime_error(std::string("\"") + key + "\" is not true/false");
+  } else {
+    if (!it->is_number()) throw std::runtime_error(std::string("\"") + key + "\" is not a number");
+  }
+  into = it->get<T>();
+}
+
+}  // namespace
+
+void FrontendSettings::clamp() {
+  const FrontendSettings d;
+  masterVolume = clampOr(masterVolume, 0.0f, 1.0f, d.masterVolume);
+  musicVolume = clampOr(musicVolume, 0.0f, 1.0f, d.musicVolume);
+  effectsVolume = clampOr(effectsVolume, 0.0f, 1.0f, d.effectsVolume);
+  fieldOfView = clampOr(fieldOfView, kMinFieldOfView, kMaxFieldOfView, d.fieldOfView);
+  subtitleScale = clampOr(subtitleScale, kMinSubtitleScale, kMaxSubtitleScale, d.subtitleScale);
+}
+
+std::string defaultSettingsPath() { return engine::configPath("frontend.json"); }
+
+FrontendSettings parseSettings(const std::string& text) {
+  FrontendSettings s;
+  const json j = json::parse(text);
+  if (!j.is_object()) throw std::runtime_error("not a JSON object");
+  read(j, "masterVolume", s.masterVolume);
+  read(j, "musicVolume", s.musicVolume);
+  read(j, "effectsVolume", s.effectsVolume);
+  read(j, "fieldOfView", s.fieldOfView);
+  read(j, "invertLook", s.invertLook);
+  read(j, "subtitleScale", s.subtitleScale);
+  read(j, "subtitleBox", s.subtitleBox);
+  read(j, "fullscreen", s.fullscreen);
+  read(j, "vsync", s.vsync);
+  s.clamp();
+  return s;
+}
+
+FrontendSettings loadSettings(const std::string& path, std::string* warning) {
+  engine::StoredFile file = engine::readStoredFile(path, "settings file");
+  FrontendSettings s;
+  if (file.state == engine::StoredFile::State::text) {
+    try {
+      s = parseSettings(file.text);
+    } catch (const std::exception& e) {
+      file = engine::setStoredFileAside(path, "settings file", e.what());
+    }
+  }
+  if (warning) *warning = file.warning;
+  return s;
+}
+
+bool saveSettings(const std::string& path, const FrontendSettings& settings, std::string* error) {
+  FrontendSettings s = settings;
+  s.clamp();
+  // Keys a later version wrote, or the player added, stay in the file.
+  json j = json::object();
+  if (engine::claimStoredFile(path)) {
+    const engine::StoredFile old = engine::readStoredFile(path, "settings file");
+    if (old.state == engine::StoredFile::State::text) {
+      j = json::parse(old.text, nullptr, /*allow_exceptions=*/false);
+      // An unreadable file still here could not be moved aside: it is not saved over.
+      if (!j.is_object()) {
+        if (error) *error = path + " is unreadable and was not moved aside; not saved";
+        return false;
+      }
+    } else if (!old.writable) {
+      if (error) *error = old.warning;
+      return false;
+    }
+  }
+  j["masterVolume"] = s.masterVolume;
+  j["musicVolume"] = s.musicVolume;
+  j["effectsVolume"] = s.effectsVolume;
+  j["fieldOfView"] = s.fieldOfView;
+  j["invertLook"] = s.invertLook;
+  j["subtitleScale"] = s.subtitleScale;
+  j["subtitleBox"] = s.subtitleBox;
+  j["fullscreen"] = s.fullscreen;
+  j["vsync"] = s.vsync;
+  return engine::writeStoredFile(path, j.dump(2) + "\n", error);
+}
+
+}  // namespace dh::frontend

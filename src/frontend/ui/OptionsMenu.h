@@ -1,0 +1,71 @@
+// The front end's own options screen: volumes, field of view, subtitles, look inversion and
+// the window mode. It opens from a small button shown wherever the cursor is free (a menu, the
+// pause screen) or with F10, sits above the scene's UI and takes every press while open.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/Math.h"
+#include "frontend/ui/FrontendSettings.h"
+#include "frontend/ui/UiLayout.h"
+
+namespace dh::frontend {
+
+class OptionsMenu {
+ public:
+  enum class RowKind { Slider, Toggle, Button };
+  struct RowView {
+    std::string label;
+    std::string value;  // "80%", "on"...
+    RowKind kind = RowKind::Slider;
+    UiBox box;              // the whole row
+    UiBox control;          // the track, the check box or the button
+    float fraction = 0.0f;  // slider position 0..1
+    bool on = false;        // toggle state
+  };
+
+  explicit OptionsMenu(FrontendSettings& settings) : settings_(settings) {}
+
+  void layout(float widthPx, float heightPx);
+  bool isOpen() const { return open_; }
+  void setOpen(bool open);
+  // The corner button that opens the screen.
+  void setOpenerShown(bool shown) { openerShown_ = shown; }
+  bool openerShown() const { return openerShown_ && !open_; }
+  const UiBox& opener() const { return opener_; }
+  const UiBox& panel() const { return panel_; }
+  float scale() const { return scale_; }
+
+  // True when the press is the menu's (while open, every press is).
+  bool pointerDown(long id, Vec2 p);
+  void pointerMove(long id, Vec2 p);
+  bool pointerUp(long id, Vec2 p);
+
+  std::vector<RowView> rows() const;
+  // Set when a value changed since the last call; the window saves and applies it.
+  bool takeChanged();
+
+ private:
+  struct Def {
+    const char* label;
+    RowKind kind;
+    float FrontendSettings::*number;
+    bool FrontendSettings::*flag;
+    float lo, hi;
+  };
+  static const std::vector<Def>& defs();
+  UiBox rowBox(size_t i) const;
+  UiBox controlBox(size_t i) const;
+  void setFraction(size_t row, float x);
+
+  FrontendSettings& settings_;
+  bool open_ = false, openerShown_ = false, changed_ = false;
+  float scale_ = 1.0f;
+  UiBox panel_, opener_;
+  std::map<long, size_t> grabs_;  // pointer → row
+  std::map<long, bool> openerGrabs_;
+};
+
+}  // namespace dh::frontend

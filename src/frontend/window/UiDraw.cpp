@@ -1,0 +1,241 @@
+#include "frontend/window/UiDraw.h"
+
+#include <algorithm>
+
+#include "engine/Builtins.h"
+#include "engine/ads/AdDisplay.h"
+#include "frontend/input/TouchControls.h"
+#include "frontend/render/Renderer.h"
+#include "frontend/ui/FrontendSettings.h"
+#include "frontend/ui/OptionsMenu.h"
+#include "frontend/ui/UiFocus.h"
+#include "frontend/ui/UiLayout.h"
+#include "frontend/ui/UiPointer.h"
+
+namespace dh::frontend {
+
+using namespace dh::engine;
+
+namespace {
+
+TextAlignment toAlignment(TextAlign a) {
+  return a == TextAlign::Left    ? TextAlignment::Left
+         : a == TextAlign::Right ? TextAlignment::Right
+                                 : TextAlignment::Center;
+}
+
+float luminance(Vec4 c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+
+// Readable on the control's own colour.
+Vec4 labelOn(Vec4 background) {
+  return luminance(background) > 0.55f ? Vec4(0.08f, 0.08f, 0.1f, 1) : Vec4(0.95f, 0.95f, 0.95f, 1);
+}
+
+Vec4 shade(Vec4 c, float by) { return {glm::clamp(Vec3(c) * by, Vec3(0), Vec3(1)), c.a}; }
+
+void drawText(Renderer& r, const UiNode& n, const Text& t, float scale, const FrontendSettings& s) {
+  float size = t.fontSize * scale;
+  float backing = 0.0f;
+  if (n.subtitle) {
+    size *= s.subtitleScale;
+    if (s.subtitleBox) backing = 0.6f;
+  }
+  UiBox box = n.box;
+  if (n.subtitle && s.subtitleScale > 1.0f) {
+    // Bigger lines get room to wrap at the same width, growing the box about its centre.
+    const float grow = box.h * (s.subtitleScale - 1.0f);
+    box.y -= grow * 0.5f;
+    box.h += grow;
+  }
+  r.drawText(t.text(), box, size, toAlignment(t.align), t.color, backing);
+}
+
+void drawButton(Renderer& r, const UiNode& n, const Button& b, const UiPointer& p) {
+  Vec4 bg = b.color;
+  if (p.pressed(&b))
+    bg = shade(bg, 0.75f);
+  else if (p.hovered() == &b)
+    bg = shade(bg, luminance(bg) > 0.5f ? 0.88f : 1.35f);
+  r.drawBox(n.box, bg, n.box.h * 0.18f);
+  if (!b.label.empty())
+    r.drawText(b.label, n.box, n.box.h * 0.45f, TextAlignment::Center,
+               labelOn(bg) * Vec4(1, 1, 1, bg.a));
+}
+
+void drawToggle(Renderer& r, const UiNode& n, const ToggleComponent& t, const UiPointer& p) {
+  const float side = std::min(n.box.h, 40.0f * (n.box.h / std::max(n.box.h, 1.0f))) * 0.8f;
+  const UiBox check{n.box.x, n.box.y + (n.box.h - side) * 0.5f, side, side};
+  Vec4 c = t.color;
+  if (p.hovered() == &t) c = shade(c, 1.2f);
+  r.drawBox(check, {0, 0, 0, 0.55f * c.a}, side * 0.2f);
+  r.drawRing({check.x + side / 2, check.y + side / 2}, side * 0.5f, std::max(1.5f, side * 0.08f),
+             c);
+  if (t.value()) r.drawDisc({check.x + side / 2, check.y + side / 2}, side * 0.3f, c);
+  if (!t.label.empty()) {
+    const UiBox text{check.x + side * 1.4f, n.box.y, n.box.w - side * 1.4f, n.box.h};
+    r.drawText(t.label, text, std::min(n.box.h * 0.55f, side * 0.9f), TextAlignment::Left, c);
+  }
+}
+
+void drawSlider(Renderer& r, const UiNode& n, const SliderComponent& s) {
+  const float range = s.maxValue - s.minValue;
+  const float f = range != 0 ? std::clamp((s.value() - s.minValue) / range, 0.0f, 1.0f) : 0.0f;
+  const bool labelled = !s.label.empty() && n.box.h >= 30;
+  const float trackY = labelled ? n.box.y + n.box.h * 0.72f : n.box.y + n.box.h * 0.5f;
+  const float thick = std::max(4.0f, n.box.h * (labelled ? 0.12f : 0.22f));
+  const UiBox track{n.box.x, trackY - thick / 2, n.box.w, thick};
+  r.drawBox(track, {0, 0, 0, 0.55f * s.color.a}, thick / 2);
+  r.drawBox({track.x, track.y, track.w * f, track.h}, s.color * Vec4(0.8f, 0.8f, 0.8f, 1),
+            thick / 2);
+  r.drawDisc({track.x + track.w * f, trackY}, thick * 1.4f, s.color);
+  if (labelled) {
+    const UiBox text{n.box.x, n.box.y, n.box.w, n.box.h * 0.5f};
+    r.drawText(s.label, text, n.box.h * 0.3f, TextAlignment::Left, s.color);
+  }
+}
+
+// A frame just outside the box, drawn on top so a control under a panel still shows it.
+void drawFocusOutline(Renderer& r, const UiBox& b, float scale) {
+  const float t = std::max(2.0f, 3.0f * scale), gap = t;
+  const Vec4 c{1.0f, 0.84f, 0.35f, 0.95f};
+  const float x0 = b.x - gap - t, y0 = b.y - gap - t;
+  const float w = b.w + 2 * (gap + t), h = b.h + 2 * (gap + t);
+  r.drawBox({x0, y0, w, t}, c);
+  r.drawBox({x0, y0 + h - t, w, t}, c);
+  r.drawBox({x0, y0 + t, t, h - 2 * t}, c);
+  r.drawBox({x0 + w - t, y0 + t, t, h - 2 * t}, c);
+}
+
+}  // namespace
+
+void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
+                 const FrontendSettings& settings, const UiFocus* focus) {
+  for (const UiNode& n : layout.nodes()) {
+    switch (n.kind) {
+      case UiKind::Panel:
+      case UiKind::Image:
+        r.drawBox(n.box, n.element->color);
+        break;
+      case UiKind::Text:
+        drawText(r, n, *static_cast<const Text*>(n.element), layout.scale(), settings);
+        break;
+      case UiKind::Button:
+        drawButton(r, n, *static_cast<const Button*>(n.element), pointer);
+        break;
+      case UiKind::Toggle:
+        drawToggle(r, n, *static_cast<const ToggleComponent*>(n.element), pointer);
+        break;
+      case UiKind::Slider:
+        drawSlider(r, n, *static_cast<const SliderComponent*>(n.element));
+        break;
+    }
+  }
+  if (const UiNode* f = focus ? focus->focusedNode() : nullptr)
+    drawFocusOutline(r, f->box, layout.scale());
+}
+
+void drawTouchControls(Renderer& r, const TouchControls& touch) {
+  for (const TouchWidget& w : touch.widgets()) {
+    const float a = w.pressed ? 0.55f : 0.3f;
+    switch (w.shape) {
+      case TouchWidget::Shape::Stick:
+        r.drawDisc(w.center, w.radius, {0, 0, 0, 0.25f});
+        r.drawRing(w.center, w.radius, std::max(2.0f, w.radius * 0.04f), {1, 1, 1, 0.35f});
+        break;
+      case TouchWidget::Shape::Knob:
+        r.drawDisc(w.center, w.radius, {1, 1, 1, a});
+        break;
+      case TouchWidget::Shape::Button:
+        r.drawDisc(w.center, w.radius, {0, 0, 0, a * 0.8f});
+        r.drawRing(w.center, w.radius, std::max(2.0f, w.radius * 0.06f), {1, 1, 1, a + 0.2f});
+        r.drawText(w.label,
+                   {w.center.x - w.radius, w.center.y - w.radius, w.radius * 2, w.radius * 2},
+                   w.radius * 0.6f, TextAlignment::Center, {1, 1, 1, 0.85f});
+        break;
+    }
+  }
+}
+
+void drawOptions(Renderer& r, const OptionsMenu& menu) {
+  const float s = menu.scale();
+  if (menu.openerShown()) {
+    r.drawBox(menu.opener(), {0.05f, 0.05f, 0.07f, 0.7f}, 8 * s);
+    r.drawText("Options", menu.opener(), 22 * s, TextAlignment::Center, {0.9f, 0.9f, 0.9f, 1});
+  }
+  if (!menu.isOpen()) return;
+  const UiBox& p = menu.panel();
+  r.drawBox({0, 0, 1e5f, 1e5f}, {0, 0, 0, 0.5f});
+  r.drawBox(p, {0.07f, 0.07f, 0.09f, 0.96f}, 14 * s);
+  r.drawText("Options", {p.x, p.y + 16 * s, p.w, 48 * s}, 32 * s, TextAlignment::Center,
+             {1, 1, 1, 1});
+  const Vec4 text{0.88f, 0.88f, 0.88f, 1}, accent{0.75f, 0.2f, 0.18f, 1};
+  for (const auto& row : menu.rows()) {
+    using Kind = OptionsMenu::RowKind;
+    if (row.kind == Kind::Button) {
+      r.drawBox(row.control, accent, 8 * s);
+      r.drawText(row.label, row.control, 24 * s, TextAlignment::Center, {1, 1, 1, 1});
+      continue;
+    }
+    r.drawText(row.label, row.box, 22 * s, TextAlignment::Left, text);
+    const UiBox value{row.box.x + row.box.w - 80 * s, row.box.y, 80 * s, row.box.h};
+    r.drawText(row.value, value, 20 * s, TextAlignment::Right, text);
+    const UiBox& c = row.control;
+    if (row.kind == Kind::Slider) {
+      const UiBox track{c.x, c.y + c.h * 0.35f, c.w, c.h * 0.3f};
+      r.drawBox(track, {1, 1, 1, 0.15f}, track.h / 2);
+      r.drawBox({track.x, track.y, track.w * row.fraction, track.h}, accent, track.h / 2);
+      r.drawDisc({track.x + track.w * row.fraction, c.y + c.h / 2}, c.h * 0.45f, text);
+    } else {
+      r.drawBox(c, {1, 1, 1, 0.12f}, 6 * s);
+      if (row.on)
+        r.drawBox({c.x + c.w * 0.2f, c.y + c.h * 0.2f, c.w * 0.6f, c.h * 0.6f}, accent, 4 * s);
+    }
+  }
+}
+
+void AdOverlay::update(const AdDisplay* ads, double now, float w, float h) {
+  now_ = now;
+  scale_ = canvasScale(w, h);
+  cardW_ = 620 * scale_;
+  cardH_ = 330 * scale_;
+  cardX_ = (w - cardW_) / 2;
+  cardY_ = (h - cardH_) / 2;
+  banner_ = ads && ads->bannerVisible();
+  if (!ads) return;
+  // Requests made before the service started are the service's to drop; it counts only shown ones.
+  if (ads->interstitialsShown() > seen_) cardUntil_ = now + kCardSeconds;
+  seen_ = ads->interstitialsShown();
+}
+
+bool AdOverlay::pointerDown(Vec2 p) {
+  if (now_ >= cardUntil_) return false;
+  if (p.x >= cardX_ && p.x < cardX_ + cardW_ && p.y >= cardY_ && p.y < cardY_ + cardH_) {
+    cardUntil_ = -1.0;
+    return true;
+  }
+  return false;
+}
+
+void AdOverlay::draw(Renderer& r, float w, float /*h*/) const {
+  const float s = scale_;
+  if (banner_) {
+    const UiBox strip{0, 0, w, 56 * s};
+    r.drawBox(strip, {0.32f, 0.05f, 0.05f, 0.92f});
+    r.drawText("Drubo\u2019s Hotel \u2022 rooms free tonight \u2022 ask at the desk", strip, 22 * s,
+               TextAlignment::Center, {1, 0.92f, 0.8f, 1});
+  }
+  if (now_ < cardUntil_) {
+    const float cw = cardW_, ch = cardH_;
+    const UiBox card{cardX_, cardY_, cw, ch};
+    r.drawBox(card, {0.93f, 0.9f, 0.82f, 0.97f}, 16 * s);
+    r.drawText("A word from the management", {card.x, card.y + 30 * s, cw, 60 * s}, 34 * s,
+               TextAlignment::Center, {0.3f, 0.05f, 0.05f, 1});
+    r.drawText("Late check-out is not available.\nBreakfast is served at dawn.",
+               {card.x + 30 * s, card.y + 110 * s, cw - 60 * s, 120 * s}, 26 * s,
+               TextAlignment::Center, {0.15f, 0.12f, 0.1f, 1});
+    r.drawText("tap to close", {card.x, card.y + ch - 60 * s, cw, 40 * s}, 18 * s,
+               TextAlignment::Center, {0.35f, 0.3f, 0.28f, 1});
+  }
+}
+
+}  // namespace dh::frontend

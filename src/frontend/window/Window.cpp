@@ -1,0 +1,263 @@
+#include "frontend/window/Window.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/Game.h"
+#include "frontend/render/Png.h"
+#include "frontend/render/SceneView.h"
+#include "frontend/render/TextRaster.h"
+#include "frontend/window/WindowSession.h"
+
+namespace dh::frontend {
+
+using namespace dh::engine;
+
+namespace {
+
+constexpr double kFixedStep = 1.0 / 60.0;
+// A frame longer than this (a breakpoint, a dragged window) counts as this long.
+constexpr double kLongestFrame = 0.25;
+
+void warn(const std::string& text) { std::fprintf(stderr, "drubos-hotel: %s\n", text.c_str()); }
+
+}  // namespace
+
+Session::Session(Game& g, const WindowOptions& o)
+    : game(g),
+      options(o),
+      settingsPath(o.settingsFile.empty() ? defaultSettingsPath() : o.settingsFile),
+      input(g.inputState(), pointer, touch),
+      menu(settings) {
+  input.setUiFocus(&focus);
+}
+
+Session::~Session() {
+  if (window) SDL_SetRelativeMouseMode(SDL_FALSE);
+}
+
+void Session::refreshSize() {
+  SDL_GL_GetDrawableSize(window.get(), &drawableW, &drawableH);
+  SDL_GetWindowSize(window.get(), &windowW, &windowH);
+  drawableW = std::max(1, drawableW);
+  drawableH = std::max(1, drawableH);
+  windowW = std::max(1, windowW);
+  windowH = std::max(1, windowH);
+}
+
+void Session::rebuildLayout() {
+  const auto w = static_cast<float>(drawableW), h = static_cast<float>(drawableH);
+  layout = UiLayout::build(game.world(), w, h);
+  pointer.setLayout(&layout);
+  focus.setLayout(&layout);
+  touch.layout(w, h);
+  menu.layout(w, h);
+}
+
+void Session::applySettings(bool save) {
+  input.setInvertLook(settings.invertLook);
+  const bool fullscreen = options.screenshot.empty() && settings.fullscreen;
+  const bool isFullscreen = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (fullscreen != isFullscreen)
+    SDL_SetWindowFullscreen(window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  // A screenshot run goes as fast as it can: its frames are fixed steps, not wall-clock time.
+  SDL_GL_SetSwapInterval(options.screenshot.empty() && settings.vsync ? 1 : 0);
+  refreshSize();
+  if (!save) return;
+  FrontendSettings stored = settings;
+  if (settings.fullscreen == runFullscreen) stored.fullscreen = savedFullscreen;
+  std::string error;
+  if (!saveSettings(settingsPath, stored, &error) && !settingsWarned) {
+    warn(error);
+    settingsWarned = true;  // once is enough; the settings still apply to this run
+  }
+}
+
+int Session::openWindow() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  bool fullscreen = settings.fullscreen;
+  if (options.fullscreen) fullscreen = true;
+  if (options.windowed || !options.screenshot.empty()) fullscreen = false;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window.reset(SDL_CreateWindow("Drubo\u2019s Hotel", SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, options.width, options.height, flags));
+  if (!window) {
+    std::fprintf(stderr, "drubos-hotel: cannot open a window (%s); run with --headless instead.\n",
+                 SDL_GetError());
+    return kExitNoDisplay;
+  }
+  savedFullscreen = settings.fullscreen;
+  runFullscreen = settings.fullscreen = fullscreen;
+  return 0;
+}
+
+int Session::openGraphics() {
+  gl = GlContext(window.get());
+  if (!gl || epoxy_gl_version() < 33) {
+    std::fprintf(stderr, "drubos-hotel: OpenGL 3.3 is not available (%s)\n",
+                 gl ? "the driver offers less" : SDL_GetError());
+    return kExitGraphicsFailed;
+  }
+  SDL_StopTextInput();
+  refreshSize();
+  std::string error;
+  if (!renderer->init(&error)) {
+    warn("the renderer failed to start: " + error);
+    return kExitGraphicsFailed;
+  }
+  if (!renderer->openFont(kFontPath, &error)) warn(error + "; text will not show");
+  return 0;
+}
+
+void Session::openAudio() {
+  if (!options.screenshot.empty()) {
+    audio = makeSilentAudio();  // a picture needs no sound, and a test machine may have none
+    return;
+  }
+  bank = std::make_unique<SoundBank>();
+  std::string warning;
+  audio = makeOpenAlAudio(*bank, &warning);
+  if (!audio) {
+    warn(warning);
+    audio = makeSilentAudio();
+  }
+}
+
+namespace {
+
+// Events in, then the frame's input settled for the game; false once the window has closed.
+bool takeInput(Session& s, float dt) {
+  s.refreshSize();
+  s.rebuildLayout();
+  s.input.beginFrame();
+  // Arrows, the d-pad and A work the on-screen controls only while the cursor is free; the
+  // options screen, when up, keeps them from the scene's menu behind it.
+  s.input.setUiNavigation(!s.relativeMouse && !s.menu.isOpen());
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) s.handle(e);
+  if (s.closed) return false;
+  s.input.setUiNavigation(!s.relativeMouse && !s.menu.isOpen());
+  s.input.setTouchControlsShown(s.touchControlsShown());
+  s.input.endFrame(dt);
+  return true;
+}
+
+// Sound, then the picture: the scene, its UI, the touch controls, the adverts, the options.
+void present(Session& s, double realNow) {
+  Game& game = s.game;
+  s.audio->update(planVoices(game.world(), s.settings, game.audioPaused()),
+                  listenerPose(game.world()));
+  s.rebuildLayout();
+  s.updateMouseMode();
+  const auto w = static_cast<float>(s.drawableW), h = static_cast<float>(s.drawableH);
+  s.ads.update(game.adDisplay(), realNow, w, h);
+  const float fovScale = s.settings.fieldOfView / kDefaultFieldOfView;
+  const QualitySettings quality = QualitySettings::forLevel(game.qualityLevel());
+  const SceneView view = buildSceneView(game.world(), w / h, fovScale, quality.maxLights);
+  s.renderer->beginFrame(s.drawableW, s.drawableH);
+  s.renderer->drawScene(view, quality);
+  drawSceneUi(*s.renderer, s.layout, s.pointer, s.settings, &s.focus);
+  if (s.touchControlsShown()) drawTouchControls(*s.renderer, s.touch);
+  s.ads.draw(*s.renderer, w, h);
+  drawOptions(*s.renderer, s.menu);
+  s.renderer->endFrame();
+}
+
+int saveScreenshot(Session& s) {
+  int w = 0, h = 0;
+  const std::vector<uint8_t> pixels = s.renderer->readPixels(w, h);
+  std::string error;
+  if (writePng(s.options.screenshot, w, h, 3, pixels.data(), &error)) return 0;
+  warn("screenshot not saved: " + error);
+  return kExitScreenshotFailed;
+}
+
+// SDL started, on a display someone can see; 0, or the exit code with the reason said.
+int checkDisplay(const SdlLibrary& sdl, bool screenshot) {
+  if (!sdl.ok()) {
+    std::fprintf(stderr,
+                 "drubos-hotel: cannot open a window (%s).\n"
+                 "Without a display, run with --headless (e.g. --headless --scenario FILE).\n",
+                 SDL_GetError());
+    return kExitNoDisplay;
+  }
+  // With no display SDL falls back to drawing off screen: right for a screenshot, but a player
+  // would face an invisible game. Someone who asked for that driver by name gets it.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const bool invisible = driver == "offscreen" || driver == "dummy";
+  if (invisible && !screenshot && !SDL_getenv("SDL_VIDEODRIVER")) {
+    std::fprintf(stderr,
+                 "drubos-hotel: there is no display to open a window on.\n"
+                 "Without a display, run with --headless (e.g. --headless --scenario FILE).\n");
+    return kExitNoDisplay;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    warn("no gamepad support: " + std::string(SDL_GetError()));
+  return 0;
+}
+
+}  // namespace
+
+int Session::run() {
+  const bool screenshot = !options.screenshot.empty();
+  const int frames = screenshot ? std::max(1, options.frames) : options.frames;
+  touchSeen = options.touchControls;
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+  double realNow = 0.0;
+  FrontendSettings applied = settings;
+
+  for (int frame = 0; !closed; ++frame) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    double dt = screenshot ? kFixedStep : std::min(kLongestFrame, (now - last) / ticks);
+    if (dt <= 0) dt = 1e-4;
+    last = now;
+    realNow += dt;
+
+    if (!takeInput(*this, static_cast<float>(dt))) break;
+    game.step(dt);
+    if (game.quitRequested()) break;
+    present(*this, realNow);
+    if (screenshot && frame + 1 >= frames) return saveScreenshot(*this);
+    SDL_GL_SwapWindow(window.get());
+    if (menu.takeChanged() || !(applied == settings)) {
+      applySettings(true);
+      applied = settings;
+    }
+    if (frames > 0 && frame + 1 >= frames) break;
+    // Without vsync, leave the processor some rest rather than drawing thousands of frames.
+    if (!settings.vsync && !screenshot) {
+      const double spent = (SDL_GetPerformanceCounter() - now) / ticks;
+      if (spent < 1.0 / 250) SDL_Delay(static_cast<Uint32>((1.0 / 250 - spent) * 1000));
+    }
+  }
+  return 0;
+}
+
+int runWindow(Game& game, const WindowOptions& options) {
+  // A finger is a finger: no made-up mouse clicks from touches, nor touches from the mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  const SdlLibrary sdl;  // outlives the session, which closes everything it opened
+  if (const int code = checkDisplay(sdl, !options.screenshot.empty())) return code;
+
+  Session s(game, options);
+  std::string warning;
+  s.settings = loadSettings(s.settingsPath, &warning);
+  if (!warning.empty()) warn(warning);
+  if (const int code = s.openWindow()) return code;
+  if (const int code = s.openGraphics()) return code;
+  s.openAudio();
+  s.applySettings(false);
+  return s.run();
+}
+
+}  // namespace dh::frontend

@@ -1,0 +1,273 @@
+// The window's events turned into the input mapper's calls, and the window-level keys
+// (fullscreen, the options screen).
+#include <algorithm>
+
+#include "engine/Game.h"
+#include "frontend/window/WindowRules.h"
+#include "frontend/window/WindowSession.h"
+
+namespace dh::frontend {
+
+using namespace dh::engine;
+
+namespace {
+
+PhysicalKey physical(SDL_Scancode c) {
+  // Scancodes: the keys' places, so WASD walks on any keyboard layout.
+  switch (c) {
+    case SDL_SCANCODE_E:
+      return PhysicalKey::E;
+    case SDL_SCANCODE_SPACE:
+      return PhysicalKey::Space;
+    case SDL_SCANCODE_LSHIFT:
+      return PhysicalKey::LeftShift;
+    case SDL_SCANCODE_ESCAPE:
+      return PhysicalKey::Escape;
+    case SDL_SCANCODE_W:
+      return PhysicalKey::W;
+    case SDL_SCANCODE_A:
+      return PhysicalKey::A;
+    case SDL_SCANCODE_S:
+      return PhysicalKey::S;
+    case SDL_SCANCODE_D:
+      return PhysicalKey::D;
+    case SDL_SCANCODE_UP:
+      return PhysicalKey::Up;
+    case SDL_SCANCODE_DOWN:
+      return PhysicalKey::Down;
+    case SDL_SCANCODE_LEFT:
+      return PhysicalKey::Left;
+    case SDL_SCANCODE_RIGHT:
+      return PhysicalKey::Right;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return PhysicalKey::Enter;
+    default:
+      return PhysicalKey::Other;
+  }
+}
+
+PadButton padButton(Uint8 b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return PadButton::South;
+    case SDL_CONTROLLER_BUTTON_B:
+      return PadButton::East;
+    case SDL_CONTROLLER_BUTTON_X:
+      return PadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return PadButton::North;
+    case SDL_CONTROLLER_BUTTON_START:
+      return PadButton::Start;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return PadButton::Back;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return PadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return PadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return PadButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return PadButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return PadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return PadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return PadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return PadButton::DpadRight;
+    default:
+      return PadButton::Other;
+  }
+}
+
+bool padAxis(Uint8 a, PadAxis& out) {
+  switch (a) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      out = PadAxis::LeftX;
+      return true;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      out = PadAxis::LeftY;
+      return true;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      out = PadAxis::RightX;
+      return true;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      out = PadAxis::RightY;
+      return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      out = PadAxis::LeftTrigger;
+      return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      out = PadAxis::RightTrigger;
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+bool Session::touchControlsShown() const {
+  return touchSeen && !menu.isOpen() && touchCanvasActive(game.world());
+}
+
+bool Session::scenePausable() const { return pausesOnFocusLoss(game); }
+
+void Session::updateMouseMode() {
+  const bool want = options.screenshot.empty() && mouseLooks(game, layout, focused, menu.isOpen());
+  if (want != relativeMouse) {
+    SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
+    relativeMouse = want;
+  }
+  menu.setOpenerShown(!relativeMouse && options.screenshot.empty());
+}
+
+void Session::handle(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      closed = true;
+      break;
+    case SDL_WINDOWEVENT:
+      handleWindowEvent(e.window);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      handleKey(e.key);
+      break;
+    case SDL_MOUSEMOTION:
+      handleMouseMotion(e.motion);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      handleMouseButton(e.button);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+      handleFinger(e.tfinger);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+      handlePadDevice(e.cdevice);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      handlePadButton(e.cbutton);
+      break;
+    case SDL_CONTROLLERAXISMOTION: {
+      PadAxis a;
+      if (padAxis(e.caxis.axis, a))
+        input.padAxis(a, std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Session::handleWindowEvent(const SDL_WindowEvent& e) {
+  if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+    focused = false;
+    // Leaving the window mid-walk must not leave him walking into a wall, and a scene with a
+    // pause screen pauses just as if Escape had been pressed.
+    input.focusLost(scenePausable());
+    updateMouseMode();
+  } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+    focused = true;
+  } else if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    refreshSize();
+  }
+}
+
+void Session::handleKey(const SDL_KeyboardEvent& e) {
+  const bool down = e.type == SDL_KEYDOWN;
+  const SDL_Scancode code = e.keysym.scancode;
+  if (down && !e.repeat) {
+    const bool altEnter = code == SDL_SCANCODE_RETURN && (e.keysym.mod & KMOD_ALT);
+    if (code == SDL_SCANCODE_F11 || altEnter) {
+      settings.fullscreen = !settings.fullscreen;
+      applySettings(true);
+      return;
+    }
+    if (code == SDL_SCANCODE_F10 || (menu.isOpen() && code == SDL_SCANCODE_ESCAPE)) {
+      menu.setOpen(!menu.isOpen());
+      // Keys held when the screen opened would otherwise stay down behind it.
+      if (menu.isOpen()) input.focusLost(false);
+      return;
+    }
+  }
+  // While the options screen is up the game hears no new presses; releases still count.
+  if (down && menu.isOpen()) return;
+  input.key(physical(code), static_cast<int>(code), down, e.repeat != 0);
+}
+
+void Session::handleMouseMotion(const SDL_MouseMotionEvent& e) {
+  // Fingers are handled as fingers; SDL's copies of them as mouse events are ignored.
+  if (e.which == SDL_TOUCH_MOUSEID) return;
+  if (relativeMouse) {
+    input.mouseMotion(static_cast<float>(e.xrel), static_cast<float>(e.yrel));
+    return;
+  }
+  const Vec2 p = toPixels(static_cast<float>(e.x), static_cast<float>(e.y));
+  menu.pointerMove(UiPointer::kMouse, p);
+  input.pointerMove(UiPointer::kMouse, p, false);
+}
+
+void Session::handleMouseButton(const SDL_MouseButtonEvent& e) {
+  if (e.which == SDL_TOUCH_MOUSEID) return;
+  const Vec2 p = toPixels(static_cast<float>(e.x), static_cast<float>(e.y));
+  const long id = UiPointer::kMouse - e.button;  // each mouse button on its own
+  const long inputId = e.button == SDL_BUTTON_LEFT ? UiPointer::kMouse : id;
+  if (e.type == SDL_MOUSEBUTTONDOWN) {
+    if (menu.pointerDown(id, p) || ads.pointerDown(p)) return;
+    input.pointerDown(inputId, p, false);
+  } else {
+    if (menu.pointerUp(id, p)) return;
+    input.pointerUp(inputId, p, false);
+  }
+}
+
+void Session::handleFinger(const SDL_TouchFingerEvent& e) {
+  touchSeen = true;
+  const Vec2 p{e.x * drawableW, e.y * drawableH};
+  // Finger ids are only unique per touch device.
+  const long id =
+      static_cast<long>(e.fingerId & 0xffffff) + 1 + (static_cast<long>(e.touchId & 0xff) << 24);
+  input.setTouchControlsShown(touchControlsShown());
+  if (e.type == SDL_FINGERDOWN) {
+    if (menu.pointerDown(id, p) || ads.pointerDown(p)) return;
+    input.pointerDown(id, p, true);
+  } else if (e.type == SDL_FINGERMOTION) {
+    menu.pointerMove(id, p);
+    input.pointerMove(id, p, true);
+  } else {
+    if (menu.pointerUp(id, p)) return;
+    input.pointerUp(id, p, true);
+  }
+}
+
+void Session::handlePadDevice(const SDL_ControllerDeviceEvent& e) {
+  if (e.type == SDL_CONTROLLERDEVICEADDED) {
+    // `which` is a device index when a pad arrives and its instance id when it leaves.
+    if (PadHandle c{SDL_GameControllerOpen(e.which)}) {
+      const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c.get()));
+      pads[id] = std::move(c);
+    }
+  } else if (pads.erase(e.which) > 0) {
+    input.padRemoved();
+  }
+}
+
+void Session::handlePadButton(const SDL_ControllerButtonEvent& e) {
+  const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+  if (menu.isOpen() && down) {
+    if (e.button == SDL_CONTROLLER_BUTTON_B || e.button == SDL_CONTROLLER_BUTTON_START)
+      menu.setOpen(false);
+    return;
+  }
+  input.padButton(padButton(e.button), down);
+}
+
+}  // namespace dh::frontend

@@ -1,0 +1,31 @@
+#include "frontend/window/WindowRules.h"
+
+#include "engine/Builtins.h"
+#include "engine/Game.h"
+#include "frontend/ui/UiLayout.h"
+
+namespace dh::frontend {
+
+using namespace dh::engine;
+
+bool pausesOnFocusLoss(const Game& game) {
+  if (game.clock().timeScale == 0.0f || game.audioPaused()) return false;  // paused already
+  for (Object* o : game.world().allObjects()) {
+    if (!o->activeInHierarchy()) continue;
+    if (o->component<PauseScreenRole>()) return true;
+  }
+  return false;
+}
+
+bool touchCanvasActive(const World& world) {
+  for (Object* o : world.allObjects())
+    if (o->component<TouchControlsRole>() && o->activeInHierarchy()) return true;
+  return false;
+}
+
+bool mouseLooks(const Game& game, const UiLayout& layout, bool focused, bool overlayOpen) {
+  const bool walking = game.countWithTag("Player") > 0 && game.clock().timeScale > 0.0f;
+  return focused && walking && !overlayOpen && !layout.anyControl();
+}
+
+}  // namespace dh::frontend

@@ -1,0 +1,26 @@
+// Decisions the window makes from the state of the game, kept apart from SDL so they can be
+// checked on a scene built in a test.
+#pragma once
+
+namespace dh::engine {
+class Game;
+class World;
+}  // namespace dh::engine
+
+namespace dh::frontend {
+
+class UiLayout;
+
+// Losing the window's focus pauses a scene that has a pause screen (an active object with the
+// PauseScreen role) unless the game is paused already.
+bool pausesOnFocusLoss(const engine::Game& game);
+
+// The on-screen controls belong to the object with the TouchControls role; they show while it
+// is active.
+bool touchCanvasActive(const engine::World& world);
+
+// The mouse turns the view (hidden, relative) only while someone walks with nothing on screen
+// to point at; a menu, the consent screen or the pause screen frees the cursor.
+bool mouseLooks(const engine::Game& game, const UiLayout& layout, bool focused, bool overlayOpen);
+
+}  // namespace dh::frontend
