@@ -9,6 +9,7 @@
 
 #include "engine/Game.h"
 #include "engine/World.h"
+#include "engine/nav/NavSettingsFile.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Plan.h"
 
@@ -313,8 +314,12 @@ SceneSettings readSettings(const json& root, const std::string& file) {
       s.layers = value.get<std::vector<std::string>>();
     } else if (key == "launch") {
       if (!value.is_boolean()) fail(file, at, "expected true or false");
+    } else if (key == "navigation") {
+      s.navigation = readNavSettings(value, file, at);
     } else {
-      fail(file, at, "unknown setting (expected ambient, fogColor, fogDensity, layers or launch)");
+      fail(file, at,
+           "unknown setting (expected ambient, fogColor, fogDensity, layers, launch or "
+           "navigation)");
     }
   }
   return s;
@@ -666,6 +671,7 @@ std::vector<Object*> SceneLibrary::build(const PreparedScene& scene, World& worl
   b.scripts();
   b.animatorsAndButtons();
   b.physics();
+  world.navigation().build();
   std::vector<Object*> made;
   for (auto& [p, o] : b.order) made.push_back(o);
   return made;
