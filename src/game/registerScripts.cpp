@@ -21,6 +21,7 @@
 // ---- includes: doors ----
 #include "doors/Doors.h"
 // ---- includes: pursuer ----
+#include "pursuer/Pursuer.h"
 // ---- includes: settings ----
 #include "settings/Consent.h"
 #include "settings/FrameRate.h"
@@ -116,6 +117,10 @@ void registerScripts(ScriptRegistry& r) {
   r.add<doors::JustLocked>("JustLocked");
   r.add<doors::LuckDoorCollider>("LuckDoorCollider");
   // ---- pursuer ----
+  r.add<enemyFollow>("enemyFollow");
+  r.add<DruboCaches>("DruboCaches");
+  r.add<IfDruboCatchsYou>("IfDruboCatchsYou");
+  r.add<Drubo>("Drubo");
   // ---- settings ----
   r.add<GdprScript>("GdprScript");
   r.add<IntensityValue>("IntensityValue");
