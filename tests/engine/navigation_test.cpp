@@ -311,6 +311,23 @@ TEST_F(NavAgents, an_agent_teleported_by_a_script_carries_on_from_where_it_was_p
   EXPECT_LT(glm::distance(a.owner().position(), Vec3(4, 0, -6)), 1.0f);
 }
 
+// The crowd has room for 32 agents: one whose object is destroyed (or switched off) must give
+// its place back, or the 33rd pursuer of a long session would never move.
+TEST_F(NavAgents, agents_destroyed_or_switched_off_give_their_place_in_the_crowd_back) {
+  build({kFloor});
+  for (int i = 0; i < 80; ++i) {
+    auto& a = agent({0, 0, -6});
+    g.world().navigation().addAgent(a);
+    a.setDestination(kNorth);
+    g.frames(3);
+    ASSERT_GT(a.owner().position().z, -6) << "agent " << i << " moves";
+    if (i % 4)
+      a.owner().destroy();
+    else
+      a.owner().setActive(false);
+  }
+}
+
 TEST_F(NavAgents, with_the_stand_in_an_agent_stands_where_it_is) {
   auto& a = agent({0, 0, -6});
   g.world().navigation().setBackend(engine::makeNullNavigation());
