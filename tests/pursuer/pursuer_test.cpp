@@ -86,6 +86,22 @@ TEST_F(Chase, the_hunt_catcher_loads_the_jump_scare_with_an_advert) {
   EXPECT_EQ(g.ads().count("interstitial"), 1);
 }
 
+// The same chase written as a scene file: the agent, its follower and its catcher wired from
+// data, the mesh cut for the scene's own agent.
+TEST(ChaseScene, drubo_wired_from_a_scene_file_finds_the_way_round_and_catches_the_player) {
+  TestGame g;
+  g.useData(DH_TEST_DATA);
+  g.load("TestChase");
+  EXPECT_FLOAT_EQ(g.world().settings().navigation.agentRadius, 0.45f);
+  Object* drubo = g.world().find("Drubo");
+  ASSERT_NE(drubo, nullptr);
+  g.seconds(2);
+  EXPECT_GT(drubo->position().x, -4) << "east for the gap in the divider";
+  EXPECT_GT(drubo->forward().x, 0.5f) << "facing where he runs";
+  g.seconds(8);
+  EXPECT_TRUE(g.flags().CharacterControler2.JumpScareBool);
+}
+
 // ---- the catchers' rules, touched by hand ----
 
 struct CatchCase {
