@@ -286,6 +286,10 @@ TEST_F(NavAgents, a_destination_off_the_mesh_is_ignored_and_the_agent_keeps_its_
   a.setDestination({50, 0, 50});
   g.frames(30);
   EXPECT_GT(a.owner().position().z, before.z + 0.5f) << "still walking north";
+  before = a.owner().position();
+  a.setDestination({NAN, 0, 0});
+  g.frames(30);
+  EXPECT_GT(a.owner().position().z, before.z + 0.5f) << "not a number is no destination either";
 }
 
 TEST_F(NavAgents, a_closed_door_holds_an_agent_back_until_it_swings_open) {

@@ -49,8 +49,16 @@ NavBox boxOf(const ColliderComponent& c) {
   return b;
 }
 
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// Scene data within what the crowd can take: a negative radius or a NaN speed would poison it.
+float bounded(float v, float lo, float hi, float otherwise) {
+  return std::isfinite(v) ? std::clamp(v, lo, hi) : otherwise;
+}
+
 NavAgentParams paramsOf(const NavAgentComponent& a) {
-  return {a.radius, a.height, a.speed, a.acceleration};
+  return {bounded(a.radius, 0.05f, 5.0f, 0.5f), bounded(a.height, 0.1f, 10.0f, 2.0f),
+          bounded(a.speed, 0.0f, 100.0f, 0.0f), bounded(a.acceleration, 0.0f, 1000.0f, 0.0f)};
 }
 
 }  // namespace
@@ -125,6 +133,7 @@ void SceneNavigation::step(float dt) {
       continue;
     }
     Vec3 here = o.position();
+    if (!finite(here)) continue;
     if (a.id >= 0 && glm::distance(here, a.placed) > kMovedByHand) {
       nav_->removeAgent(a.id);
       a.id = -1;
@@ -143,7 +152,7 @@ void SceneNavigation::step(float dt) {
 
 void SceneNavigation::steer(Agent& a) {
   NavAgentComponent& c = *a.component;
-  if (!c.hasDestination) return;
+  if (!c.hasDestination || !finite(c.destination)) return;
   // A destination off the mesh is ignored: the agent keeps the way it had.
   auto goal = nav_->nearestPoint(c.destination);
   if (!goal) return;
