@@ -39,10 +39,9 @@ class RecastNavigation final : public Navigation {
     if (!buildNavMeshData(input, settings, data)) return false;
     mesh_ = dtAllocNavMesh();
     if (!mesh_ || dtStatusFailed(mesh_->init(data.data, data.size, DT_TILE_FREE_DATA))) {
-      if (mesh_)
-        dtFreeNavMesh(mesh_);
-      else
-        dtFree(data.data);
+      // A mesh that failed to take the tile does not own its data.
+      dtFree(data.data);
+      if (mesh_) dtFreeNavMesh(mesh_);
       mesh_ = nullptr;
       return false;
     }
@@ -152,7 +151,11 @@ class RecastNavigation final : public Navigation {
     if (dtStatusFailed(st) || n == 0) return false;
     // Out of reach: as near as the mesh allows.
     bool partial = path[n - 1] != ref;
-    if (partial) query_->closestPointOnPoly(path[n - 1], &goal.x, &goal.x, nullptr);
+    if (partial) {
+      Vec3 nearest = goal;
+      query_->closestPointOnPoly(path[n - 1], &goal.x, &nearest.x, nullptr);
+      goal = nearest;
+    }
     ag->corridor.setCorridor(&goal.x, path, n);
     ag->boundary.reset();
     ag->partial = partial;
