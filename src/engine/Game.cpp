@@ -91,6 +91,8 @@ void Game::step(double realSeconds) {
   runStart();
   runPhysics();
   runUpdate();
+  // Agents move after the scripts, so a destination set in update steers this frame.
+  world_->navigation().step(clock_.deltaTime);
   runAnimators();
   scheduler_.runDue(clock_.time);
   endOfFrame();

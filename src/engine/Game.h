@@ -1,6 +1,6 @@
 // The Game: owns the world, the flags, the clock and the services, and runs one frame at a time
-// in a fixed order (clock, input, start, physics, update, animation, delayed calls, end of
-// frame). Headless unless a front end drives it.
+// in a fixed order (clock, input, start, physics, update, navigation agents, animation, delayed
+// calls, end of frame). Headless unless a front end drives it.
 #pragma once
 
 #include <functional>

@@ -8,7 +8,10 @@
 
 namespace dh::engine {
 
-World::World(Game& game) : game_(game), physics_(makeBulletWorld()) {}
+World::World(Game& game)
+    : game_(game),
+      physics_(makeBulletWorld()),
+      navigation_(std::make_unique<SceneNavigation>(*this)) {}
 
 World::~World() {
   // Scripts may hold handles into other objects; drop every script before any object.

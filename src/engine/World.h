@@ -8,6 +8,8 @@
 
 #include "engine/Builtins.h"
 #include "engine/Object.h"
+#include "engine/nav/Navigation.h"
+#include "engine/nav/SceneNavigation.h"
 #include "engine/physics/Physics.h"
 
 namespace dh::engine {
@@ -20,6 +22,7 @@ struct SceneSettings {
   float fogDensity = 0.0f;                     // exponential fog; 0 = none
   std::vector<std::string> layers{"Default"};  // layer names by index
   std::string launchScene;                     // in the launch scene's file: itself
+  NavSettings navigation;                      // the agent the navigation mesh is cut for
 };
 
 class World {
@@ -29,6 +32,7 @@ class World {
 
   Game& game() const { return game_; }
   PhysicsWorld& physics() { return *physics_; }
+  SceneNavigation& navigation() { return *navigation_; }
   SceneSettings& settings() { return settings_; }
   const SceneSettings& settings() const { return settings_; }
 
@@ -81,6 +85,7 @@ class World {
  private:
   Game& game_;
   std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<SceneNavigation> navigation_;
   SceneSettings settings_;
   std::vector<std::unique_ptr<Object>> owned_;
   std::vector<Object*> roots_;

@@ -30,7 +30,9 @@
 // ---- includes: doors ----
 #include "doors/Doors.h"
 // ---- includes: pursuer ----
+#include "pursuer/CatcherRows.h"
 #include "pursuer/DruboWalkForward.h"
+#include "pursuer/Pursuer.h"
 #include "pursuer/Scares.h"
 // ---- includes: settings ----
 #include "settings/Consent.h"
@@ -143,6 +145,10 @@ void registerScripts(ScriptRegistry& r) {
   r.add<JumpScare>("JumpScare");
   r.add<GoParty>("GoParty");
   r.add<DruboWalkForward>("DruboWalkForward");
+  r.add<enemyFollow>("enemyFollow");
+  r.add<DruboCaches>("DruboCaches");
+  r.add<IfDruboCatchsYou>("IfDruboCatchsYou");
+  r.add<Drubo>("Drubo");
   // ---- settings ----
   r.add<GdprScript>("GdprScript");
   r.add<IntensityValue>("IntensityValue");

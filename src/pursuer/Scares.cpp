@@ -1,8 +1,8 @@
 #include "pursuer/Scares.h"
 
 #include "core/Player.h"
-#include "core/Wired.h"
 #include "core/SceneNames.h"
+#include "core/Wired.h"
 
 namespace dh {
 

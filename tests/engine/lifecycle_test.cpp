@@ -1,6 +1,7 @@
 // The frame's contract with scripts: when hooks run, what delayed calls do, what a load keeps.
 #include <gtest/gtest.h>
 
+#include "engine/nav/SceneNavigation.h"
 #include "support/TestSupport.h"
 
 namespace dh {
@@ -227,6 +228,53 @@ TEST_F(Lifecycle, the_last_load_request_of_a_frame_wins) {
   g.game().loadScene("Second");
   g.frame();
   EXPECT_EQ(g.game().sceneName(), "Second");
+}
+
+// Sends its agent north in update and notes where the agent stands then; the animator's event
+// (every second frame, as the script flips the state's parameter) notes where it stands later.
+class Steerer : public Script {
+ public:
+  engine::NavAgentComponent* agent = nullptr;
+  engine::AnimatorComponent* animator = nullptr;
+  float atUpdate = 0;
+  std::vector<std::pair<float, float>> seen;  // (in update, in the animator) of one frame
+  void update() override {
+    agent->setDestination({0, 0, 6});
+    atUpdate = agent->owner().position().z;
+    animator->setBool("Look", !animator->getBool("Look"));
+  }
+  void Look() { seen.emplace_back(atUpdate, agent->owner().position().z); }
+};
+
+TEST_F(Lifecycle, agents_move_after_update_and_before_the_animators_on_scaled_time) {
+  Object& floor = g.object("Floor", nullptr, {0, -0.1f, 0});
+  g.solid(floor, {10, 0.2f, 20}).walkable = true;
+  Object& body = g.object("Agent", nullptr, {0, 0, -6});
+  auto* agent = body.addComponent(std::make_unique<engine::NavAgentComponent>());
+  g.world().navigation().build();
+  Object& driver = g.object("Driver");
+  auto& s = g.script<Steerer>(driver, "Steerer");
+  s.agent = agent;
+  s.animator = &g.animator(driver);
+  engine::AnimState look;
+  look.conditions["Look"] = true;
+  engine::AnimEvent ev;
+  ev.script = &s;
+  ev.op = static_cast<Operation>(&Steerer::Look);
+  ev.life = driver.life();
+  look.events.push_back(ev);
+  s.animator->states.push_back(look);
+  s.animator->states.push_back({});  // the default state
+
+  g.game().setTimeScale(0);
+  g.frames(2);
+  ASSERT_EQ(s.seen.size(), 1u);
+  EXPECT_EQ(s.seen[0].second, s.seen[0].first) << "a paused game holds the agent still";
+  g.game().setTimeScale(1);
+  g.frames(2);
+  ASSERT_EQ(s.seen.size(), 2u);
+  EXPECT_GT(s.seen[1].second, s.seen[1].first)
+      << "the destination set in update moved the agent before the animators ran";
 }
 
 TEST_F(Lifecycle, count_with_tag_counts_active_objects_only) {

@@ -101,6 +101,16 @@ const BrokenCase kBroken[] = {
      R"({"objects":[{"name":"A","components":[{"type":"IntensityValue"}]}]})", nullptr,
      "/objects/0/components/0/PPV: IntensityValue on \"A\" leaves this required reference empty "
      "(expected the path of an object with a Camera component)"},
+    {"a navigation agent radius out of range", R"({"settings":{"navigation":{"agentRadius":0}}})",
+     nullptr, "/settings/navigation/agentRadius: expected a number from 0.05 to 5"},
+    {"a navigation setting that is not a number",
+     R"({"settings":{"navigation":{"agentSlope":"steep"}}})", nullptr,
+     "/settings/navigation/agentSlope: expected a number of degrees"},
+    {"a climb as high as the agent",
+     R"({"settings":{"navigation":{"agentHeight":1,"agentClimb":1}}})", nullptr,
+     "/settings/navigation/agentClimb: expected a climb lower than the agent's height"},
+    {"an unknown navigation setting", R"({"settings":{"navigation":{"agentWidth":1}}})", nullptr,
+     "/settings/navigation/agentWidth: unknown navigation setting"},
 };
 
 class BrokenSceneFiles : public ::testing::TestWithParam<BrokenCase> {};

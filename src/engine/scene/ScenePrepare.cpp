@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "engine/nav/NavSettingsFile.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/ScenePhases.h"
 
@@ -277,8 +278,12 @@ SceneSettings readSettings(const json& root, const std::string& file) {
       s.layers = value.get<std::vector<std::string>>();
     } else if (key == "launch") {
       if (!value.is_boolean()) fail(file, at, "expected true or false");
+    } else if (key == "navigation") {
+      s.navigation = readNavSettings(value, file, at);
     } else {
-      fail(file, at, "unknown setting (expected ambient, fogColor, fogDensity, layers or launch)");
+      fail(file, at,
+           "unknown setting (expected ambient, fogColor, fogDensity, layers, launch or "
+           "navigation)");
     }
   }
   return s;
