@@ -1,5 +1,6 @@
 #include "app/Scenario.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -177,7 +178,8 @@ std::string ScenarioRunner::check(const std::vector<std::string>& w, size_t i, b
   auto countEvents = [&](const std::string& ev, const std::string& key, const std::string& value,
                          const std::string& key2 = "", const std::string& value2 = "") {
     int n = 0;
-    for (auto& e : events) {
+    for (size_t k = std::min(countFrom_, events.size()); k < events.size(); ++k) {
+      const auto& e = events[k];
       if (e.event != ev) continue;
       if (!key.empty() && (!e.field(key) || *e.field(key) != value)) continue;
       if (!key2.empty() && (!e.field(key2) || *e.field(key2) != value2)) continue;
@@ -312,11 +314,24 @@ std::string ScenarioRunner::check(const std::vector<std::string>& w, size_t i, b
   return "";
 }
 
+namespace {
+
+// A scenario file beside the current one: a plain name, never a path that could leave the folder.
+bool isPlainFileName(const std::string& name) {
+  if (name.empty() || name.front() == '.' || name.size() > 255) return false;
+  for (unsigned char c : name)
+    if (!std::isalnum(c) && c != '_' && c != '-' && c != '.') return false;
+  return true;
+}
+
+}  // namespace
+
 ScenarioResult ScenarioRunner::runFile(const std::string& path) {
   std::ifstream in(path);
   if (!in) return {false, 0, path + ": cannot be read"};
   std::stringstream ss;
   ss << in.rdbuf();
+  folder_ = std::filesystem::path(path).parent_path();
   return runText(ss.str(), path);
 }
 
@@ -347,7 +362,26 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
     Key key;
     try {
       if (cmd == "load" && w.size() == 2) {
-        game_.loadSceneNow(w[1]);
+        if (arrivedIn_.empty()) {
+          game_.loadSceneNow(w[1]);
+        } else if (w[1] != arrivedIn_) {
+          return failAt("the story brought the game to " + arrivedIn_ + ", not " + w[1]);
+        } else {
+          // The story has loaded this scene itself: the route plays on from here.
+          arrivedIn_.clear();
+          countFrom_ = game_.trace().events().size();
+        }
+      } else if (cmd == "continue" && w.size() == 2) {
+        // Another scenario file of the same folder, played on in this game.
+        if (!isPlainFileName(w[1])) return failAt("continue takes a file name of this folder");
+        std::ifstream in(folder_ / w[1]);
+        if (!in) return failAt("cannot read " + w[1]);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        arrivedIn_ = game_.sceneName();
+        ScenarioResult inner = runText(ss.str(), w[1]);
+        arrivedIn_.clear();
+        if (!inner.ok) return failAt(inner.message);
       } else if (cmd == "dt") {
         if (w.size() != 2 || !parseNumber(w[1], num) || num <= 0 || num > 1)
           return failAt("dt is a number of seconds above 0 and at most 1");
@@ -423,8 +457,8 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
         bool known;
         std::string found = check(cond, 0, known);
         if (!known) return failAt("unknown expectation");
-        for (long waited = 0; !found.empty() && waited < limit && !game_.quitRequested() &&
-                              !failedLoad();
+        for (long waited = 0;
+             !found.empty() && waited < limit && !game_.quitRequested() && !failedLoad();
              ++waited) {
           frame();
           found = check(cond, 0, known);

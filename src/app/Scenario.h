@@ -16,12 +16,16 @@
 //   expect camera PATH exposure|motionBlur|ambientOcclusion VALUE   (the Camera's post-processing)
 //   expect load NAME [COUNT]  (load requests of NAME; a NAME with no scene file may fail to load)
 //   expect position PATH X Y Z TOLERANCE ("-" skips an axis) | expect yaw PATH DEGREES TOLERANCE
+//   continue FILE   (plays FILE, a scenario of the same folder, on in this game: its first
+//                    `load NAME` is not done but checked, since the story must have brought the
+//                    game to NAME; counted expectations count from there)
 //   until EXPECTATION within SECONDS   (runs frames until it holds; SECONDS as for seconds)
 //
 // Words with spaces are written in double quotes; '#' starts a comment line. Numbers are
 // finite ("nan" and "inf" are refused). Error messages escape unprintable bytes (\xNN).
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <set>
 #include <string>
@@ -65,6 +69,12 @@ class ScenarioRunner {
   std::vector<int> releaseAfter_;
   // Scenes whose load a passed `expect load` has accepted, built or not.
   std::set<std::string> expectedLoads_;
+  // The folder of the scenario file, where `continue` finds the next one.
+  std::filesystem::path folder_ = ".";
+  // While a continued file has not reached its first `load`: the scene the story is in.
+  std::string arrivedIn_;
+  // Expectations that count events count from here.
+  size_t countFrom_ = 0;
 };
 
 }  // namespace dh::app

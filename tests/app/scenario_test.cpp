@@ -2,6 +2,10 @@
 // with a readable message; none runs for ever, silently does nothing, or always passes.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "app/Scenario.h"
@@ -76,6 +80,39 @@ TEST(Scenario, messages_show_every_byte_of_a_binary_line) {
   EXPECT_EQ(r.message,
             "bin.scn:1: bogus \\x01\\x1b[2J \\x00 tail \\xff caf\xc3\xa9 \\xe2\\x80\\xae: "
             "cannot read this line");
+}
+
+// A chained route plays on where the story took the game; it never loads a scene itself, never
+// reads a file outside its folder, and stops when the story went elsewhere.
+TEST(Scenario, a_continued_file_plays_on_in_the_scene_the_story_reached) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("dh-continue-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  auto write = [&](const char* name, const char* text) { std::ofstream(dir / name) << text; };
+  write("room.scn", "load TestRoom\nexpect scene TestRoom\n");
+  write("other.scn", "load MainMenu\n");
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* says;
+  } cases[] = {
+      {"load TestRoom\nframes 2\ncontinue room.scn\n", true, ""},
+      {"load TestRoom\ncontinue other.scn\n", false,
+       "the story brought the game to TestRoom, not MainMenu"},
+      {"continue ../room.scn\n", false, "continue takes a file name of this folder"},
+      {"continue /etc/passwd\n", false, "continue takes a file name of this folder"},
+      {"continue missing.scn\n", false, "cannot read missing.scn"},
+  };
+  for (const auto& c : cases) {
+    write("chain.scn", c.text);
+    TestGame t;
+    t.useData(DH_TEST_DATA);
+    app::ScenarioRunner runner(t.game());
+    const app::ScenarioResult r = runner.runFile((dir / "chain.scn").string());
+    EXPECT_EQ(r.ok, c.ok) << c.text << " -> " << r.message;
+    EXPECT_NE(r.message.find(c.says), std::string::npos) << c.text << " -> " << r.message;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
