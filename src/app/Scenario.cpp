@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/Game.h"
+#include "engine/scene/Limits.h"
 #include "engine/scene/SceneLibrary.h"
 
 namespace dh::app {
@@ -223,6 +224,7 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
     Key key;
     try {
       if (cmd == "load" && w.size() == 2) {
+        if (auto why = engine::nameProblem(w[1]); !why.empty()) return failAt(why);
         game_.loadSceneNow(w[1]);
       } else if (cmd == "dt" && w.size() == 2 && parseNumber(w[1], num) && num >= 0) {
         dt_ = num;

@@ -10,6 +10,8 @@
 #include "engine/Game.h"
 #include "engine/World.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/GameFile.h"
+#include "engine/scene/Limits.h"
 #include "engine/scene/Plan.h"
 
 namespace dh::engine {
@@ -39,6 +41,22 @@ std::pair<size_t, size_t> lineAndColumn(const std::string& text, size_t byte) {
     }
   }
   return {line, col};
+}
+
+// "file:line:col: what" for an error the JSON library raised while reading `text`, placed at the
+// token it quotes ("number overflow parsing '1e400'") when there is one.
+std::string readError(const std::string& path, const std::string& text, std::string what) {
+  if (auto bracket = what.find("] ");
+      what.rfind("[json.exception.", 0) == 0 && bracket != std::string::npos)
+    what = what.substr(bracket + 2);
+  std::string where;
+  auto open = what.find('\''), close = what.rfind('\'');
+  if (open != std::string::npos && close > open + 1)
+    if (auto at = text.find(what.substr(open + 1, close - open - 1)); at != std::string::npos) {
+      auto [line, col] = lineAndColumn(text, at);
+      where = ":" + std::to_string(line) + ":" + std::to_string(col);
+    }
+  return path + where + ": " + what;
 }
 
 Vec3 vec3(const json& j, const std::string& file, const std::string& where) {
@@ -80,24 +98,25 @@ std::vector<std::string> SceneLibrary::sceneNames() const {
   std::vector<std::string> names;
   std::error_code ec;
   for (auto& e : fs::directory_iterator(fs::path(dataDir_) / "scenes", ec))
-    if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+    if (e.path().extension() == ".json" && e.is_regular_file(ec) &&
+        nameProblem(e.path().stem().string()).empty())
+      names.push_back(e.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
 }
 
 bool SceneLibrary::has(const std::string& name) const {
   std::error_code ec;
-  return fs::exists(fs::path(dataDir_) / "scenes" / (name + ".json"), ec);
+  return nameProblem(name).empty() &&
+         fs::is_regular_file(fs::path(dataDir_) / "scenes" / (name + ".json"), ec);
 }
 
-std::string SceneLibrary::launchScene() const {
-  for (auto& name : sceneNames()) {
-    std::ifstream in(fs::path(dataDir_) / "scenes" / (name + ".json"));
-    json j = json::parse(in, nullptr, false);
-    if (j.is_object() && j.contains("settings") && j["settings"].value("launch", false))
-      return name;
-  }
-  return "";
+std::string SceneLibrary::launchScene() {
+  std::string path = (fs::path(dataDir_) / kGameFile).string();
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec))
+    throw SceneError(path + ": no game file (it names the launch scene: {\"launch\": \"NAME\"})");
+  return launchSceneOf(file(path).root, path, *this);
 }
 
 const SceneLibrary::File& SceneLibrary::file(const std::string& path) {
@@ -125,6 +144,9 @@ const SceneLibrary::File& SceneLibrary::file(const std::string& path) {
     throw SceneError(
         path + ":" + std::to_string(line) + ":" + std::to_string(col) +
         ": malformed JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2)));
+  } catch (const json::exception& e) {
+    // Anything else the library refuses while reading (a number too large for a double).
+    throw SceneError(readError(path, text, e.what()));
   }
   if (!f->root.is_object()) fail(path, "", "expected a JSON object");
   auto& ref = *f;
@@ -137,6 +159,7 @@ namespace {
 struct Expander {
   std::function<const json&(const std::string& prefab, std::string& shownPath)> loadPrefab;
   std::vector<std::string> stack;  // prefabs being expanded, to catch cycles
+  ExpansionBudget budget;
 
   // Reads one object (and its subtree) from `j`; `base` is the root that relative references
   // in this file start from.
@@ -154,6 +177,7 @@ struct Expander {
       const json& p = j["prefab"];
       if (!p.is_string()) fail(file, where + "/prefab", "expected a prefab name");
       std::string name = p.get<std::string>();
+      if (auto why = nameProblem(name); !why.empty()) fail(file, where + "/prefab", why);
       if (std::find(stack.begin(), stack.end(), name) != stack.end())
         fail(file, where + "/prefab", "prefab \"" + name + "\" includes itself");
       std::string shown;
@@ -177,6 +201,7 @@ struct Expander {
       const json& ch = j["children"];
       if (!ch.is_array()) fail(file, where + "/children", "expected an array of objects");
       for (size_t i = 0; i < ch.size(); ++i) {
+        budget.take(file, where + "/children/" + std::to_string(i), stack);
         auto child = std::make_unique<PlanObject>();
         child->parent = &out;
         read(ch[i], file, where + "/children/" + std::to_string(i), *child, base);
@@ -237,7 +262,8 @@ struct Expander {
       if (body.contains("set")) {
         const json& set = body["set"];
         if (!set.is_object()) fail(file, at + "/set", "expected an object of component types");
-        for (auto& [type, fields] : set.items()) {
+        for (auto& [key, fields] : set.items()) {
+          const std::string& type = key;  // named: a lambda may not capture a binding (clang 14)
           auto it = std::find_if(target->components.begin(), target->components.end(),
                                  [&](const PlanComponent& c) { return c.type == type; });
           if (it == target->components.end())
@@ -259,9 +285,11 @@ struct Expander {
 }  // namespace
 
 std::unique_ptr<PlanObject> SceneLibrary::plan(const std::string& scene) {
+  if (auto why = nameProblem(scene); !why.empty())
+    throw SceneError((fs::path(dataDir_) / "scenes").string() + ": " + why);
   std::string path = (fs::path(dataDir_) / "scenes" / (scene + ".json")).string();
   std::error_code ec;
-  if (!fs::exists(path, ec)) throw SceneError(path + ": no scene named \"" + scene + "\"");
+  if (!fs::is_regular_file(path, ec)) throw SceneError(path + ": no scene named \"" + scene + "\"");
   const File& f = file(path);
   auto root = std::make_unique<PlanObject>();
   root->name = "";
@@ -273,7 +301,7 @@ std::unique_ptr<PlanObject> SceneLibrary::plan(const std::string& scene) {
   ex.loadPrefab = [&](const std::string& name, std::string& shown) -> const json& {
     shown = (fs::path(dataDir_) / "prefabs" / (name + ".json")).string();
     std::error_code e;
-    if (!fs::exists(shown, e))
+    if (!fs::is_regular_file(shown, e))
       throw SceneError(path + ": no prefab named \"" + name + "\" (" + shown + ")");
     return file(shown).root;
   };
@@ -281,6 +309,7 @@ std::unique_ptr<PlanObject> SceneLibrary::plan(const std::string& scene) {
     const json& objs = f.root["objects"];
     if (!objs.is_array()) fail(path, "/objects", "expected an array of objects");
     for (size_t i = 0; i < objs.size(); ++i) {
+      ex.budget.take(path, "/objects/" + std::to_string(i), ex.stack);
       auto o = std::make_unique<PlanObject>();
       o->parent = root.get();
       ex.read(objs[i], path, "/objects/" + std::to_string(i), *o, root.get());
@@ -311,10 +340,8 @@ SceneSettings readSettings(const json& root, const std::string& file) {
           !std::all_of(value.begin(), value.end(), [](const json& e) { return e.is_string(); }))
         fail(file, at, "expected an array of 1 to 32 layer names");
       s.layers = value.get<std::vector<std::string>>();
-    } else if (key == "launch") {
-      if (!value.is_boolean()) fail(file, at, "expected true or false");
     } else {
-      fail(file, at, "unknown setting (expected ambient, fogColor, fogDensity, layers or launch)");
+      fail(file, at, "unknown setting (expected ambient, fogColor, fogDensity or layers)");
     }
   }
   return s;
@@ -512,8 +539,7 @@ std::shared_ptr<PreparedScene> SceneLibrary::prepare(const std::string& name) {
   const std::string& path = prepared->root->file;
   prepared->settings = readSettings(file(path).root, path);
   Checker{registry_, *prepared->root, prepared->settings.layers}.check(*prepared->root);
-  if (file(path).root.contains("settings") && file(path).root["settings"].value("launch", false))
-    prepared->settings.launchScene = name;
+  checkWorldBounds(*prepared->root);
   return prepared;
 }
 
