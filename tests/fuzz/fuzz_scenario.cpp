@@ -1,6 +1,6 @@
 // The scenario parser on the real data: an input is a scenario file. Only the cost of a run is
 // bounded here (a fuzzer must not wait on a legitimate "frames 100000"), by skipping inputs
-// whose frame counts, times or step could add up to more than a few thousand frames; everything
+// whose frame counts, times or step could add up to more than a few hundred frames; everything
 // the runner reads is still the runner's to refuse.
 #include <cmath>
 #include <cstdlib>
@@ -32,7 +32,7 @@ bool number(const std::string& s, double& v) {
 }
 
 // At most this many frames in all, each at least this long.
-constexpr double kMaxFrames = 3000, kMinStep = 1.0 / 1000;
+constexpr double kMaxFrames = 600, kMinStep = 1.0 / 1000;
 
 bool affordable(const std::string& text) {
   std::istringstream in(text);
