@@ -163,13 +163,8 @@ int runMain(int argc, char** argv) {
     return 0;
   }
 
-  std::string start = scene.empty() ? library->launchScene() : scene;
-  if (start.empty()) {
-    std::fprintf(stderr, "drubos-hotel: no launch scene in %s/scenes (use --scene NAME)\n",
-                 dataDir.c_str());
-    return 2;
-  }
   try {
+    std::string start = scene.empty() ? library->launchScene() : scene;
     game.loadSceneNow(start);
   } catch (const SceneError& e) {
     std::fprintf(stderr, "drubos-hotel: %s\n", e.what());

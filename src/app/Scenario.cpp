@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/Game.h"
+#include "engine/scene/Limits.h"
 #include "engine/scene/SceneLibrary.h"
 
 namespace dh::app {
@@ -362,6 +363,7 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
     Key key;
     try {
       if (cmd == "load" && w.size() == 2) {
+        if (auto why = engine::nameProblem(w[1]); !why.empty()) return failAt(why);
         if (arrivedIn_.empty()) {
           game_.loadSceneNow(w[1]);
         } else if (w[1] != arrivedIn_) {

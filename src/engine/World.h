@@ -21,7 +21,6 @@ struct SceneSettings {
   Vec3 fogColor{0.02f, 0.02f, 0.03f};
   float fogDensity = 0.0f;                     // exponential fog; 0 = none
   std::vector<std::string> layers{"Default"};  // layer names by index
-  std::string launchScene;                     // in the launch scene's file: itself
   NavSettings navigation;                      // the agent the navigation mesh is cut for
 };
 

@@ -98,7 +98,7 @@ bool BulletWorld::checkSphere(Vec3 centre, float radius, unsigned layerMask) con
   if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z) ||
       !std::isfinite(radius))
     return false;
-  btSphereShape sphere(std::max(radius, kMinProbeRadius));
+  btSphereShape sphere(std::clamp(radius, kMinProbeRadius, kWorldLimit));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
   probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(centre)));

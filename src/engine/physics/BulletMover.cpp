@@ -126,9 +126,13 @@ Vec3 BulletWorld::moveMover(int moverId, Vec3 displacement) {
   if (!b) return Vec3(0.0f);
   // A switched-off mover stays put, like every other part it plays in the world.
   if (b->kind != Kind::Mover || !b->enabled) return b->position;
+  if (!std::isfinite(displacement.x + displacement.y + displacement.z)) return b->position;
+  // The move, and so every sweep it makes, ends inside the world (see kWorldLimit).
+  Vec3 goal = glm::clamp(b->position + displacement, Vec3(-kWorldLimit), Vec3(kWorldLimit));
   Queries queries(*world_, *b);
-  Vec3 next = mover::solveMove(b->mover, b->position, displacement, queries);
-  if (next != b->position) {
+  Vec3 next = mover::solveMove(b->mover, b->position, goal - b->position, queries);
+  next = glm::clamp(next, Vec3(-kWorldLimit), Vec3(kWorldLimit));
+  if (next != b->position && std::isfinite(next.x + next.y + next.z)) {
     b->position = next;
     place(*b);
   }

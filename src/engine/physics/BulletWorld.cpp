@@ -22,18 +22,26 @@ constexpr float kBoxMargin = 0.0f;
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// Sizes and positions the library is handed stay inside the world (see kWorldLimit): its
+// broadphase tree corrupts the heap on shapes near the float range. Scene files are refused
+// before this; these catch what scripts and scale changes bring at run time.
+float shapeSize(float v) { return v >= kMinShapeSize ? std::min(v, kWorldLimit) : kMinShapeSize; }
+Vec3 shapeSize(Vec3 v) { return {shapeSize(v.x), shapeSize(v.y), shapeSize(v.z)}; }
+Vec3 intoWorld(Vec3 p) { return glm::clamp(p, Vec3(-kWorldLimit), Vec3(kWorldLimit)); }
+
 std::unique_ptr<btCollisionShape> makeShape(const ShapeDesc& d) {
   switch (d.kind) {
     case ShapeKind::Sphere:
-      return std::make_unique<btSphereShape>(std::max(d.radius, kMinShapeSize));
+      return std::make_unique<btSphereShape>(shapeSize(d.radius));
     case ShapeKind::Capsule: {
       // The library's capsule height is its straight part only; ours includes both caps.
-      float radius = std::max(d.radius, kMinShapeSize);
-      return std::make_unique<btCapsuleShape>(radius, std::max(d.height - 2.0f * radius, 0.0f));
+      float radius = shapeSize(d.radius);
+      return std::make_unique<btCapsuleShape>(radius,
+                                              std::max(shapeSize(d.height) - 2.0f * radius, 0.0f));
     }
     case ShapeKind::Box:
     default: {
-      auto box = std::make_unique<btBoxShape>(toBt(glm::max(d.halfExtents, Vec3(kMinShapeSize))));
+      auto box = std::make_unique<btBoxShape>(toBt(shapeSize(d.halfExtents)));
       box->setMargin(kBoxMargin);
       return box;
     }
@@ -82,7 +90,7 @@ BulletWorld::Body& BulletWorld::add(std::unique_ptr<Body> body, Vec3 position, c
   Body& b = *body;
   b.id = static_cast<int>(bodies_.size());
   b.layer = std::clamp(layer, 0, 31);
-  b.position = finite(position) ? position : Vec3(0.0f);
+  b.position = finite(position) ? intoWorld(position) : Vec3(0.0f);
   b.rotation = b.kind == Kind::Mover ? Quat(1.0f, 0.0f, 0.0f, 0.0f) : rotation;
   b.object.setCollisionShape(b.shape.get());
   b.object.setUserPointer(&b);
@@ -107,10 +115,11 @@ int BulletWorld::addMover(const MoverShape& shape, Vec3 position, int layer) {
   auto b = std::make_unique<Body>();
   b->kind = Kind::Mover;
   b->mover = shape;
-  b->mover.radius = std::max(shape.radius, kMinShapeSize);
-  b->mover.skin = std::max(shape.skin, 0.0f);
-  b->mover.stepOffset = std::max(shape.stepOffset, 0.0f);
-  float straight = std::max(shape.height - 2.0f * b->mover.radius, 0.0f);
+  b->mover.radius = shapeSize(shape.radius);
+  b->mover.skin = shape.skin > 0.0f ? std::min(shape.skin, kWorldLimit) : 0.0f;
+  b->mover.stepOffset = shape.stepOffset > 0.0f ? std::min(shape.stepOffset, kWorldLimit) : 0.0f;
+  b->mover.height = shapeSize(shape.height);
+  float straight = std::max(b->mover.height - 2.0f * b->mover.radius, 0.0f);
   b->shape = std::make_unique<btCapsuleShape>(b->mover.radius, straight);
   b->sweepShape = std::make_unique<btCapsuleShape>(b->mover.radius + b->mover.skin, straight);
   return add(std::move(b), position, Quat(1.0f, 0.0f, 0.0f, 0.0f), layer).id;
@@ -125,6 +134,7 @@ void BulletWorld::place(Body& b) {
 void BulletWorld::setTransform(int id, Vec3 position, const Quat& rotation) {
   Body* b = find(id);
   if (!b || !finite(position)) return;
+  position = intoWorld(position);
   Quat r = b->kind == Kind::Mover ? Quat(1.0f, 0.0f, 0.0f, 0.0f) : rotation;
   // The frame loop hands every collider its transform each frame; only real moves may cost.
   if (position == b->position && r == b->rotation) return;

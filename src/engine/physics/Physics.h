@@ -12,6 +12,12 @@ namespace dh::engine {
 
 enum class ShapeKind;
 
+// The world the physics library is asked about: every position, and every shape's reach from its
+// centre, lies within this many units of the origin on each axis. Scene files are checked against
+// it; the physics world clamps anything else that arrives, so an outsize number never reaches the
+// library (whose broadphase tree breaks on shapes near the float range).
+inline constexpr float kWorldLimit = 100000.0f;
+
 struct ShapeDesc {
   ShapeKind kind;
   Vec3 halfExtents{0.5f, 0.5f, 0.5f};  // box, already scaled to world size

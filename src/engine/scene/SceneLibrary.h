@@ -34,8 +34,9 @@ class SceneLibrary {
   ~SceneLibrary();
 
   std::vector<std::string> sceneNames() const;
-  // The scene whose settings say "launch": true; empty if none does.
-  std::string launchScene() const;
+  // The scene the game starts with, as the game file (game.json) names it; throws SceneError
+  // when that file is missing or does not name a scene of this library. No scene is read.
+  std::string launchScene();
   bool has(const std::string& name) const;
   const std::string& dataDir() const { return dataDir_; }
 

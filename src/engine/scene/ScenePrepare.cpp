@@ -9,6 +9,7 @@
 
 #include "engine/nav/NavSettingsFile.h"
 #include "engine/scene/Fields.h"
+#include "engine/scene/Limits.h"
 #include "engine/scene/ScenePhases.h"
 
 namespace dh::engine {
@@ -33,6 +34,22 @@ std::pair<size_t, size_t> lineAndColumn(const std::string& text, size_t byte) {
     }
   }
   return {line, col};
+}
+
+// "file:line:col: what" for an error the JSON library raised while reading `text`, placed at the
+// token it quotes ("number overflow parsing '1e400'") when there is one.
+std::string readError(const std::string& path, const std::string& text, std::string what) {
+  if (auto bracket = what.find("] ");
+      what.rfind("[json.exception.", 0) == 0 && bracket != std::string::npos)
+    what = what.substr(bracket + 2);
+  std::string where;
+  auto open = what.find('\''), close = what.rfind('\'');
+  if (open != std::string::npos && close > open + 1)
+    if (auto at = text.find(what.substr(open + 1, close - open - 1)); at != std::string::npos) {
+      auto [line, col] = lineAndColumn(text, at);
+      where = ":" + std::to_string(line) + ":" + std::to_string(col);
+    }
+  return path + where + ": " + what;
 }
 
 Vec3 vec3(const json& j, const std::string& file, const std::string& where) {
@@ -90,6 +107,9 @@ const SceneLibrary::File& SceneLibrary::file(const std::string& path) {
     throw SceneError(
         path + ":" + std::to_string(line) + ":" + std::to_string(col) +
         ": malformed JSON: " + (colon == std::string::npos ? what : what.substr(colon + 2)));
+  } catch (const json::exception& e) {
+    // Anything else the library refuses while reading (a number too large for a double).
+    throw SceneError(readError(path, text, e.what()));
   }
   if (!f->root.is_object()) fail(path, "", "expected a JSON object");
   auto& ref = *f;
@@ -102,6 +122,7 @@ namespace {
 struct Expander {
   std::function<const json&(const std::string& prefab, std::string& shownPath)> loadPrefab;
   std::vector<std::string> stack;  // prefabs being expanded, to catch cycles
+  ExpansionBudget budget;
 
   // Reads one object (and its subtree) from `j`; `base` is the root that relative references
   // in this file start from.
@@ -119,6 +140,7 @@ struct Expander {
       const json& p = j["prefab"];
       if (!p.is_string()) fail(file, where + "/prefab", "expected a prefab name");
       std::string name = p.get<std::string>();
+      if (auto why = nameProblem(name); !why.empty()) fail(file, where + "/prefab", why);
       if (std::find(stack.begin(), stack.end(), name) != stack.end())
         fail(file, where + "/prefab", "prefab \"" + name + "\" includes itself");
       std::string shown;
@@ -142,6 +164,7 @@ struct Expander {
       const json& ch = j["children"];
       if (!ch.is_array()) fail(file, where + "/children", "expected an array of objects");
       for (size_t i = 0; i < ch.size(); ++i) {
+        budget.take(file, where + "/children/" + std::to_string(i), stack);
         auto child = std::make_unique<PlanObject>();
         child->parent = &out;
         read(ch[i], file, where + "/children/" + std::to_string(i), *child, base);
@@ -202,7 +225,8 @@ struct Expander {
       if (body.contains("set")) {
         const json& set = body["set"];
         if (!set.is_object()) fail(file, at + "/set", "expected an object of component types");
-        for (auto& [type, fields] : set.items()) {
+        for (auto& [key, fields] : set.items()) {
+          const std::string& type = key;  // named: a lambda may not capture a binding (clang 14)
           auto it = std::find_if(target->components.begin(), target->components.end(),
                                  [&](const PlanComponent& c) { return c.type == type; });
           if (it == target->components.end())
@@ -224,9 +248,11 @@ struct Expander {
 }  // namespace
 
 std::unique_ptr<PlanObject> SceneLibrary::plan(const std::string& scene) {
+  if (auto why = nameProblem(scene); !why.empty())
+    throw SceneError((fs::path(dataDir_) / "scenes").string() + ": " + why);
   std::string path = (fs::path(dataDir_) / "scenes" / (scene + ".json")).string();
   std::error_code ec;
-  if (!fs::exists(path, ec)) throw SceneError(path + ": no scene named \"" + scene + "\"");
+  if (!fs::is_regular_file(path, ec)) throw SceneError(path + ": no scene named \"" + scene + "\"");
   const File& f = file(path);
   auto root = std::make_unique<PlanObject>();
   root->name = "";
@@ -238,7 +264,7 @@ std::unique_ptr<PlanObject> SceneLibrary::plan(const std::string& scene) {
   ex.loadPrefab = [&](const std::string& name, std::string& shown) -> const json& {
     shown = (fs::path(dataDir_) / "prefabs" / (name + ".json")).string();
     std::error_code e;
-    if (!fs::exists(shown, e))
+    if (!fs::is_regular_file(shown, e))
       throw SceneError(path + ": no prefab named \"" + name + "\" (" + shown + ")");
     return file(shown).root;
   };
@@ -246,6 +272,7 @@ std::unique_ptr<PlanObject> SceneLibrary::plan(const std::string& scene) {
     const json& objs = f.root["objects"];
     if (!objs.is_array()) fail(path, "/objects", "expected an array of objects");
     for (size_t i = 0; i < objs.size(); ++i) {
+      ex.budget.take(path, "/objects/" + std::to_string(i), ex.stack);
       auto o = std::make_unique<PlanObject>();
       o->parent = root.get();
       ex.read(objs[i], path, "/objects/" + std::to_string(i), *o, root.get());
@@ -276,14 +303,11 @@ SceneSettings readSettings(const json& root, const std::string& file) {
           !std::all_of(value.begin(), value.end(), [](const json& e) { return e.is_string(); }))
         fail(file, at, "expected an array of 1 to 32 layer names");
       s.layers = value.get<std::vector<std::string>>();
-    } else if (key == "launch") {
-      if (!value.is_boolean()) fail(file, at, "expected true or false");
     } else if (key == "navigation") {
       s.navigation = readNavSettings(value, file, at);
     } else {
       fail(file, at,
-           "unknown setting (expected ambient, fogColor, fogDensity, layers, launch or "
-           "navigation)");
+           "unknown setting (expected ambient, fogColor, fogDensity, layers or navigation)");
     }
   }
   return s;
@@ -478,8 +502,7 @@ std::shared_ptr<PreparedScene> SceneLibrary::prepare(const std::string& name) {
   Checker checker{registry_, *prepared->root, prepared->settings.layers, {}};
   checker.check(*prepared->root);
   if (!checker.unwired.empty()) throw SceneError(checker.unwired);
-  if (file(path).root.contains("settings") && file(path).root["settings"].value("launch", false))
-    prepared->settings.launchScene = name;
+  checkWorldBounds(*prepared->root);
   return prepared;
 }
 

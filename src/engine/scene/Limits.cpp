@@ -1,0 +1,122 @@
+#include "engine/scene/Limits.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/physics/Physics.h"
+#include "engine/scene/Fields.h"
+#include "engine/scene/SceneLibrary.h"
+
+namespace dh::engine {
+
+std::string nameProblem(std::string_view name) {
+  if (name.empty()) return "expected a name";
+  if (name.size() > kMaxNameLength)
+    return "a name is at most " + std::to_string(kMaxNameLength) + " characters";
+  for (char c : name) {
+    bool fits = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                c == ' ' || c == '_' || c == '-';
+    if (!fits)
+      return "\"" + std::string(name) +
+             "\" is not a name (letters, digits, spaces, '_' and '-' only; never a path)";
+  }
+  return "";
+}
+
+void ExpansionBudget::take(const std::string& file, const std::string& where,
+                           const std::vector<std::string>& prefabs) {
+  if (++used_ <= kMaxSceneObjects) return;
+  std::string chain;
+  for (auto& p : prefabs) chain += (chain.empty() ? "" : " > ") + p;
+  throw SceneError(file + ": " + where + ": the scene expands to more than " +
+                   std::to_string(kMaxSceneObjects) + " objects" +
+                   (chain.empty() ? "" : " (prefabs being expanded: " + chain + ")"));
+}
+
+namespace {
+
+// NaN fails every comparison, so it is out of bounds too.
+bool inWorld(double v) { return std::fabs(v) <= kWorldLimit; }
+bool inWorld(Vec3 v) { return inWorld(v.x) && inWorld(v.y) && inWorld(v.z); }
+double largest(glm::dvec3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+struct BoundsWalk {
+  [[noreturn]] static void fail(const std::string& file, const std::string& where,
+                                const std::string& what) {
+    throw SceneError(file + ": " + (where.empty() ? "/" : where) + ": " + what);
+  }
+  static std::string within() {
+    return "expected finite numbers within ±" + std::to_string(static_cast<int>(kWorldLimit));
+  }
+
+  // `world` takes the object's local frame to the scene's; `scale` bounds how much it stretches
+  // any length (the product of the largest scales on the way down).
+  void visit(const PlanObject& o, const glm::dmat4& parent, double parentScale) {
+    glm::dmat4 world = parent;
+    double scale = parentScale;
+    if (o.parent) {
+      if (!inWorld(o.position)) fail(o.file, o.jsonPath + "/position", within());
+      if (!inWorld(o.rotation)) fail(o.file, o.jsonPath + "/rotation", within());
+      if (!inWorld(o.scale)) fail(o.file, o.jsonPath + "/scale", within());
+      world = parent * glm::translate(glm::dmat4(1.0), glm::dvec3(o.position)) *
+              glm::mat4_cast(glm::dquat(fromEuler(o.rotation))) *
+              glm::scale(glm::dmat4(1.0), glm::dvec3(o.scale));
+      scale = parentScale * largest(glm::dvec3(o.scale));
+      glm::dvec3 at(world[3]);
+      if (!(largest(at) <= kWorldLimit))
+        fail(o.file, o.jsonPath + "/position",
+             "the object lies outside the world (±" + std::to_string(int(kWorldLimit)) +
+                 " units) once its parents' transforms are applied");
+    }
+    for (auto& pc : o.components)
+      if (pc.type == "Collider" || pc.type == "CharacterMover") shape(pc, world, scale);
+    for (auto& c : o.children) visit(*c, world, scale);
+  }
+
+  // The shape's sizes as the physics world will get them, read with the loader's own visitor.
+  void shape(const PlanComponent& pc, const glm::dmat4& world, double scale) {
+    auto c = makeBuiltin(pc.type);
+    const std::vector<std::string> noLayers;
+    ApplyingVisitor v(pc.fields, noLayers,
+                      [](const std::string&, const std::string&) { return nullptr; });
+    c->describe(v);
+    Vec3 centre(0.0f);
+    double reach = 0;  // from the shape's centre, in scene units
+    if (auto* col = dynamic_cast<ColliderComponent*>(c.get())) {
+      if (!inWorld(col->size)) fail(pc.file, pc.jsonPath + "/size", within());
+      if (!inWorld(col->center)) fail(pc.file, pc.jsonPath + "/center", within());
+      if (!inWorld(col->radius)) fail(pc.file, pc.jsonPath + "/radius", within());
+      if (!inWorld(col->height)) fail(pc.file, pc.jsonPath + "/height", within());
+      centre = col->center;
+      double local = col->shape == ShapeKind::Box
+                         ? glm::length(glm::dvec3(col->size)) * 0.5
+                         : std::max(std::fabs(double(col->radius)), std::fabs(col->height) * 0.5);
+      reach = local * scale;
+    } else if (auto* m = dynamic_cast<CharacterMoverComponent*>(c.get())) {
+      // A mover's capsule is never scaled.
+      const std::pair<const char*, float> sizes[] = {{"/radius", m->radius},
+                                                     {"/height", m->height},
+                                                     {"/skin", m->skin},
+                                                     {"/stepOffset", m->stepOffset}};
+      for (auto& size : sizes)
+        if (!inWorld(size.second)) fail(pc.file, pc.jsonPath + size.first, within());
+      reach =
+          std::max(std::fabs(double(m->radius)) + std::fabs(m->skin), std::fabs(m->height) * 0.5);
+    }
+    glm::dvec3 at(world * glm::dvec4(glm::dvec3(centre), 1.0));
+    if (!(largest(at) + reach <= kWorldLimit))
+      fail(pc.file, pc.jsonPath,
+           "the shape reaches outside the world (±" + std::to_string(int(kWorldLimit)) +
+               " units) once its size, scale and position are applied");
+  }
+};
+
+}  // namespace
+
+void checkWorldBounds(const PlanObject& sceneRoot) {
+  BoundsWalk{}.visit(sceneRoot, glm::dmat4(1.0), 1.0);
+}
+
+}  // namespace dh::engine
