@@ -45,17 +45,8 @@ void ColliderTable3::laterVisit() {
 
 // The ordinary close, except that door 1 is locked again: the night's work upstairs is done.
 void ColliderTable3::closeAfterCleaning() {
-  setActive(DruboTextGB, false);
-  setActive(Subtitle, false);
+  close(nullptr);
   flags().Door1Manager2.DoorIsLocked = true;
-  IsDone = false;
-  speacked() = true;
-  setPrompt(true);
-  subN = 0;
-  if (SpamStoper) {
-    stopW() = false;
-    SpamStoper = false;
-  }
 }
 
 }  // namespace dh

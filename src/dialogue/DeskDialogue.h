@@ -88,6 +88,8 @@ class DeskDialogue : public Script {
   void OpenWCDoor();
 
  protected:
+  // Ends a talk: hides the subtitle, unlocks `lock` (if any) and lets the player go.
+  void close(bool* lock);
   // `lines` is the first visit's conversation; once its last line is passed, `close` runs in
   // the same frame.
   DeskDialogue(const DeskRow& row, std::span<const DeskLine> lines,
@@ -118,7 +120,6 @@ class DeskDialogue : public Script {
 
  private:
   void runLine(int step);
-  void close(bool* lock);
 
   const DeskRow& row_;
   std::span<const DeskLine> lines_;
