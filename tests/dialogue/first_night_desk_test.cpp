@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "dialogue/ColliderTable.h"
-#include "support/PlayerRig.h"
+#include "dialogue/DeskRig.h"
 
 namespace {
 
 using namespace dh;
 using dh::test::TestGame;
 
-constexpr Vec3 kLobby{0, 1, 0};
-constexpr Vec3 kAtDesk{0, 1, 10};
+using test::kAtDesk;
+using test::kLobby;
 
 const std::string kGreeting = "Oh hello there! Welcome! to Drubo's hotel how can I help you?";
 const std::string kAskRoom = "Hi, Can I get a room for 5 nights, please?";
@@ -24,29 +24,12 @@ const std::string kAskBathroom = "Excuse me...Where is the bathroom?";
 const std::string kBathroomAnswer = "The bathroom is the first door on your left side.";
 const std::string kBathroomAgain = "I said the toilet is behind you!";
 
-struct FirstNightDesk : ::testing::Test, test::PlayerRig {
-  engine::Object& deskObject = t.object("Desk", nullptr, kAtDesk);
+struct FirstNightDesk : ::testing::Test, test::DeskRig {
   ColliderTable& desk = t.script<ColliderTable>(deskObject, "ColliderTable");
-  engine::Object& promptObject = t.object("Prompt");
-  engine::AnimatorComponent& prompt = t.animator(promptObject);
-  engine::Object& subtitle = t.object("Subtitle");
-  engine::Object& druboGroup = t.object("DruboTextGB");
-  engine::Object& playerGroup = t.object("PlayerTextGB");
-  engine::Text& druboText = t.label(druboGroup);
-  engine::Text& playerText = t.label(playerGroup);
 
-  FirstNightDesk() : PlayerRig(kAtDesk, kLobby) {
-    t.trigger(deskObject);
-    desk.E_UiLocked = promptObject.ref<Animator>(&prompt);
-    desk.Subtitle = subtitle.ref<SceneObject>(&subtitle);
-    desk.DruboTextGB = druboGroup.ref<SceneObject>(&druboGroup);
-    desk.PlayerTextGB = playerGroup.ref<SceneObject>(&playerGroup);
-    desk.DruboText = druboGroup.ref<TextLabel>(&druboText);
-    desk.PlayerText = playerGroup.ref<TextLabel>(&playerText);
-  }
+  FirstNightDesk() { wireDesk(desk); }
 
   Flags& flags() { return t.flags(); }
-  bool promptShown() const { return prompt.getBool("FadeIn"); }
   bool held() { return flags().CharacterControler.StopW; }
 
   // Walks up, talks the check-in through and waits for the calls it left to run out.

@@ -6,25 +6,23 @@
 #include <memory>
 #include <string>
 
+#include "core/FlagAt.h"
 #include "dialogue/ColliderTable3.h"
 #include "dialogue/ColliderTable4.h"
 #include "dialogue/ColliderTableMIDnight3.h"
-#include "support/TestSupport.h"
+#include "dialogue/DeskRig.h"
 
 namespace {
 
 using namespace dh;
 using dh::test::TestGame;
 
-constexpr Vec3 kLobby{0, 1, 0};
-constexpr Vec3 kAtDesk{0, 1, 10};
-
 // One desk of the family, as far as these cases tell them apart.
 struct DeskCase {
   const char* name;
   DeskDialogue& (*add)(TestGame&, engine::Object&);
-  bool& (*block)(Flags&);  // the flag that silences it
-  bool& (*held)(Flags&);   // its body's StopW
+  BoolFlag block;  // the flag that silences it
+  BoolFlag held;   // its body's StopW
   bool eIgnoredWhenSilent;
   const char* opening;
 };
@@ -36,60 +34,27 @@ DeskDialogue& addDesk(TestGame& t, engine::Object& o) {
 
 const DeskCase kDesks[] = {
     {"ColliderTable3", addDesk<ColliderTable3>,
-     [](Flags& f) -> bool& { return f.Bed2.NeedToGoToToilet; },
-     [](Flags& f) -> bool& { return f.CharacterControler.StopW; }, false,
+     &flagAt<&Flags::Bed2, &Flags::Bed2::NeedToGoToToilet>,
+     &flagAt<&Flags::CharacterControler, &Flags::CharacterControler::StopW>, false,
      " Welcome back! How was your sleep last night?"},
     {"ColliderTable4", addDesk<ColliderTable4>,
-     [](Flags& f) -> bool& { return f.Bed4.NeedToGoToToilet; },
-     [](Flags& f) -> bool& { return f.CharacterControler.StopW; }, true, "Is everything OK?"},
+     &flagAt<&Flags::Bed4, &Flags::Bed4::NeedToGoToToilet>,
+     &flagAt<&Flags::CharacterControler, &Flags::CharacterControler::StopW>, true,
+     "Is everything OK?"},
     {"ColliderTableMIDnight3", addDesk<ColliderTableMIDnight3>,
-     [](Flags& f) -> bool& { return f.Bed2.NeedToGoToToilet; },
-     [](Flags& f) -> bool& { return f.CharacterControlerMID.StopW; }, false,
+     &flagAt<&Flags::Bed2, &Flags::Bed2::NeedToGoToToilet>,
+     &flagAt<&Flags::CharacterControlerMID, &Flags::CharacterControlerMID::StopW>, false,
      " Oh, it\u2019s midnight sir why are you still awake?"},
 };
 
-struct DeskRig {
-  TestGame t;
-  engine::Object& deskObject = t.object("Desk", nullptr, kAtDesk);
+// One of the later desks, wired into the shared desk rig.
+struct LaterDesk : test::DeskRig {
   DeskDialogue& desk;
-  engine::Object& promptObject = t.object("Prompt");
-  engine::AnimatorComponent& prompt = t.animator(promptObject);
-  engine::Object& subtitle = t.object("Subtitle");
-  engine::Object& druboGroup = t.object("DruboTextGB");
-  engine::Object& playerGroup = t.object("PlayerTextGB");
-  engine::Text& druboText = t.label(druboGroup);
-  engine::Text& playerText = t.label(playerGroup);
-  engine::Object& player = t.player(kLobby);
-
-  explicit DeskRig(const DeskCase& c) : desk(c.add(t, deskObject)) {
-    t.trigger(deskObject);
-    desk.E_UiLocked = promptObject.ref<Animator>(&prompt);
-    desk.Subtitle = subtitle.ref<SceneObject>(&subtitle);
-    desk.DruboTextGB = druboGroup.ref<SceneObject>(&druboGroup);
-    desk.PlayerTextGB = playerGroup.ref<SceneObject>(&playerGroup);
-    desk.DruboText = druboGroup.ref<TextLabel>(&druboText);
-    desk.PlayerText = playerGroup.ref<TextLabel>(&playerText);
-  }
+  explicit LaterDesk(const DeskCase& c) : desk(c.add(t, deskObject)) { wireDesk(desk); }
   // The scene's first frame: the desk's start runs.
-  DeskRig& started() {
+  LaterDesk& started() {
     t.frame();
     return *this;
-  }
-  bool promptShown() const { return prompt.getBool("FadeIn"); }
-  bool shows(const std::string& line) const {
-    return subtitle.activeSelf() && (druboText.text() == line || playerText.text() == line);
-  }
-  void walkIn() {
-    t.teleport(player, kAtDesk);
-    t.frame();
-  }
-  void walkOut() {
-    t.teleport(player, kLobby);
-    t.frame();
-  }
-  void pressE() {
-    t.press(Key::E);
-    t.frame();
   }
 };
 
@@ -97,7 +62,7 @@ class ToiletBlock : public ::testing::TestWithParam<DeskCase> {};
 
 TEST_P(ToiletBlock, scene_start_clears_the_block_before_the_desk_resets) {
   const DeskCase& c = GetParam();
-  DeskRig r(c);
+  LaterDesk r(c);
   c.block(r.t.flags()) = true;  // left over from an earlier scene
   r.started();
   EXPECT_FALSE(c.block(r.t.flags()));
@@ -107,7 +72,7 @@ TEST_P(ToiletBlock, scene_start_clears_the_block_before_the_desk_resets) {
 
 TEST_P(ToiletBlock, walking_in_while_blocked_shows_no_prompt_and_stays_silent_after) {
   const DeskCase& c = GetParam();
-  DeskRig r(c);
+  LaterDesk r(c);
   r.started();
   c.block(r.t.flags()) = true;
   r.t.frame();  // the desk reads the block in its frame step, after the frame's trigger events
@@ -126,7 +91,7 @@ TEST_P(ToiletBlock, walking_in_while_blocked_shows_no_prompt_and_stays_silent_af
 
 TEST_P(ToiletBlock, a_player_already_at_the_desk_still_talks_unless_e_needs_it_clear) {
   const DeskCase& c = GetParam();
-  DeskRig r(c);
+  LaterDesk r(c);
   r.started().walkIn();
   ASSERT_TRUE(r.promptShown());
   c.block(r.t.flags()) = true;
@@ -149,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(LaterDesks, ToiletBlock, ::testing::ValuesIn(kDesks),
 // presses E is held with nothing shown; his next Space that the permission lets through locks
 // door 1 again, shows the prompt and lets him go.
 TEST(ThirdNightDesk, after_the_cleaning_a_press_holds_him_silently_until_space) {
-  DeskRig r(kDesks[0]);
+  LaterDesk r(kDesks[0]);
   Flags& f = r.t.flags();
   r.started().walkIn();
   r.pressE();
