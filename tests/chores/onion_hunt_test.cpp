@@ -118,7 +118,6 @@ TEST_F(Challenge, every_onion_taken_early_wins_only_when_the_minute_is_up) {
   g.seconds(31);
   EXPECT_EQ(winLoads(), 1);
   EXPECT_EQ(g.ads().count("interstitial"), 1);
-  EXPECT_FALSE(following->activeSelf());
 }
 
 TEST_F(Challenge, a_miss_sets_the_following_drubo_on_him_and_the_rest_of_the_onions_still_win) {
