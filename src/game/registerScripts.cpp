@@ -18,6 +18,7 @@
 #include "dialogue/ColliderTable3.h"
 #include "dialogue/ColliderTable4.h"
 #include "dialogue/ColliderTableMIDnight3.h"
+#include "dialogue/DruboCollider5.h"
 // ---- includes: chores ----
 #include "chores/BedFlagOwners.h"
 #include "chores/BedRows.h"
@@ -25,6 +26,7 @@
 #include "chores/Broom.h"
 #include "chores/KeyInTheOpen.h"
 #include "chores/Knife.h"
+#include "chores/OnionHunt.h"
 #include "chores/PictureFrame.h"
 #include "chores/ToiletRows.h"
 // ---- includes: doors ----
@@ -78,6 +80,7 @@ void registerScripts(ScriptRegistry& r) {
   r.add<ColliderTable4>("ColliderTable4");
   r.add<ColliderTableMIDnight3>("ColliderTableMIDnight3");
   r.add<ColliderTable2>("ColliderTable2");
+  r.add<DruboCollider5>("DruboCollider5");
   // ---- chores ----
   r.add<Bed>("Bed");
   r.add<Bed2>("Bed2");
@@ -97,6 +100,9 @@ void registerScripts(ScriptRegistry& r) {
   r.add<putBoxDownManager>("putBoxDownManager");
   r.add<pictureFraim>("pictureFraim");
   r.add<PickUpKnife>("PickUpKnife");
+  r.add<onionD>("onionD");
+  r.add<OnionManager>("OnionManager");
+  r.add<Timer>("Timer");
   // ---- doors ----
   r.add<doors::CheckIfCloseDoorCollider1>("CheckIfCloseDoorCollider1");
   r.add<doors::CheckIfCloseDoorCollider2>("CheckIfCloseDoorCollider2");
