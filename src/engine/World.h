@@ -23,6 +23,7 @@ struct SceneSettings {
   std::vector<std::string> layers{"Default"};  // layer names by index
   std::string launchScene;                     // in the launch scene's file: itself
   NavSettings navigation;                      // the agent the navigation mesh is cut for
+  bool checkpoint = false;                     // a night: its start writes the checkpoint
 };
 
 class World {

@@ -21,6 +21,32 @@ void TimedReturn::goBack() {
   showAdThenLoad(game(), row_.backTo);
 }
 
+void EndingCard::describe(Wiring& w) {
+  w.field("Seconds", Seconds);
+  w.op("Leave", &EndingCard::Leave);
+}
+
+void EndingCard::start() { shownAt_ = game().clock().unscaledTime; }
+
+void EndingCard::update() {
+  const double shown = game().clock().unscaledTime - shownAt_;
+  if (shown >= Seconds) return Leave();
+  if (shown < kKeyGraceSeconds) return;
+  // Leaving on the release, so the key that closes the card is not also the menu's "any key".
+  if (input().anyHeld())
+    keyDown_ = true;
+  else if (keyDown_)
+    Leave();
+}
+
+void EndingCard::Leave() {
+  if (left_) return;
+  left_ = true;
+  game().setTimeScale(1.0f);
+  game().setAudioPaused(false);
+  showAdThenLoad(game(), scene::MainMenu);
+}
+
 void ExitHotel::describe(Wiring& w) {
   w.field("GoDRAYImage", GoDRAYImage);
   w.field("GoDRAYImageAnim", GoDRAYImageAnim);

@@ -65,10 +65,12 @@ void registerScripts(ScriptRegistry& r) {
   r.add<ExitAfterJumpscare>("ExitAfterJumpscare");
   r.add<ExitAfterJumpscare1>("ExitAfterJumpscare1");
   r.add<ExitHotel>("ExitHotel");
+  r.add<EndingCard>("EndingCard");
   r.add<LogoToMenu>("LogoToMenu");
   r.add<MainMenuUi>("MainMenuUi");
   r.add<spaceToSkipFirstAnim>("spaceToSkipFirstAnim");
   r.add<Switchsceans>("Switchsceans");
+  r.add<ContinueGame>("ContinueGame");
   r.add<ExitGame>("ExitGame");
   r.add<ExitGame1>("ExitGame1");
   r.add<pauseManager>("pauseManager");

@@ -37,6 +37,9 @@ class SceneLibrary {
   // The scene whose settings say "launch": true; empty if none does.
   std::string launchScene() const;
   bool has(const std::string& name) const;
+  // A scene of the data folder (looked up among the listed names, so a stored name can never
+  // lead outside it) whose settings say "checkpoint": true.
+  bool isCheckpointScene(const std::string& name) const;
   const std::string& dataDir() const { return dataDir_; }
 
   // Reads and checks a scene; throws SceneError on the first fault found.

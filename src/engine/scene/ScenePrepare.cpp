@@ -278,12 +278,15 @@ SceneSettings readSettings(const json& root, const std::string& file) {
       s.layers = value.get<std::vector<std::string>>();
     } else if (key == "launch") {
       if (!value.is_boolean()) fail(file, at, "expected true or false");
+    } else if (key == "checkpoint") {
+      if (!value.is_boolean()) fail(file, at, "expected true or false");
+      s.checkpoint = value.get<bool>();
     } else if (key == "navigation") {
       s.navigation = readNavSettings(value, file, at);
     } else {
       fail(file, at,
-           "unknown setting (expected ambient, fogColor, fogDensity, layers, launch or "
-           "navigation)");
+           "unknown setting (expected ambient, checkpoint, fogColor, fogDensity, layers, "
+           "launch or navigation)");
     }
   }
   return s;
