@@ -18,6 +18,7 @@
 #include "dialogue/ColliderTable3.h"
 #include "dialogue/ColliderTable4.h"
 #include "dialogue/ColliderTableMIDnight3.h"
+#include "dialogue/TriggerEnter01.h"
 // ---- includes: chores ----
 #include "chores/BedFlagOwners.h"
 #include "chores/BedRows.h"
@@ -80,6 +81,7 @@ void registerScripts(ScriptRegistry& r) {
   r.add<ColliderTable4>("ColliderTable4");
   r.add<ColliderTableMIDnight3>("ColliderTableMIDnight3");
   r.add<ColliderTable2>("ColliderTable2");
+  r.add<TriggerEnter01>("TriggerEnter01");
   // ---- chores ----
   r.add<Bed>("Bed");
   r.add<Bed2>("Bed2");
