@@ -32,11 +32,13 @@ void EndingCard::update() {
   const double shown = game().clock().unscaledTime - shownAt_;
   if (shown >= Seconds) return Leave();
   if (shown < kKeyGraceSeconds) return;
-  // Leaving on the release, so the key that closes the card is not also the menu's "any key".
-  if (input().anyHeld())
-    keyDown_ = true;
-  else if (keyDown_)
-    Leave();
+  // A key counts once it went down on the card with every key up before it (one held since the
+  // scare is no answer), and the card leaves on its release, so that the key that closes it is
+  // not also the menu's "any key".
+  const bool held = input().anyHeld();
+  if (!held && keyDown_) return Leave();
+  if (!held) keysUp_ = true;
+  if (held && keysUp_) keyDown_ = true;
 }
 
 void EndingCard::Leave() {

@@ -59,7 +59,8 @@ class EndingCard final : public Script {
 
  private:
   double shownAt_ = 0.0;
-  bool keyDown_ = false;  // a key went down on the card (after the grace)
+  bool keysUp_ = false;   // every key was up on the card, after the grace
+  bool keyDown_ = false;  // then a key went down
   bool left_ = false;
 };
 
