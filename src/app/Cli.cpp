@@ -11,6 +11,7 @@
 #include "app/Scenario.h"
 #include "app/UrlOpener.h"
 #include "engine/Game.h"
+#include "engine/prefs/Checkpoint.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/SceneLibrary.h"
 #include "game/registerScripts.h"
@@ -58,7 +59,7 @@ int runMain(int argc, char** argv) {
   CLI::App cli{
       "Drubo's Hotel: five nights at the reception of a hotel you should not have checked into."};
   cli.set_version_flag("--version", "drubos-hotel 0.1");
-  std::string scene, dataDir = DH_DATA_DIR, prefsFile, scenario, traceTarget;
+  std::string scene, dataDir = DH_DATA_DIR, prefsFile, stateDir, scenario, traceTarget;
   bool headless = false, listScripts = false, listFlagsOpt = false, listScenes = false,
        verbose = false;
   int frames = 0;
@@ -67,6 +68,9 @@ int runMain(int argc, char** argv) {
   cli.add_option("--data", dataDir, "The data folder (scenes/ and prefabs/)")
       ->capture_default_str();
   cli.add_option("--prefs", prefsFile, "Preferences file (default: the user's config folder)");
+  cli.add_option("--state", stateDir,
+                 "Folder of the checkpoint a game is continued from (default: the user's state "
+                 "folder; a scenario given none keeps it in memory)");
   cli.add_flag("--headless", headless, "Run without a window, sound or GPU");
   cli.add_option("--scenario", scenario, "Run a scenario file headless and check its expectations");
   cli.add_option("--trace", traceTarget, "Write the trace as JSON lines to FILE, or - for stdout");
@@ -112,6 +116,16 @@ int runMain(int argc, char** argv) {
   GameServices services;
   services.preferences = std::make_unique<FilePreferences>(
       prefsFile.empty() ? configPath("preferences.json") : prefsFile);
+  // Only a game played in its window keeps the player's own checkpoint; headless runs,
+  // scenarios and screenshots keep theirs in memory unless they are given a folder.
+  bool played = !headless && scenario.empty();
+#ifdef DH_HAVE_FRONTEND
+  played = played && window.screenshot.empty();
+#endif
+  if (!stateDir.empty())
+    services.checkpointFile = (std::filesystem::path(stateDir) / "checkpoint.json").string();
+  else if (played)
+    services.checkpointFile = statePath("checkpoint.json");
   // Headless runs and scenarios only record an address in the trace; they open nothing.
   if (!headless && scenario.empty())
     services.urlOpener = [](const std::string& url) { return openInBrowser(url); };

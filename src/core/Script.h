@@ -48,6 +48,7 @@ class Host {
   virtual void openUrl(std::string_view url) = 0;
   virtual Preferences& preferences() = 0;
   virtual AdService& ads() = 0;
+  virtual Progress& progress() = 0;
   virtual int countWithTag(std::string_view tag) const = 0;
   // The ground probe: does a sphere overlap a solid collider on one of the mask's layers?
   virtual bool checkSphere(Vec3 centre, float radius, LayerMask mask) const = 0;

@@ -1,4 +1,5 @@
-// Services outside the scene: stored preferences and the advert service.
+// Services outside the scene: stored preferences, the advert service, and the night the player
+// can continue from.
 #pragma once
 
 #include <string>
@@ -22,6 +23,17 @@ class AdService {
   virtual void initialize() = 0;
   virtual void showBanner(bool top, bool smart) = 0;
   virtual void showInterstitial() = 0;
+};
+
+// The player's checkpoint: the engine writes one each time a night begins (in the player's own
+// state folder, never in the preferences), so the game can be left and continued another day.
+class Progress {
+ public:
+  virtual ~Progress() = default;
+  // The night that can be continued; empty when there is no usable checkpoint.
+  virtual std::string savedScene() = 0;
+  // Puts back every flag as the night began and asks for its scene; false when there is none.
+  virtual bool continueSaved() = 0;
 };
 
 }  // namespace dh

@@ -56,10 +56,12 @@ void LuckDoorCollider::JumpScaree() {
 }
 
 void LuckDoorCollider::FinishGame() {
-  // The ending scene runs frozen and silent; only the pause screen's resume undoes this.
+  // The advert is asked for before the world freezes; the ending scene then runs frozen and
+  // silent, and only the pause screen's resume or the ending's own card undoes this.
+  requestInterstitial();
   game().setTimeScale(0.0f);
   game().setAudioPaused(true);
-  showAdThenLoad(game(), scene::FinishGame);
+  loadScene(scene::FinishGame);
 }
 
 }  // namespace dh::doors

@@ -6,6 +6,7 @@
 
 #include "engine/Url.h"
 #include "engine/ads/OfflineAds.h"
+#include "engine/prefs/Checkpoint.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/SceneLibrary.h"
 
@@ -16,6 +17,10 @@ Game::Game(const ScriptRegistry& registry, GameServices services)
   if (!services_.preferences) services_.preferences = std::make_unique<MemoryPreferences>();
   if (!services_.ads) services_.ads = std::make_unique<OfflineAds>();
   world_ = std::make_unique<World>(*this);
+  checkpoints_ = std::make_unique<CheckpointStore>(
+      services_.checkpointFile, flags_,
+      [this](const std::string& name) { return library_ && library_->isCheckpointScene(name); },
+      [this](const std::string& name) { loadScene(name); });
   adDisplay_ = dynamic_cast<const AdDisplay*>(services_.ads.get());
   if (auto* offline = dynamic_cast<OfflineAds*>(services_.ads.get())) {
     offline->setListener([this](const OfflineAds::Call& c) {
@@ -212,6 +217,12 @@ void Game::replaceScene(const std::string& name, std::shared_ptr<PreparedScene> 
   std::vector<Object*> made;
   if (library_ && scene) made = library_->build(*scene, *world_);
   trace_.record(clock_.frame, clock_.time, "scene", {{"name", name}});
+  // A night begins: the flags as they come into it are what a later run continues from (its
+  // scripts reset on start what it needs fresh, as they would on the way through the story).
+  if (scene && world_->settings().checkpoint) {
+    checkpoints_->save(name);
+    trace_.record(clock_.frame, clock_.time, "checkpoint", {{"scene", name}});
+  }
   // onLoad for everything active; inactive objects get theirs when first activated.
   auto order = world_->scriptOrder();
   for (auto& e : order)
@@ -256,6 +267,8 @@ void Game::openUrl(std::string_view url) {
                   {{"url", u}, {"opened", allowed ? "true" : "false"}});
   if (allowed && services_.urlOpener) services_.urlOpener(address);
 }
+
+Progress& Game::progress() { return *checkpoints_; }
 
 int Game::countWithTag(std::string_view tag) const {
   int n = 0;

@@ -19,6 +19,7 @@
 namespace dh::engine {
 
 class AdDisplay;
+class CheckpointStore;
 class SceneLibrary;
 struct PreparedScene;
 
@@ -31,6 +32,8 @@ struct GameServices {
   std::unique_ptr<Preferences> preferences;           // default: in memory
   std::unique_ptr<AdService> ads;                     // default: the offline recording service
   std::function<bool(const std::string&)> urlOpener;  // default: recorded only
+  // The player's checkpoint file; empty: the checkpoint is kept in memory only.
+  std::string checkpointFile;
 };
 
 class Game final : public Host {
@@ -75,6 +78,8 @@ class Game final : public Host {
   void openUrl(std::string_view url) override;
   Preferences& preferences() override { return *services_.preferences; }
   AdService& ads() override { return *services_.ads; }
+  Progress& progress() override;
+  CheckpointStore& checkpoints() { return *checkpoints_; }
   // What the window draws of the advert service; nullptr for a service that shows nothing.
   const AdDisplay* adDisplay() const { return adDisplay_; }
   int countWithTag(std::string_view tag) const override;
@@ -120,6 +125,7 @@ class Game final : public Host {
   std::vector<std::pair<int, int>> contacts_;  // (solid, trigger) pairs touching last frame
   std::unique_ptr<World> world_;
   std::shared_ptr<SceneLibrary> library_;
+  std::unique_ptr<CheckpointStore> checkpoints_;
   std::string sceneName_;
   std::string pendingScene_;
   std::string loadError_;

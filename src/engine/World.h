@@ -22,6 +22,7 @@ struct SceneSettings {
   float fogDensity = 0.0f;                     // exponential fog; 0 = none
   std::vector<std::string> layers{"Default"};  // layer names by index
   NavSettings navigation;                      // the agent the navigation mesh is cut for
+  bool checkpoint = false;                     // a night: its start writes the checkpoint
 };
 
 class World {

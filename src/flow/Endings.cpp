@@ -21,6 +21,34 @@ void TimedReturn::goBack() {
   showAdThenLoad(game(), row_.backTo);
 }
 
+void EndingCard::describe(Wiring& w) {
+  w.field("Seconds", Seconds);
+  w.op("Leave", &EndingCard::Leave);
+}
+
+void EndingCard::start() { shownAt_ = game().clock().unscaledTime; }
+
+void EndingCard::update() {
+  const double shown = game().clock().unscaledTime - shownAt_;
+  if (shown >= Seconds) return Leave();
+  if (shown < kKeyGraceSeconds) return;
+  // A key counts once it went down on the card with every key up before it (one held since the
+  // scare is no answer), and the card leaves on its release, so that the key that closes it is
+  // not also the menu's "any key".
+  const bool held = input().anyHeld();
+  if (!held && keyDown_) return Leave();
+  if (!held) keysUp_ = true;
+  if (held && keysUp_) keyDown_ = true;
+}
+
+void EndingCard::Leave() {
+  if (left_) return;
+  left_ = true;
+  game().setTimeScale(1.0f);
+  game().setAudioPaused(false);
+  showAdThenLoad(game(), scene::MainMenu);
+}
+
 void ExitHotel::describe(Wiring& w) {
   w.field("GoDRAYImage", GoDRAYImage);
   w.field("GoDRAYImageAnim", GoDRAYImageAnim);

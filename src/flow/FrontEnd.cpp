@@ -6,7 +6,24 @@
 
 namespace dh {
 
-namespace {}  // namespace
+namespace {
+
+struct NightTitle {
+  std::string_view scene, title;
+};
+constexpr NightTitle kNightTitles[] = {
+    {scene::FirstNight, "The first night"},  {scene::SecondNight, "The second night"},
+    {scene::ThirdNight, "The third night"},  {scene::ThirdMIDNight, "The third night, at midnight"},
+    {scene::ForthNight, "The fourth night"}, {scene::FifthNight, "The fifth night"},
+};
+
+}  // namespace
+
+std::string_view nightTitle(std::string_view scene) {
+  for (const auto& n : kNightTitles)
+    if (n.scene == scene) return n.title;
+  return scene;
+}
 
 void LogoToMenu::describe(Wiring& w) { w.op("Play", &LogoToMenu::Play); }
 
@@ -14,7 +31,26 @@ void LogoToMenu::Play() { showAdThenLoad(game(), scene::MainMenu); }
 
 void MainMenuUi::update() {
   if (!input().anyHeld()) return;
+  flags() = Flags{};
   showAdThenLoad(game(), scene::StartAnimation);
+}
+
+void ContinueGame::describe(Wiring& w) {
+  w.field("ContinueButton", ContinueButton);
+  w.field("NightName", NightName);
+  w.op("Continue", &ContinueGame::Continue);
+}
+
+void ContinueGame::start() {
+  const std::string night = game().progress().savedScene();
+  setActive(ContinueButton, !night.empty());
+  setText(NightName, night.empty() ? std::string_view() : nightTitle(night));
+}
+
+void ContinueGame::Continue() {
+  if (game().progress().savedScene().empty()) return;
+  requestInterstitial();
+  game().progress().continueSaved();
 }
 
 void spaceToSkipFirstAnim::describe(Wiring& w) {
@@ -40,7 +76,11 @@ void spaceToSkipFirstAnim::nEXTsCENE() {
 
 void Switchsceans::describe(Wiring& w) { w.op("StartFirstNight", &Switchsceans::StartFirstNight); }
 
-void Switchsceans::StartFirstNight() { showAdThenLoad(game(), scene::FirstNight); }
+// A start from the menu is a new game too, so an ending's return leaves nothing behind.
+void Switchsceans::StartFirstNight() {
+  flags() = Flags{};
+  showAdThenLoad(game(), scene::FirstNight);
+}
 
 void ExitGame::describe(Wiring& w) {
   w.field("BadUI", BadUI);

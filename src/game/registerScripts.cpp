@@ -19,6 +19,7 @@
 #include "dialogue/ColliderTable4.h"
 #include "dialogue/ColliderTableMIDnight3.h"
 #include "dialogue/DruboCollider5.h"
+#include "dialogue/TriggerEnter01.h"
 // ---- includes: chores ----
 #include "chores/BedFlagOwners.h"
 #include "chores/BedRows.h"
@@ -67,10 +68,12 @@ void registerScripts(ScriptRegistry& r) {
   r.add<ExitAfterJumpscare>("ExitAfterJumpscare");
   r.add<ExitAfterJumpscare1>("ExitAfterJumpscare1");
   r.add<ExitHotel>("ExitHotel");
+  r.add<EndingCard>("EndingCard");
   r.add<LogoToMenu>("LogoToMenu");
   r.add<MainMenuUi>("MainMenuUi");
   r.add<spaceToSkipFirstAnim>("spaceToSkipFirstAnim");
   r.add<Switchsceans>("Switchsceans");
+  r.add<ContinueGame>("ContinueGame");
   r.add<ExitGame>("ExitGame");
   r.add<ExitGame1>("ExitGame1");
   r.add<pauseManager>("pauseManager");
@@ -81,6 +84,7 @@ void registerScripts(ScriptRegistry& r) {
   r.add<ColliderTableMIDnight3>("ColliderTableMIDnight3");
   r.add<ColliderTable2>("ColliderTable2");
   r.add<DruboCollider5>("DruboCollider5");
+  r.add<TriggerEnter01>("TriggerEnter01");
   // ---- chores ----
   r.add<Bed>("Bed");
   r.add<Bed2>("Bed2");

@@ -43,6 +43,15 @@ std::string SceneLibrary::launchScene() {
   return launchSceneOf(file(path).root, path, *this);
 }
 
+bool SceneLibrary::isCheckpointScene(const std::string& name) const {
+  const auto names = sceneNames();
+  if (std::find(names.begin(), names.end(), name) == names.end()) return false;
+  std::ifstream in(fs::path(dataDir_) / "scenes" / (name + ".json"));
+  json j = json::parse(in, nullptr, false);
+  return j.is_object() && j.contains("settings") && j["settings"].is_object() &&
+         j["settings"].value("checkpoint", false) == true;
+}
+
 std::vector<Object*> SceneLibrary::instantiate(const std::string& name, World& world) {
   return build(*prepare(name), world);
 }

@@ -38,6 +38,9 @@ class SceneLibrary {
   // when that file is missing or does not name a scene of this library. No scene is read.
   std::string launchScene();
   bool has(const std::string& name) const;
+  // A scene of the data folder (looked up among the listed names, so a stored name can never
+  // lead outside it) whose settings say "checkpoint": true.
+  bool isCheckpointScene(const std::string& name) const;
   const std::string& dataDir() const { return dataDir_; }
 
   // Reads and checks a scene; throws SceneError on the first fault found.

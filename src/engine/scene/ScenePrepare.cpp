@@ -303,11 +303,15 @@ SceneSettings readSettings(const json& root, const std::string& file) {
           !std::all_of(value.begin(), value.end(), [](const json& e) { return e.is_string(); }))
         fail(file, at, "expected an array of 1 to 32 layer names");
       s.layers = value.get<std::vector<std::string>>();
+    } else if (key == "checkpoint") {
+      if (!value.is_boolean()) fail(file, at, "expected true or false");
+      s.checkpoint = value.get<bool>();
     } else if (key == "navigation") {
       s.navigation = readNavSettings(value, file, at);
     } else {
       fail(file, at,
-           "unknown setting (expected ambient, fogColor, fogDensity, layers or navigation)");
+           "unknown setting (expected ambient, checkpoint, fogColor, fogDensity, layers or "
+           "navigation)");
     }
   }
   return s;
