@@ -49,29 +49,29 @@ void BM_FirstNightFrame(benchmark::State& state) {
 BENCHMARK(BM_FirstNightFrame);
 
 // A headless frame of the chase nightmare with Drubo running: the player sprints back and forth
-// across the lobby so the pursuer keeps planning and the crowd keeps steering, and the scene is
-// loaded afresh before the scare could end it (the catch flag cleared, the clock started over).
+// across the lobby so the pursuer keeps planning and the crowd keeps steering. Each catch starts
+// a fresh game (a new process as far as the story goes) rather than a reload, since every load
+// leaves its colliders' slots in the physics world and later frames walk them all.
 void BM_NightMare2ChaseFrame(benchmark::State& state) {
-  Headless h(DH_DATA_DIR);
-  Game& g = *h.game;
+  std::unique_ptr<Headless> h;
   auto fresh = [&] {
-    g.flags().CharacterControler2.JumpScareBool = false;
-    g.loadSceneNow("NightMare2");
-    for (int i = 0; i < 610; ++i) g.step(1.0 / 60.0);  // Drubo is let loose at 10 s
+    h = std::make_unique<Headless>(DH_DATA_DIR);
+    h->game->loadSceneNow("NightMare2");
+    for (int i = 0; i < 610; ++i) h->game->step(1.0 / 60.0);  // Drubo is let loose at 10 s
+    h->game->inputState().press(Key::W);
+    h->game->inputState().press(Key::LeftShift);
   };
   fresh();
-  g.inputState().press(Key::W);
-  g.inputState().press(Key::LeftShift);
   long frames = 0;
   for (auto _ : state) {
-    g.step(1.0 / 60.0);
-    // Turn about every second and a half, and start over long before the scare at 70 s.
+    h->game->step(1.0 / 60.0);
+    // Turn round about every second and a half, and start over at a catch.
     if (++frames % 90 == 0) {
       state.PauseTiming();
-      if (g.flags().CharacterControler2.JumpScareBool || frames % 1800 == 0) fresh();
-      g.inputState().axes["Mouse X"] = frames % 180 == 0 ? 108.0f : -108.0f;
-      g.step(1.0 / 60.0);
-      g.inputState().axes["Mouse X"] = 0.0f;
+      if (h->game->flags().CharacterControler2.JumpScareBool) fresh();
+      h->game->inputState().axes["Mouse X"] = 108.0f;  // half a turn in one frame
+      h->game->step(1.0 / 60.0);
+      h->game->inputState().axes["Mouse X"] = 0.0f;
       state.ResumeTiming();
     }
   }
