@@ -48,6 +48,36 @@ void BM_FirstNightFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstNightFrame);
 
+// A headless frame of the chase nightmare with Drubo running: the player sprints back and forth
+// across the lobby so the pursuer keeps planning and the crowd keeps steering. Each catch starts
+// a fresh game (a new process as far as the story goes) rather than a reload, since every load
+// leaves its colliders' slots in the physics world and later frames walk them all.
+void BM_NightMare2ChaseFrame(benchmark::State& state) {
+  std::unique_ptr<Headless> h;
+  auto fresh = [&] {
+    h = std::make_unique<Headless>(DH_DATA_DIR);
+    h->game->loadSceneNow("NightMare2");
+    for (int i = 0; i < 610; ++i) h->game->step(1.0 / 60.0);  // Drubo is let loose at 10 s
+    h->game->inputState().press(Key::W);
+    h->game->inputState().press(Key::LeftShift);
+  };
+  fresh();
+  long frames = 0;
+  for (auto _ : state) {
+    h->game->step(1.0 / 60.0);
+    // Turn round about every second and a half, and start over at a catch.
+    if (++frames % 90 == 0) {
+      state.PauseTiming();
+      if (h->game->flags().CharacterControler2.JumpScareBool) fresh();
+      h->game->inputState().axes["Mouse X"] = 108.0f;  // half a turn in one frame
+      h->game->step(1.0 / 60.0);
+      h->game->inputState().axes["Mouse X"] = 0.0f;
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_NightMare2ChaseFrame);
+
 void BM_FirstNightLoad(benchmark::State& state) {
   Headless h(DH_DATA_DIR);
   for (auto _ : state) h.game->loadSceneNow("FirstNight");

@@ -1,5 +1,6 @@
-// Navigation costs: building the hotel's mesh as a night's load builds it, and one crowd step
-// with one agent chasing a goal across the lobby.
+// Navigation costs: building the hotel's mesh as a night's load builds it (and the chase
+// nightmare's, with its back stairs and passage), and one crowd step with one agent chasing a
+// goal across the lobby.
 #include <benchmark/benchmark.h>
 
 #include "engine/Builtins.h"
@@ -13,15 +14,18 @@ namespace {
 using namespace dh;
 using namespace dh::engine;
 
-struct FirstNight {
+struct Night {
   ScriptRegistry registry;
   std::unique_ptr<Game> game;
-  FirstNight() {
+  explicit Night(const char* scene) {
     registerScripts(registry);
     game = std::make_unique<Game>(registry);
     game->setSceneLibrary(std::make_shared<SceneLibrary>(registry, DH_DATA_DIR));
-    game->loadSceneNow("FirstNight");
+    game->loadSceneNow(scene);
   }
+};
+struct FirstNight : Night {
+  FirstNight() : Night("FirstNight") {}
 };
 
 // The mesh of the hotel alone (the load around it is BM_FirstNightLoad).
@@ -31,6 +35,14 @@ void BM_HotelNavMeshBuild(benchmark::State& state) {
   benchmark::DoNotOptimize(night.game->world().navigation().mesh().hasMesh());
 }
 BENCHMARK(BM_HotelNavMeshBuild)->Unit(benchmark::kMillisecond);
+
+// The chase nightmare's mesh: the hotel, its back stairs and passage, the doors standing open.
+void BM_NightMare2NavMeshBuild(benchmark::State& state) {
+  Night night("NightMare2");
+  for (auto _ : state) night.game->world().navigation().build();
+  benchmark::DoNotOptimize(night.game->world().navigation().mesh().hasMesh());
+}
+BENCHMARK(BM_NightMare2NavMeshBuild)->Unit(benchmark::kMillisecond);
 
 // One crowd update of one agent running across the lobby toward a goal.
 void BM_CrowdUpdateOneAgent(benchmark::State& state) {
