@@ -60,7 +60,10 @@ class World {
     ScriptSlot* slot;
   };
   const std::vector<ScriptEntry>& scriptOrder();
-  void markOrderDirty() { orderDirty_ = true; }
+  void markOrderDirty() {
+    orderDirty_ = true;
+    listenersDirty_ = true;
+  }
   // Non-zero: scripts run in an order shuffled with this seed instead of scene order.
   void setShuffleSeed(unsigned seed) {
     shuffleSeed_ = seed;
@@ -70,6 +73,12 @@ class World {
   // The component behind a physics id (a collider or a mover), or null once it is gone.
   Component* physicsOwner(int id) const;
   Collider* physicsCollider(int id) const;
+  // The object whose scripts hear of a physics id's trigger contacts: null where the shape's
+  // object carries no script (most walls), so the frame never visits it.
+  Object* physicsListener(int id) {
+    if (listenersDirty_) rebuildListeners();
+    return static_cast<size_t>(id) < physicsListeners_.size() ? physicsListeners_[id] : nullptr;
+  }
   // Every animator of the scene in scene order (active or not), rebuilt with the script order.
   const std::vector<AnimatorComponent*>& animators();
 
@@ -93,9 +102,13 @@ class World {
   std::vector<ScriptEntry> order_;
   std::vector<AnimatorComponent*> animators_;
   std::vector<Collider*> physicsColliders_;  // the same components as physicsOwners_, as colliders
+  void rebuildListeners();
   bool orderDirty_ = true;
+  bool listenersDirty_ = true;
+  std::vector<Object*> physicsListeners_;
   unsigned shuffleSeed_ = 0;
   std::vector<Component*> physicsOwners_;
+  std::vector<ColliderComponent*> physicsShapes_;  // the colliders among them (null: a mover)
   // When each shape was last given to the physics world (a transform-clock value), by id;
   // shapes whose objects have not moved since are left alone.
   struct Pose {
