@@ -131,8 +131,12 @@ void Game::runPhysics() {
 
   enum class Kind { Enter, Stay, Exit };
   auto deliver = [&](int from, int to, Kind kind) {
-    // Most pairs are a wall touching a volume: nothing on the wall listens.
-    Object* listener = world_->physicsListener(from);
+    const unsigned hook = kind == Kind::Enter  ? kTriggerEnter
+                          : kind == Kind::Stay ? kTriggerStay
+                                               : kTriggerExit;
+    // Most pairs are a wall touching a volume: nothing on the wall listens, and the volume
+    // hears only of the player coming and going.
+    Object* listener = world_->physicsListener(from, hook);
     if (!listener) return;
     Object& obj = *listener;
     Collider* other = world_->physicsCollider(to);
@@ -141,7 +145,7 @@ void Game::runPhysics() {
     auto& scripts = obj.scripts();
     for (size_t i = 0; i < scripts.size(); ++i) {
       if (!obj.activeInHierarchy()) return;
-      if (!scripts[i].started) continue;
+      if (!scripts[i].started || !(scripts[i].triggerHooks & hook)) continue;
       Script* s = scripts[i].script.get();
       switch (kind) {
         case Kind::Enter:
@@ -160,22 +164,37 @@ void Game::runPhysics() {
     deliver(p.second, p.first, kind);  // the trigger's scripts hear of the solid
     deliver(p.first, p.second, kind);  // and the solid's of the trigger
   };
-  // Both lists are sorted: one walk over the two finds what began and what ended. Hooks may end
-  // contacts (an object switched off) but never start one, so a pair dropped by an earlier hook
-  // this frame is looked for only once something was dropped.
+  // Both lists are sorted: one walk over the two finds what began and what ended, and a frame
+  // whose contacts are those of the last has neither. Hooks may end contacts (an object
+  // switched off) but never start one, so a pair dropped by an earlier hook this frame is looked
+  // for only once something was dropped.
   previous_.swap(contacts_);
   contacts_.assign(now_.begin(), now_.end());
   contactsDropped_ = 0;
-  for (size_t i = 0, j = 0; i < now_.size(); ++i) {
-    while (j < previous_.size() && previous_[j] < now_[i]) ++j;
-    if (j == previous_.size() || previous_[j] != now_[i]) both(now_[i], Kind::Enter);
+  const bool same = now_ == previous_;
+  if (!same) {
+    for (size_t i = 0, j = 0; i < now_.size(); ++i) {
+      while (j < previous_.size() && previous_[j] < now_[i]) ++j;
+      if (j == previous_.size() || previous_[j] != now_[i]) both(now_[i], Kind::Enter);
+    }
   }
-  for (auto& p : now_)
+  // The pairs a stay reaches, kept while the contacts and the listeners stay as they were.
+  if (!same || staying_.listeners != world_->listenersVersion()) {
+    staying_.pairs.clear();
+    for (auto& p : now_)
+      if (world_->physicsListener(p.second, kTriggerStay) ||
+          world_->physicsListener(p.first, kTriggerStay))
+        staying_.pairs.push_back(p);
+    staying_.listeners = world_->listenersVersion();
+  }
+  for (auto& p : staying_.pairs)
     if (contactsDropped_ == 0 || std::binary_search(contacts_.begin(), contacts_.end(), p))
       both(p, Kind::Stay);
-  for (size_t i = 0, j = 0; i < previous_.size(); ++i) {
-    while (j < now_.size() && now_[j] < previous_[i]) ++j;
-    if (j == now_.size() || now_[j] != previous_[i]) both(previous_[i], Kind::Exit);
+  if (!same) {
+    for (size_t i = 0, j = 0; i < previous_.size(); ++i) {
+      while (j < now_.size() && now_[j] < previous_[i]) ++j;
+      if (j == now_.size() || now_[j] != previous_[i]) both(previous_[i], Kind::Exit);
+    }
   }
 }
 

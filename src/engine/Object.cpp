@@ -140,6 +140,7 @@ Script* Object::addScript(const std::string& className, std::unique_ptr<Script> 
   Script* raw = script.get();
   raw->attach(world_->game(), *this);
   scripts_.push_back({className, std::move(script)});
+  scripts_.back().triggerHooks = world_->game().registry().triggerHooks(className, *raw);
   world_->markOrderDirty();
   return raw;
 }

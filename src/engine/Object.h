@@ -9,6 +9,7 @@
 #include "core/Components.h"
 #include "core/Ref.h"
 #include "core/Script.h"
+#include "core/ScriptRegistry.h"
 
 namespace dh::engine {
 
@@ -37,8 +38,9 @@ class Component {
 struct ScriptSlot {
   std::string className;
   std::unique_ptr<Script> script;
-  bool loaded = false;   // onLoad has run
-  bool started = false;  // start has run
+  bool loaded = false;                       // onLoad has run
+  bool started = false;                      // start has run
+  unsigned triggerHooks = kAllTriggerHooks;  // the trigger hooks its class has
 };
 
 class Object final : public SceneObject {

@@ -146,11 +146,16 @@ Collider* World::physicsCollider(int id) const {
 }
 
 void World::rebuildListeners() {
-  physicsListeners_.assign(physicsOwners_.size(), nullptr);
-  for (size_t id = 0; id < physicsOwners_.size(); ++id)
-    if (Component* c = physicsOwners_[id]; c && !c->owner().scripts_.empty())
-      physicsListeners_[id] = &c->owner();
+  physicsListeners_.assign(physicsOwners_.size(), {});
+  for (size_t id = 0; id < physicsOwners_.size(); ++id) {
+    Component* c = physicsOwners_[id];
+    if (!c) continue;
+    Listener& l = physicsListeners_[id];
+    l.object = &c->owner();
+    for (auto& slot : c->owner().scripts_) l.hooks |= slot.triggerHooks;
+  }
   listenersDirty_ = false;
+  ++listenersVersion_;
 }
 
 const std::vector<AnimatorComponent*>& World::animators() {
