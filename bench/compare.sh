@@ -68,16 +68,32 @@ soak_scn() {  # LOADS FRAMES FILE
     echo "frames $2"
   } >"$3"
 }
+# The same, timed inside the run: the walk ends with two loads of SecondNight, and each load's
+# trace event is stamped as it arrives, so the walk is the time from FirstNight's event to the
+# first SecondNight's less the second load (which stands for the first).
+timed_scn() {  # LOADS FRAMES FILE
+  soak_scn "$1" "$2" "$3"
+  printf 'release W\nload SecondNight\nload SecondNight\n' >>"$3"
+}
 walk_frames=40000
-soak_loads=1000
+soak_loads=${SOAK_LOADS:-1000}
 soak_frames=20000
 soak_scn 0 "$walk_frames" "$work/walk.scn"
 soak_scn 0 1 "$work/walk1.scn"
-soak_scn "$soak_loads" "$soak_frames" "$work/soak.scn"
+timed_scn "$soak_loads" "$soak_frames" "$work/soak.scn"
+timed_scn 0 "$soak_frames" "$work/fresh.scn"
 soak_scn "$soak_loads" 1 "$work/soak1.scn"
-soak_scn 0 "$soak_frames" "$work/fresh.scn"
 soak_scn 2 1 "$work/fresh1.scn"
 printf 'dt 0.0166667\nload FirstNight\nframes 1\n' >"$work/start.scn"
+# Seconds per frame of a timed scenario's walk, measured inside the run.
+walk_inside() {  # BUILD SCENARIO
+  "$1/drubos-hotel" --headless --prefs "$work/prefs.json" --scenario "$2" --trace - \
+    2>"$work/err" | perl -MTime::HiRes=time -ne 'printf "%.6f\n", time if /"event":"scene"/' \
+    >"$work/stamps" || { cat "$work/err" >&2; exit 1; }
+  [ "$(grep -c . "$work/stamps")" -ge 3 ] || { cat "$work/err" >&2; exit 1; }
+  tail -n 3 "$work/stamps" | awk -v n="$soak_frames" '
+    { t[NR] = $1 } END { print ((t[2] - t[1]) - (t[3] - t[2])) / (n + 10) }'
+}
 
 # ---- figures ----
 
@@ -89,22 +105,25 @@ fig_walk() {
   awk "BEGIN { print ($a - $b) * 1e6 / ($walk_frames - 1) }"
 }
 
-# The first night's route headless, game seconds per wall second, start-up excluded. The route
-# is the same story in both builds, so the ratio is the ratio of the wall times.
+# The first night's route headless, game seconds per wall second, start-up excluded: timed
+# inside the run from its first scene event to its last event (the load of the second night).
+# The route is the same story in both builds, so the ratio is the ratio of those times.
 route_game_seconds=28.6
 fig_route() {
-  a=$(seconds_of "$1" "$(source_of "$1")/tests/scenarios/first_night_route.scn")
-  b=$(seconds_of "$1" "$work/start.scn")
-  awk "BEGIN { print $route_game_seconds / ($a - $b) }"
+  "$1/drubos-hotel" --headless --prefs "$work/prefs.json" --trace - \
+    --scenario "$(source_of "$1")/tests/scenarios/first_night_route.scn" 2>"$work/err" |
+    perl -MTime::HiRes=time -ne 'printf "%.6f %s", time, $_' >"$work/stamps"
+  grep -q '"event":"scene"' "$work/stamps" || { cat "$work/err" >&2; exit 1; }
+  awk -v g="$route_game_seconds" '
+    /"event":"scene"/ && !t0 { t0 = $1 } { t1 = $1 } END { print g / (t1 - t0) }' "$work/stamps"
 }
 
-# The walking frame after 1,000 loads (the nights in turn, one process) over a fresh one.
+# The walking frame after 1,000 loads (the nights in turn, one process) over a fresh one, each
+# timed inside its run.
 fig_soakframe() {
-  a=$(seconds_of "$1" "$work/soak.scn")
-  b=$(seconds_of "$1" "$work/soak1.scn")
-  c=$(seconds_of "$1" "$work/fresh.scn")
-  d=$(seconds_of "$1" "$work/walk1.scn")
-  awk "BEGIN { print ($a - $b) / ($c - $d) }"
+  a=$(walk_inside "$1" "$work/soak.scn")
+  b=$(walk_inside "$1" "$work/fresh.scn")
+  awk "BEGIN { print $a / $b }"
 }
 
 # Peak memory after 1,000 loads over the peak after two.
