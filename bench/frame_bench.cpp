@@ -3,7 +3,11 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
+#include <chrono>
+
+#include "app/Scenario.h"
 #include "engine/Builtins.h"
 #include "engine/Game.h"
 #include "engine/scene/SceneLibrary.h"
@@ -50,8 +54,7 @@ BENCHMARK(BM_FirstNightFrame);
 
 // A headless frame of the chase nightmare with Drubo running: the player sprints back and forth
 // across the lobby so the pursuer keeps planning and the crowd keeps steering. Each catch starts
-// a fresh game (a new process as far as the story goes) rather than a reload, since every load
-// leaves its colliders' slots in the physics world and later frames walk them all.
+// a fresh game (a new process as far as the story goes), so every measured frame is a chase.
 void BM_NightMare2ChaseFrame(benchmark::State& state) {
   std::unique_ptr<Headless> h;
   auto fresh = [&] {
@@ -77,6 +80,94 @@ void BM_NightMare2ChaseFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NightMare2ChaseFrame);
+
+// The first night's frame with the player walking forward from the entrance (into the desk's
+// volume and on against it), as a player's first seconds are.
+void BM_FirstNightWalk(benchmark::State& state) {
+  Headless h(DH_DATA_DIR);
+  h.game->loadSceneNow("FirstNight");
+  for (int i = 0; i < 10; ++i) h.game->step(1.0 / 60.0);
+  h.game->inputState().press(Key::W);
+  for (auto _ : state) h.game->step(1.0 / 60.0);
+}
+BENCHMARK(BM_FirstNightWalk);
+
+// The first night's route as its scenario plays it, start-up (the first load) excluded; the
+// counter is game seconds per wall second.
+void BM_FirstNightRoute(benchmark::State& state) {
+  double game = 0, wall = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Headless h(DH_DATA_DIR);
+    h.game->loadSceneNow("FirstNight");
+    app::ScenarioRunner runner(*h.game);
+    state.ResumeTiming();
+    auto t0 = std::chrono::steady_clock::now();
+    auto r = runner.runFile(DH_SOURCE_DIR "/tests/scenarios/first_night_route.scn");
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    game += h.game->clock().time;
+    if (!r.ok) state.SkipWithError(r.message.c_str());
+  }
+  state.counters["gameSeconds"] = game / static_cast<double>(state.iterations());
+  state.counters["xRealTime"] = wall > 0 ? game / wall : 0;
+}
+BENCHMARK(BM_FirstNightRoute)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The heap in use (small blocks and mmap'd large ones) and the process's peak resident size.
+double heapMB() {
+  struct mallinfo2 m = mallinfo2();
+  return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
+}
+double peakMB() {
+  struct rusage u {};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+// Microseconds a walking first-night frame costs, over `frames` frames from a fresh load.
+double walkFrameMicros(Game& game, int frames) {
+  game.loadSceneNow("FirstNight");
+  for (int i = 0; i < 10; ++i) game.step(1.0 / 60.0);
+  game.inputState().press(Key::W);
+  auto t0 = std::chrono::steady_clock::now();
+  for (int i = 0; i < frames; ++i) game.step(1.0 / 60.0);
+  double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  game.inputState().release(Key::W);
+  return s * 1e6 / frames;
+}
+
+// The jump-scare and capture loops reload nights, and an autopilot demo runs for hours: the
+// nights loaded in turn 1,000 times in one process must leave the frame and the heap as they
+// were. Prints both before and after.
+void BM_SoakLoads(benchmark::State& state) {
+  constexpr int kLoads = 1000, kFrames = 20000;
+  for (auto _ : state) {
+    Headless h(DH_DATA_DIR);
+    h.game->loadSceneNow("SecondNight");
+    const double frameBefore = walkFrameMicros(*h.game, kFrames);
+    const double heapBefore = heapMB(), peakBefore = peakMB();
+    for (int i = 0; i < kLoads; i += 2) {
+      h.game->loadSceneNow("FirstNight");
+      h.game->step(1.0 / 60.0);
+      h.game->loadSceneNow("SecondNight");
+      h.game->step(1.0 / 60.0);
+    }
+    const double frameAfter = walkFrameMicros(*h.game, kFrames);
+    const double heapAfter = heapMB(), peakAfter = peakMB();
+    std::printf(
+        "soak: frame %.2f us -> %.2f us (%.3fx), heap %.2f MB -> %.2f MB, peak %.2f MB -> "
+        "%.2f MB (%.3fx)\n",
+        frameBefore, frameAfter, frameAfter / frameBefore, heapBefore, heapAfter, peakBefore,
+        peakAfter, peakAfter / peakBefore);
+    state.counters["frameBeforeUs"] = frameBefore;
+    state.counters["frameAfterUs"] = frameAfter;
+    state.counters["heapBeforeMB"] = heapBefore;
+    state.counters["heapAfterMB"] = heapAfter;
+    state.counters["peakBeforeMB"] = peakBefore;
+    state.counters["peakAfterMB"] = peakAfter;
+  }
+}
+BENCHMARK(BM_SoakLoads)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_FirstNightLoad(benchmark::State& state) {
   Headless h(DH_DATA_DIR);

@@ -1,7 +1,9 @@
 #include "engine/Builtins.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 #include "engine/Game.h"
 #include "engine/World.h"
@@ -73,10 +75,13 @@ void SoundSourceComponent::onActiveChanged(bool active) {
 
 void AnimatorComponent::setBool(std::string_view param, bool value) {
   auto it = params.find(param);
-  if (it == params.end())
+  if (it == params.end()) {
     params.emplace(std::string(param), value);
-  else
+    ++paramsSerial_;
+  } else if (it->second != value) {
     it->second = value;
+    ++paramsSerial_;
+  }
 }
 
 bool AnimatorComponent::getBool(std::string_view param) const {
@@ -86,55 +91,114 @@ bool AnimatorComponent::getBool(std::string_view param) const {
 
 namespace {
 
-std::vector<float> readProperty(Object& o, const std::string& prop) {
-  if (prop == "position" || prop == "bob") {
-    Vec3 p = o.localPosition();
-    return {p.x, p.y, p.z};
-  }
-  if (prop == "rotation") {
-    Vec3 e = toEuler(o.localRotation());
-    return {e.x, e.y, e.z};
-  }
-  if (prop == "scale") {
-    Vec3 s = o.localScale();
-    return {s.x, s.y, s.z};
-  }
-  Vec4 colour{1, 1, 1, 1};
-  if (auto* m = o.component<MeshRenderer>()) colour = m->color;
-  if (auto* u = o.component<UiElement>()) colour = u->color;
-  if (prop == "color") return {colour.r, colour.g, colour.b, colour.a};
-  if (prop == "alpha") return {colour.a};
-  if (prop == "intensity" || prop == "flicker")
-    if (auto* l = o.component<Light>()) return {l->intensity};
-  if (prop == "active") return {o.activeSelf() ? 1.0f : 0.0f};
-  return {0};
+enum Property : int {
+  Position,
+  Bob,
+  Rotation,
+  Scale,
+  Colour,
+  Alpha,
+  Intensity,
+  Flicker,
+  Active,
+  None
+};
+
+int propertyCode(const std::string& prop) {
+  static constexpr std::pair<std::string_view, Property> kNames[] = {
+      {"position", Position},   {"bob", Bob},         {"rotation", Rotation},
+      {"scale", Scale},         {"color", Colour},    {"alpha", Alpha},
+      {"intensity", Intensity}, {"flicker", Flicker}, {"active", Active}};
+  for (auto& [name, code] : kNames)
+    if (prop == name) return code;
+  return None;
 }
+
+// Up to four floats: what a property holds, without a heap block per track per frame.
+struct Value {
+  std::array<float, 4> v{};
+  size_t n = 0;
+  float at(size_t i) const { return i < n ? v[i] : (n == 0 ? 0 : v[n - 1]); }
+};
 
 float at(const std::vector<float>& v, size_t i) {
   return i < v.size() ? v[i] : (v.empty() ? 0 : v.back());
 }
 
-void writeProperty(Object& o, const std::string& prop, const std::vector<float>& v) {
-  if (prop == "position" || prop == "bob") {
-    o.setLocalPosition({at(v, 0), at(v, 1), at(v, 2)});
-  } else if (prop == "rotation") {
-    o.setLocalRotation(fromEuler({at(v, 0), at(v, 1), at(v, 2)}));
-  } else if (prop == "scale") {
-    o.setLocalScale({at(v, 0), at(v, 1), at(v, 2)});
-  } else if (prop == "color" || prop == "alpha") {
-    auto apply = [&](Vec4& c) {
-      if (prop == "alpha")
-        c.a = at(v, 0);
-      else
-        c = {at(v, 0), at(v, 1), at(v, 2), at(v, 3)};
-    };
-    if (auto* m = o.component<MeshRenderer>()) apply(m->color);
-    for (auto& c : o.components())
-      if (auto* u = dynamic_cast<UiElement*>(c.get())) apply(u->color);
-  } else if (prop == "intensity" || prop == "flicker") {
-    if (auto* l = o.component<Light>()) l->intensity = at(v, 0);
-  } else if (prop == "active") {
-    o.setActive(at(v, 0) > 0.5f);
+Vec4 colourOf(Object& o) {
+  Vec4 colour{1, 1, 1, 1};
+  if (auto* m = o.component<MeshRenderer>()) colour = m->color;
+  if (auto* u = o.component<UiElement>()) colour = u->color;
+  return colour;
+}
+
+std::vector<float> readProperty(Object& o, int prop) {
+  switch (prop) {
+    case Position:
+    case Bob: {
+      Vec3 p = o.localPosition();
+      return {p.x, p.y, p.z};
+    }
+    case Rotation: {
+      Vec3 e = toEuler(o.localRotation());
+      return {e.x, e.y, e.z};
+    }
+    case Scale: {
+      Vec3 s = o.localScale();
+      return {s.x, s.y, s.z};
+    }
+    case Colour: {
+      Vec4 c = colourOf(o);
+      return {c.r, c.g, c.b, c.a};
+    }
+    case Alpha:
+      return {colourOf(o).a};
+    case Intensity:
+    case Flicker:
+      if (auto* l = o.component<Light>()) return {l->intensity};
+      break;
+    case Active:
+      return {o.activeSelf() ? 1.0f : 0.0f};
+    default:
+      break;
+  }
+  return {0};
+}
+
+void writeProperty(Object& o, int prop, const Value& v) {
+  switch (prop) {
+    case Position:
+    case Bob:
+      o.setLocalPosition({v.at(0), v.at(1), v.at(2)});
+      break;
+    case Rotation:
+      o.setLocalRotation(fromEuler({v.at(0), v.at(1), v.at(2)}));
+      break;
+    case Scale:
+      o.setLocalScale({v.at(0), v.at(1), v.at(2)});
+      break;
+    case Colour:
+    case Alpha: {
+      auto apply = [&](Vec4& c) {
+        if (prop == Alpha)
+          c.a = v.at(0);
+        else
+          c = {v.at(0), v.at(1), v.at(2), v.at(3)};
+      };
+      if (auto* m = o.component<MeshRenderer>()) apply(m->color);
+      for (auto& c : o.components())
+        if (auto* u = dynamic_cast<UiElement*>(c.get())) apply(u->color);
+      break;
+    }
+    case Intensity:
+    case Flicker:
+      if (auto* l = o.component<Light>()) l->intensity = v.at(0);
+      break;
+    case Active:
+      o.setActive(v.at(0) > 0.5f);
+      break;
+    default:
+      break;
   }
 }
 
@@ -151,6 +215,11 @@ float noise(float t) {
   return hash(i) + (hash(i + 1) - hash(i)) * f;
 }
 
+int codeOf(AnimTrack& t) {
+  if (t.propertyCode < 0) t.propertyCode = propertyCode(t.property);
+  return t.propertyCode;
+}
+
 }  // namespace
 
 void AnimatorComponent::enter(int state) {
@@ -159,17 +228,27 @@ void AnimatorComponent::enter(int state) {
   if (state < 0) return;
   for (auto& t : states[state].tracks) {
     Object* o = t.targetObject ? t.targetObject : &owner();
-    t.startValue = readProperty(*o, t.property);
+    t.startValue = readProperty(*o, codeOf(t));
   }
 }
 
-void AnimatorComponent::advance(float dt) {
+int AnimatorComponent::choose() {
+  // The params decide; while none has changed, neither has the answer.
+  if (chosenSerial_ == paramsSerial_ && chosenParamCount_ == params.size()) return chosen_;
   int chosen = -1;
   for (size_t i = 0; i < states.size() && chosen < 0; ++i) {
     bool ok = true;
     for (auto& [param, want] : states[i].conditions) ok = ok && getBool(param) == want;
     if (ok) chosen = static_cast<int>(i);
   }
+  chosen_ = chosen;
+  chosenSerial_ = paramsSerial_;
+  chosenParamCount_ = params.size();
+  return chosen;
+}
+
+void AnimatorComponent::advance(float dt) {
+  int chosen = choose();
   float before;
   if (chosen != current) {
     enter(chosen);
@@ -191,25 +270,30 @@ void AnimatorComponent::advance(float dt) {
   for (auto& tr : st.tracks) {
     Object* o = tr.targetObject ? tr.targetObject : &owner();
     if (!o) continue;
-    if (tr.property == "bob") {
+    const int prop = codeOf(tr);
+    Value v;
+    if (prop == Bob) {
       float w = std::sin(6.2831853f * tr.frequency * clipTime) * tr.amplitude;
-      std::vector<float> v = tr.startValue;
-      for (size_t i = 0; i < 3 && i < v.size(); ++i) v[i] += tr.axis[static_cast<int>(i)] * w;
-      writeProperty(*o, tr.property, v);
+      v.n = std::min<size_t>(tr.startValue.size(), 4);
+      for (size_t i = 0; i < v.n; ++i) v.v[i] = tr.startValue[i];
+      for (size_t i = 0; i < 3 && i < v.n; ++i) v.v[i] += tr.axis[static_cast<int>(i)] * w;
+      writeProperty(*o, prop, v);
       continue;
     }
-    if (tr.property == "flicker") {
+    if (prop == Flicker) {
       float n = noise(clipTime * tr.frequency);
-      writeProperty(*o, tr.property, {at(tr.startValue, 0) * (1.0f - tr.amplitude * n)});
+      v.n = 1;
+      v.v[0] = at(tr.startValue, 0) * (1.0f - tr.amplitude * n);
+      writeProperty(*o, prop, v);
       continue;
     }
     float u = tr.duration > 0 ? std::clamp((clipTime - tr.start) / tr.duration, 0.0f, 1.0f)
                               : (clipTime >= tr.start ? 1.0f : 0.0f);
+    if (prop == Active && u < 1.0f) continue;  // switches at the end of its span
     const auto& from = tr.from.empty() ? tr.startValue : tr.from;
-    std::vector<float> v(std::max(from.size(), tr.to.size()));
-    for (size_t i = 0; i < v.size(); ++i) v[i] = at(from, i) + (at(tr.to, i) - at(from, i)) * u;
-    if (tr.property == "active" && u < 1.0f) continue;  // switches at the end of its span
-    writeProperty(*o, tr.property, v);
+    v.n = std::min<size_t>(std::max(from.size(), tr.to.size()), 4);
+    for (size_t i = 0; i < v.n; ++i) v.v[i] = at(from, i) + (at(tr.to, i) - at(from, i)) * u;
+    writeProperty(*o, prop, v);
   }
 
   for (auto& ev : st.events) {

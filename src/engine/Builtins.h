@@ -202,6 +202,7 @@ struct AnimTrack {
   float amplitude = 0.0f, frequency = 1.0f;  // waves
   Vec3 axis{0, 1, 0};                        // bob direction
   std::vector<float> startValue;             // captured on entry
+  int propertyCode = -1;                     // `property` as the animator reads it; -1 unread
 };
 
 struct AnimEvent {
@@ -250,7 +251,12 @@ struct AnimatorComponent final : Component, Animator {
 
  private:
   void enter(int state);
+  int choose();
   float speed_ = 1.0f;
+  // The state chosen last, and the params it was chosen from (bumped by every change).
+  unsigned paramsSerial_ = 1, chosenSerial_ = 0;
+  size_t chosenParamCount_ = 0;
+  int chosen_ = -1;
 };
 
 // ---- user interface ----

@@ -111,8 +111,10 @@ void Game::attachScript(Object& object, ScriptSlot& slot) {
 }
 
 void Game::runStart() {
-  auto order = world_->scriptOrder();  // a copy: start() may create or activate objects
-  for (auto& e : order) {
+  // A copy (into a buffer kept from frame to frame): start() may create or activate objects.
+  const auto& order = world_->scriptOrder();
+  orderCopy_.assign(order.begin(), order.end());
+  for (auto& e : orderCopy_) {
     if (e.slot->started || !e.object->activeInHierarchy()) continue;
     if (!e.slot->loaded) attachScript(*e.object, *e.slot);
     e.slot->started = true;
@@ -121,32 +123,34 @@ void Game::runStart() {
 }
 
 void Game::dropContacts(int id) {
-  contacts_.erase(
-      std::remove_if(contacts_.begin(), contacts_.end(),
-                     [&](const std::pair<int, int>& p) { return p.first == id || p.second == id; }),
-      contacts_.end());
+  auto end = std::remove_if(contacts_.begin(), contacts_.end(), [&](const std::pair<int, int>& p) {
+    return p.first == id || p.second == id;
+  });
+  if (end != contacts_.end()) ++contactsDropped_;
+  contacts_.erase(end, contacts_.end());
 }
 
 void Game::runPhysics() {
   world_->syncPhysicsTransforms();
-  std::vector<std::pair<int, int>> now;
-  world_->physics().overlaps(now);
-  std::sort(now.begin(), now.end());
+  world_->physics().overlaps(now_);  // sorted
 
   enum class Kind { Enter, Stay, Exit };
   auto deliver = [&](int from, int to, Kind kind) {
-    Component* self = world_->physicsOwner(from);
-    if (!self) return;
-    Object& obj = self->owner();
-    // Most pairs are a wall touching a volume: nothing on the wall listens.
-    if (obj.scripts().empty()) return;
+    const unsigned hook = kind == Kind::Enter  ? kTriggerEnter
+                          : kind == Kind::Stay ? kTriggerStay
+                                               : kTriggerExit;
+    // Most pairs are a wall touching a volume: nothing on the wall listens, and the volume
+    // hears only of the player coming and going.
+    Object* listener = world_->physicsListener(from, hook);
+    if (!listener) return;
+    Object& obj = *listener;
     Collider* other = world_->physicsCollider(to);
     if (!other) return;
     // By index: hooks may not add scripts, but they may end the object's activity.
     auto& scripts = obj.scripts();
     for (size_t i = 0; i < scripts.size(); ++i) {
       if (!obj.activeInHierarchy()) return;
-      if (!scripts[i].started) continue;
+      if (!scripts[i].started || !(scripts[i].triggerHooks & hook)) continue;
       Script* s = scripts[i].script.get();
       switch (kind) {
         case Kind::Enter:
@@ -165,25 +169,52 @@ void Game::runPhysics() {
     deliver(p.second, p.first, kind);  // the trigger's scripts hear of the solid
     deliver(p.first, p.second, kind);  // and the solid's of the trigger
   };
-  const auto previous = contacts_;
-  contacts_ = now;
-  for (auto& p : now)
-    if (!std::binary_search(previous.begin(), previous.end(), p)) both(p, Kind::Enter);
-  for (auto& p : now)
-    if (std::binary_search(contacts_.begin(), contacts_.end(), p)) both(p, Kind::Stay);
-  for (auto& p : previous)
-    if (!std::binary_search(now.begin(), now.end(), p)) both(p, Kind::Exit);
+  // Both lists are sorted: one walk over the two finds what began and what ended, and a frame
+  // whose contacts are those of the last has neither. Hooks may end contacts (an object
+  // switched off) but never start one, so a pair dropped by an earlier hook this frame is looked
+  // for only once something was dropped.
+  previous_.swap(contacts_);
+  contacts_.assign(now_.begin(), now_.end());
+  contactsDropped_ = 0;
+  const bool same = now_ == previous_;
+  if (!same) {
+    for (size_t i = 0, j = 0; i < now_.size(); ++i) {
+      while (j < previous_.size() && previous_[j] < now_[i]) ++j;
+      if (j == previous_.size() || previous_[j] != now_[i]) both(now_[i], Kind::Enter);
+    }
+  }
+  // The pairs a stay reaches, kept while the contacts and the listeners stay as they were.
+  if (!same || staying_.listeners != world_->listenersVersion()) {
+    staying_.pairs.clear();
+    for (auto& p : now_)
+      if (world_->physicsListener(p.second, kTriggerStay) ||
+          world_->physicsListener(p.first, kTriggerStay))
+        staying_.pairs.push_back(p);
+    staying_.listeners = world_->listenersVersion();
+  }
+  for (auto& p : staying_.pairs)
+    if (contactsDropped_ == 0 || std::binary_search(contacts_.begin(), contacts_.end(), p))
+      both(p, Kind::Stay);
+  if (!same) {
+    for (size_t i = 0, j = 0; i < previous_.size(); ++i) {
+      while (j < now_.size() && now_[j] < previous_[i]) ++j;
+      if (j == now_.size() || now_[j] != previous_[i]) both(previous_[i], Kind::Exit);
+    }
+  }
 }
 
 void Game::runUpdate() {
-  auto order = world_->scriptOrder();
-  for (auto& e : order)
+  const auto& order = world_->scriptOrder();
+  orderCopy_.assign(order.begin(), order.end());
+  for (auto& e : orderCopy_)
     if (e.slot->started && e.object->activeInHierarchy()) e.slot->script->update();
 }
 
 void Game::runAnimators() {
-  auto animators = world_->animators();  // a copy: an animation event may change the scene
-  for (AnimatorComponent* a : animators)
+  // A copy: an animation event may change the scene.
+  const auto& animators = world_->animators();
+  animatorCopy_.assign(animators.begin(), animators.end());
+  for (AnimatorComponent* a : animatorCopy_)
     if (a->owner().activeInHierarchy())
       a->advance(a->unscaledTime ? clock_.unscaledDeltaTime : clock_.deltaTime);
 }
@@ -213,6 +244,7 @@ void Game::replaceScene(const std::string& name, std::shared_ptr<PreparedScene> 
                                           !world_->physicsOwner(p.second);
                                  }),
                   contacts_.end());
+  ++contactsDropped_;
   sceneName_ = name;
   std::vector<Object*> made;
   if (library_ && scene) made = library_->build(*scene, *world_);

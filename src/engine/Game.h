@@ -123,6 +123,15 @@ class Game final : public Host {
   Scheduler scheduler_;
   Trace trace_;
   std::vector<std::pair<int, int>> contacts_;  // (solid, trigger) pairs touching last frame
+  // The frame's working lists, kept so that a frame allocates nothing for them.
+  std::vector<std::pair<int, int>> now_, previous_;
+  std::vector<World::ScriptEntry> orderCopy_;
+  std::vector<AnimatorComponent*> animatorCopy_;
+  unsigned contactsDropped_ = 0;
+  struct {
+    std::vector<std::pair<int, int>> pairs;  // of contacts_, where a stay has a listener
+    uint64_t listeners = 0;                  // the world's listeners when they were picked
+  } staying_;  // contacts ended by hooks since this frame's list was made
   std::unique_ptr<World> world_;
   std::shared_ptr<SceneLibrary> library_;
   std::unique_ptr<CheckpointStore> checkpoints_;

@@ -11,7 +11,7 @@ Object::Object(World& world, std::string name) : world_(&world), name_(std::move
 
 Object::~Object() = default;
 
-bool Object::activeInHierarchy() const {
+bool Object::computeActive() const {
   for (const Object* o = this; o; o = o->parent_)
     if (!o->active_ || o->destroyPending_) return false;
   return true;
@@ -21,6 +21,7 @@ void Object::setActive(bool active) {
   if (active == active_) return;
   bool before = activeInHierarchy();
   active_ = active;
+  activityChanged();
   notifyActiveChanged(before);
 }
 
@@ -103,6 +104,7 @@ void Object::setParent(Object* parent) {
     world_->detachRoot(*this);
   }
   parent_ = parent;
+  activityChanged();
   touch();
   if (parent_)
     parent_->children_.push_back(this);
@@ -138,6 +140,7 @@ Script* Object::addScript(const std::string& className, std::unique_ptr<Script> 
   Script* raw = script.get();
   raw->attach(world_->game(), *this);
   scripts_.push_back({className, std::move(script)});
+  scripts_.back().triggerHooks = world_->game().registry().triggerHooks(className, *raw);
   world_->markOrderDirty();
   return raw;
 }

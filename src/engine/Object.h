@@ -9,6 +9,7 @@
 #include "core/Components.h"
 #include "core/Ref.h"
 #include "core/Script.h"
+#include "core/ScriptRegistry.h"
 
 namespace dh::engine {
 
@@ -37,8 +38,9 @@ class Component {
 struct ScriptSlot {
   std::string className;
   std::unique_ptr<Script> script;
-  bool loaded = false;   // onLoad has run
-  bool started = false;  // start has run
+  bool loaded = false;                       // onLoad has run
+  bool started = false;                      // start has run
+  unsigned triggerHooks = kAllTriggerHooks;  // the trigger hooks its class has
 };
 
 class Object final : public SceneObject {
@@ -51,18 +53,28 @@ class Object final : public SceneObject {
   const std::string& tag() const override { return tag_; }
   int layer() const override { return layer_; }
   bool activeSelf() const override { return active_; }
-  bool activeInHierarchy() const override;
+  bool activeInHierarchy() const override {
+    if (activitySeen_ != activityClock_) {
+      activeCached_ = computeActive();
+      activitySeen_ = activityClock_;
+    }
+    return activeCached_;
+  }
   void setActive(bool active) override;
   void destroy() override;
   void markPersistent() override;
   SceneObject* parent() const override { return parent_; }
   Vec3 localPosition() const override { return position_; }
+  // Writing the value an object already has is no move: an animator that holds a door open
+  // writes its rotation every frame, and the physics world must not hear of it each time.
   void setLocalPosition(Vec3 p) override {
+    if (p == position_) return;
     position_ = p;
     touch();
   }
   Quat localRotation() const override { return rotation_; }
   void setLocalRotation(const Quat& q) override {
+    if (q == rotation_) return;
     rotation_ = q;
     touch();
   }
@@ -77,9 +89,13 @@ class Object final : public SceneObject {
   void setName(std::string n) { name_ = std::move(n); }
   void setTag(std::string t) { tag_ = std::move(t); }
   void setLayer(int l) { layer_ = l; }
-  void setActiveSilently(bool a) { active_ = a; }
+  void setActiveSilently(bool a) {
+    active_ = a;
+    ++activityClock_;
+  }
   Vec3 localScale() const { return scale_; }
   void setLocalScale(Vec3 s) {
+    if (s == scale_) return;
     scale_ = s;
     touch();
   }
@@ -129,10 +145,17 @@ class Object final : public SceneObject {
  private:
   friend class World;
   void notifyActiveChanged(bool before);
+  bool computeActive() const;
+  static void activityChanged() { ++activityClock_; }
   void componentAdded();
   void touch() { moved_ = ++clock_; }
   static inline uint64_t clock_ = 0;  // counts transform changes, process-wide
   uint64_t moved_ = 0;
+  // Activity is asked for hundreds of times a frame and changes a few times a scene: the answer
+  // is kept until anything's activity, parent or destruction changes (this clock moves).
+  static inline uint64_t activityClock_ = 1;
+  mutable uint64_t activitySeen_ = 0;
+  mutable bool activeCached_ = false;
 
   World* world_;
   std::string name_;

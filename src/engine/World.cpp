@@ -24,10 +24,11 @@ Object& World::create(const std::string& name, Object* parent) {
   if (parent) {
     o->parent_ = parent;
     parent->children_.push_back(o);
+    Object::activityChanged();
   } else {
     roots_.push_back(o);
   }
-  orderDirty_ = true;
+  markOrderDirty();
   return *o;
 }
 
@@ -82,11 +83,14 @@ void World::registerCollider(ColliderComponent& c) {
   if (static_cast<size_t>(c.physicsId) >= physicsOwners_.size()) {
     physicsOwners_.resize(c.physicsId + 1, nullptr);
     physicsColliders_.resize(c.physicsId + 1, nullptr);
+    physicsShapes_.resize(c.physicsId + 1, nullptr);
   }
   physicsOwners_[c.physicsId] = &c;
   physicsColliders_[c.physicsId] = &c;
+  physicsShapes_[c.physicsId] = &c;
   if (static_cast<size_t>(c.physicsId) < lastPose_.size()) lastPose_[c.physicsId] = {};
   physics_->setEnabled(c.physicsId, c.owner().activeInHierarchy());
+  listenersDirty_ = true;
 }
 
 void World::registerMover(CharacterMoverComponent& m) {
@@ -95,11 +99,14 @@ void World::registerMover(CharacterMoverComponent& m) {
   if (static_cast<size_t>(m.physicsId) >= physicsOwners_.size()) {
     physicsOwners_.resize(m.physicsId + 1, nullptr);
     physicsColliders_.resize(m.physicsId + 1, nullptr);
+    physicsShapes_.resize(m.physicsId + 1, nullptr);
   }
   physicsOwners_[m.physicsId] = &m;
   physicsColliders_[m.physicsId] = &m;
+  physicsShapes_[m.physicsId] = nullptr;
   if (static_cast<size_t>(m.physicsId) < lastPose_.size()) lastPose_[m.physicsId] = {};
   physics_->setEnabled(m.physicsId, m.owner().activeInHierarchy());
+  listenersDirty_ = true;
 }
 
 void World::syncMover(CharacterMoverComponent& m) {
@@ -119,7 +126,7 @@ void World::syncPhysicsTransforms() {
     if (seen.valid && !c->owner().movedSince(seen.stamp)) continue;
     Vec3 pos;
     Quat rot{1, 0, 0, 0};
-    if (auto* col = dynamic_cast<ColliderComponent*>(c))
+    if (ColliderComponent* col = physicsShapes_[id])
       shapeTransform(*col, pos, rot);
     else
       pos = c->owner().position();
@@ -136,6 +143,19 @@ Component* World::physicsOwner(int id) const {
 Collider* World::physicsCollider(int id) const {
   return id >= 0 && static_cast<size_t>(id) < physicsColliders_.size() ? physicsColliders_[id]
                                                                        : nullptr;
+}
+
+void World::rebuildListeners() {
+  physicsListeners_.assign(physicsOwners_.size(), {});
+  for (size_t id = 0; id < physicsOwners_.size(); ++id) {
+    Component* c = physicsOwners_[id];
+    if (!c) continue;
+    Listener& l = physicsListeners_[id];
+    l.object = &c->owner();
+    for (auto& slot : c->owner().scripts_) l.hooks |= slot.triggerHooks;
+  }
+  listenersDirty_ = false;
+  ++listenersVersion_;
 }
 
 const std::vector<AnimatorComponent*>& World::animators() {
@@ -186,6 +206,7 @@ void World::requestDestroy(Object& o) {
   if (o.destroyPending_) return;
   bool wasActive = o.activeInHierarchy();
   o.destroyPending_ = true;
+  Object::activityChanged();
   // It leaves the game at once as far as activity goes; memory goes at the end of the frame.
   if (wasActive) o.notifyActiveChanged(true);
   destroyQueue_.push_back(&o);
@@ -213,6 +234,7 @@ void World::destroyNow(Object& root) {
         physics_->remove(id);
         physicsOwners_[id] = nullptr;
         physicsColliders_[id] = nullptr;
+        physicsShapes_[id] = nullptr;
       }
     }
   }
@@ -232,7 +254,7 @@ void World::destroyNow(Object& root) {
       std::remove_if(owned_.begin(), owned_.end(),
                      [&](const std::unique_ptr<Object>& p) { return gone.count(p.get()); }),
       owned_.end());
-  orderDirty_ = true;
+  markOrderDirty();
 }
 
 void World::flushDestroyed() {
@@ -268,7 +290,7 @@ void World::destroyAllButPersistent() {
   for (Object* r : roots_)
     if (std::find(ordered.begin(), ordered.end(), r) == ordered.end()) ordered.push_back(r);
   roots_ = ordered;
-  orderDirty_ = true;
+  markOrderDirty();
 }
 
 }  // namespace dh::engine

@@ -60,7 +60,10 @@ class World {
     ScriptSlot* slot;
   };
   const std::vector<ScriptEntry>& scriptOrder();
-  void markOrderDirty() { orderDirty_ = true; }
+  void markOrderDirty() {
+    orderDirty_ = true;
+    listenersDirty_ = true;
+  }
   // Non-zero: scripts run in an order shuffled with this seed instead of scene order.
   void setShuffleSeed(unsigned seed) {
     shuffleSeed_ = seed;
@@ -70,6 +73,20 @@ class World {
   // The component behind a physics id (a collider or a mover), or null once it is gone.
   Component* physicsOwner(int id) const;
   Collider* physicsCollider(int id) const;
+  // The object whose scripts hear of a physics id's trigger contacts through `hook` (a bit of
+  // TriggerHooks): null where no script of the shape's object has that hook (every wall; most
+  // volumes for staying), so the frame never visits it.
+  // Bumped whenever the listeners may have changed.
+  uint64_t listenersVersion() {
+    if (listenersDirty_) rebuildListeners();
+    return listenersVersion_;
+  }
+  Object* physicsListener(int id, unsigned hook) {
+    if (listenersDirty_) rebuildListeners();
+    if (static_cast<size_t>(id) >= physicsListeners_.size()) return nullptr;
+    const Listener& l = physicsListeners_[id];
+    return l.hooks & hook ? l.object : nullptr;
+  }
   // Every animator of the scene in scene order (active or not), rebuilt with the script order.
   const std::vector<AnimatorComponent*>& animators();
 
@@ -93,9 +110,18 @@ class World {
   std::vector<ScriptEntry> order_;
   std::vector<AnimatorComponent*> animators_;
   std::vector<Collider*> physicsColliders_;  // the same components as physicsOwners_, as colliders
+  void rebuildListeners();
   bool orderDirty_ = true;
+  bool listenersDirty_ = true;
+  uint64_t listenersVersion_ = 1;
+  struct Listener {
+    Object* object = nullptr;
+    unsigned hooks = 0;  // every trigger hook of the object's scripts
+  };
+  std::vector<Listener> physicsListeners_;
   unsigned shuffleSeed_ = 0;
   std::vector<Component*> physicsOwners_;
+  std::vector<ColliderComponent*> physicsShapes_;  // the colliders among them (null: a mover)
   // When each shape was last given to the physics world (a transform-clock value), by id;
   // shapes whose objects have not moved since are left alone.
   struct Pose {

@@ -1,6 +1,8 @@
 // The frame's contract with scripts: when hooks run, what delayed calls do, what a load keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/nav/SceneNavigation.h"
 #include "support/TestSupport.h"
 
@@ -285,6 +287,104 @@ TEST_F(Lifecycle, count_with_tag_counts_active_objects_only) {
   EXPECT_EQ(g.game().countWithTag("MusicTag"), 2);
   b.setActive(false);
   EXPECT_EQ(g.game().countWithTag("MusicTag"), 1);
+}
+
+// A frame's answer to "is it active?" is kept; every way activity can change must reach it.
+TEST_F(Lifecycle, activity_asked_before_a_change_follows_the_change) {
+  Object& top = g.object("Top");
+  Object& mid = g.object("Mid", &top);
+  Object& leaf = g.object("Leaf", &mid);
+  Object& off = g.object("Off");
+  off.setActive(false);
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  top.setActive(false);
+  EXPECT_FALSE(leaf.activeInHierarchy()) << "a grandparent switched off";
+  top.setActive(true);
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  mid.setParent(&off);
+  EXPECT_FALSE(leaf.activeInHierarchy()) << "moved under an inactive object";
+  mid.setParent(&top);
+  EXPECT_TRUE(leaf.activeInHierarchy());
+  mid.setActiveSilently(false);
+  EXPECT_FALSE(leaf.activeInHierarchy()) << "switched off by the loader";
+  mid.setActiveSilently(true);
+  top.destroy();
+  EXPECT_FALSE(leaf.activeInHierarchy()) << "a parent on its way out";
+}
+
+// Members of a family inherit their frame's hooks; Script's own do nothing.
+class EnterOnly : public Script {
+ public:
+  void onTriggerEnter(Collider&) override {}
+};
+class StayFrame : public Script {
+ public:
+  void onTriggerStay(Collider&) override {}
+};
+class StayMember final : public StayFrame {};
+class EnterAndExit final : public EnterOnly {
+ public:
+  void onTriggerExit(Collider&) override {}
+};
+
+TEST(TriggerHooks, a_class_has_the_hooks_it_or_a_base_below_script_writes) {
+  static_assert(triggerHooksOf<Script>() == 0);
+  static_assert(triggerHooksOf<EnterOnly>() == kTriggerEnter);
+  static_assert(triggerHooksOf<StayMember>() == kTriggerStay);
+  static_assert(triggerHooksOf<EnterAndExit>() == (kTriggerEnter | kTriggerExit));
+  static_assert(triggerHooksOf<Recorder>() == kAllTriggerHooks);
+  ScriptRegistry r;
+  r.add<EnterOnly>("EnterOnly");
+  EnterOnly registered;
+  Recorder standIn;
+  EXPECT_EQ(r.triggerHooks("EnterOnly", registered), kTriggerEnter);
+  EXPECT_EQ(r.triggerHooks("EnterOnly", standIn), kAllTriggerHooks)
+      << "a script of another class added under the name hears everything";
+  EXPECT_EQ(r.triggerHooks("Unregistered", standIn), kAllTriggerHooks);
+}
+
+TEST_F(Lifecycle, a_stand_in_under_a_registered_name_hears_every_trigger_hook) {
+  Object& volume = g.object("Volume", nullptr, {0, 1, 5});
+  g.trigger(volume, {2, 2, 2});
+  // The registered "Lobby" only hears comings and goings; this stand-in hears stays too.
+  auto& r = g.script<Recorder>(volume, "Lobby");
+  r.journal = &journal;
+  r.name = "v";
+  Object& p = g.player({0, 1, 5});
+  g.frames(2);
+  EXPECT_EQ(countOf("v:enter Player"), 1);
+  EXPECT_EQ(countOf("v:stay Player"), 2);
+  g.teleport(p, {0, 1, 0});
+  g.frame();
+  EXPECT_EQ(countOf("v:exit Player"), 1);
+}
+
+// Scenes loaded again and again must not grow the physics world's tables: ids come back, the
+// lowest first, so shapes made after a teardown are numbered in the order they are made.
+TEST_F(Lifecycle, physics_ids_come_back_lowest_first_after_their_shapes_go) {
+  auto make = [&] {
+    std::vector<int> ids;
+    for (int i = 0; i < 3; ++i) {
+      Object& o = g.object("Volume" + std::to_string(i), nullptr, {0, 1, 5.0f * i});
+      ids.push_back(g.trigger(o).physicsId);
+    }
+    return ids;
+  };
+  Object& keep = g.object("Keep");
+  const int kept = g.trigger(keep).physicsId;
+  const std::vector<int> first = make();
+  EXPECT_TRUE(std::is_sorted(first.begin(), first.end()));
+  for (int round = 0; round < 200; ++round) {
+    for (int i = 0; i < 3; ++i) g.world().find("Volume" + std::to_string(i))->destroy();
+    g.frame();
+    EXPECT_EQ(make(), first);
+  }
+  EXPECT_EQ(keep.component<engine::ColliderComponent>()->physicsId, kept);
+  // And the reused ids still carry contacts to the right scripts.
+  recorder(*g.world().find("Volume1"), "v1");
+  g.player({0, 1, 5});
+  g.frame();
+  EXPECT_EQ(countOf("v1:enter Player"), 1);
 }
 
 }  // namespace

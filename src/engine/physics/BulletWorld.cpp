@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/Builtins.h"
 
@@ -88,7 +89,15 @@ BulletWorld::Body* BulletWorld::find(int id) const {
 BulletWorld::Body& BulletWorld::add(std::unique_ptr<Body> body, Vec3 position, const Quat& rotation,
                                     int layer) {
   Body& b = *body;
-  b.id = static_cast<int>(bodies_.size());
+  if (freeIds_.empty()) {
+    b.id = static_cast<int>(bodies_.size());
+    bodies_.push_back(std::move(body));
+  } else {
+    std::pop_heap(freeIds_.begin(), freeIds_.end(), std::greater<>());
+    b.id = freeIds_.back();
+    freeIds_.pop_back();
+    bodies_[b.id] = std::move(body);
+  }
   b.layer = std::clamp(layer, 0, 31);
   b.position = finite(position) ? intoWorld(position) : Vec3(0.0f);
   b.rotation = b.kind == Kind::Mover ? Quat(1.0f, 0.0f, 0.0f, 0.0f) : rotation;
@@ -96,7 +105,6 @@ BulletWorld::Body& BulletWorld::add(std::unique_ptr<Body> body, Vec3 position, c
   b.object.setUserPointer(&b);
   b.object.setUserIndex(b.id);
   b.object.setWorldTransform(btTransform(toBt(b.rotation), toBt(b.position)));
-  bodies_.push_back(std::move(body));
   ++addedSinceBalance_;
   world_->addCollisionObject(&b.object, layerBit(b.layer), btBroadphaseProxy::AllFilter);
   markStale(b);
@@ -162,6 +170,8 @@ void BulletWorld::remove(int id) {
   if (b->enabled) world_->removeCollisionObject(&b->object);
   dropContacts(*b);
   bodies_[id].reset();
+  freeIds_.push_back(id);
+  std::push_heap(freeIds_.begin(), freeIds_.end(), std::greater<>());
 }
 
 }  // namespace dh::engine

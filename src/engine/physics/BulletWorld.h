@@ -90,7 +90,11 @@ class BulletWorld final : public PhysicsWorld {
   std::unique_ptr<btDbvtBroadphase> broadphase_;
   std::unique_ptr<btCollisionWorld> world_;
 
-  std::vector<std::unique_ptr<Body>> bodies_;  // by id; ids are never reused
+  // By id. A removed body's id is handed out again, the lowest first, so a scene loaded after
+  // another numbers its shapes in the order it makes them, as a fresh one does, and the tables
+  // kept by id stay as large as the most shapes ever alive at once.
+  std::vector<std::unique_ptr<Body>> bodies_;
+  std::vector<int> freeIds_;  // a min-heap
   std::vector<int> staleIds_;
   size_t addedSinceBalance_ = 0;
   std::vector<std::pair<int, int>> contacts_;  // (solid or mover, trigger), sorted
