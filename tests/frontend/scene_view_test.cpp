@@ -124,13 +124,13 @@ TEST(SceneViewBuild, leaves_out_what_lies_outside_the_view) {
   mesh("Ahead", {0, 0, 5}, {1, 1, 1});
   mesh("Behind", {0, 0, -5}, {1, 1, 1});
   mesh("FarLeft", {-40, 0, 5}, {1, 1, 1});
-  mesh("WideWallBehindTheEdge", {-12, 0, 5}, {20, 1, 1});  // its end reaches into view
+  mesh("WideWallBehindTheEdge", {-5.5f, 0, 5}, {6, 1, 1});  // its end reaches into view
   mesh("PastTheFarPlane", {0, 0, 260}, {1, 1, 1});
   const SceneView v = buildSceneView(tg.world(), 1.0f, 1.0f, 16);
   ASSERT_EQ(v.opaque.size(), 2u);
   EXPECT_FLOAT_EQ(v.opaque[0].model[3].z, 5.0f);
   EXPECT_FLOAT_EQ(v.opaque[0].model[3].x, 0.0f);
-  EXPECT_FLOAT_EQ(v.opaque[1].model[3].x, -12.0f);
+  EXPECT_LT(v.opaque[1].model[3].x, -2.0f);
 }
 
 struct ReachCase {
@@ -180,6 +180,28 @@ TEST(SceneViewBuild, each_mesh_carries_the_lights_that_reach_it) {
   ASSERT_EQ(v.opaque.size(), 2u);
   EXPECT_EQ(v.opaque[0].lights, 1u);
   EXPECT_EQ(v.opaque[1].lights, 0u);
+}
+
+TEST(SceneViewBuild, a_big_floor_is_drawn_in_pieces_lit_only_by_the_lamps_near_each) {
+  test::TestGame tg;
+  tg.object("Camera", nullptr, {0, 5, -8}).addComponent(std::make_unique<engine::Camera>());
+  engine::Object& floor = tg.object("Floor", nullptr, {0, 0, 6});
+  floor.setLocalScale({12, 0.2f, 12});
+  floor.addComponent(std::make_unique<engine::MeshRenderer>());
+  auto* l = tg.object("CornerLamp", nullptr, {-5, 0.5f, 11})
+                .addComponent(std::make_unique<engine::Light>());
+  l->range = 2;
+  const SceneView v = buildSceneView(tg.world(), 1.0f, 1.0f, 16);
+  ASSERT_EQ(v.opaque.size(), 16u) << "12 m each way in 3 m pieces";
+  float volume = 0;
+  int lit = 0;
+  for (const DrawItem& d : v.opaque) {
+    volume += std::abs(glm::determinant(glm::mat3(d.model)));
+    lit += d.lights != 0;
+  }
+  EXPECT_NEAR(volume, 12 * 0.2f * 12, 1e-3f) << "the pieces make up the floor";
+  EXPECT_GE(lit, 1);
+  EXPECT_LE(lit, 4) << "only the pieces by the lamp";
 }
 
 TEST(SceneViewBuild, rain_is_one_item_holding_every_drop) {

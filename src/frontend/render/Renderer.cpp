@@ -394,12 +394,8 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
       most >= 32 ? ~0u : (1u << std::min(most, static_cast<int>(v.lights.size()))) - 1u;
   DrawState state;
   bool failed = false;
-  auto draw = [&](const DrawItem& d) {
-    const glm::mat3 linear(d.model);
-    const float det = glm::determinant(linear);
-    if (std::abs(det) < 1e-12f) return;  // scaled flat to nothing
+  auto drawWith = [&](const DrawItem& d, const glm::mat3& linear, float det, uint32_t mask) {
     const bool instanced = d.instances >= 0;
-    const uint32_t mask = d.lights & usable;
     SceneProgram* p = r.sceneProgram(std::popcount(mask), instanced);
     if (!p) {
       failed = true;
@@ -459,6 +455,12 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
       if (state.vao != m.vao) glBindVertexArray(state.vao = m.vao);
       glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
     }
+  };
+  auto draw = [&](const DrawItem& d) {
+    const glm::mat3 linear(d.model);
+    const float det = glm::determinant(linear);
+    if (std::abs(det) < 1e-12f) return;  // scaled flat to nothing
+    drawWith(d, linear, det, d.lights & usable);
   };
   glDisable(GL_BLEND);
   for (const auto& d : v.opaque) draw(d);

@@ -28,6 +28,10 @@ float relevance(const LightItem& l, Vec3 eye) {
   return strength / (1.0f + gap * gap);
 }
 
+// Big boxes and planes are drawn in pieces about this long (metres), at most this many a side.
+constexpr float kPieceSize = 3.0f;
+constexpr int kMostPieces = 8;
+
 // The radius of a sphere about the centre that holds the unit shape.
 float shapeRadius(Primitive p) {
   switch (p) {
@@ -124,9 +128,29 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
         const auto* m = static_cast<const MeshRenderer*>(c.get());
         if (m->color.a <= 0.0f) continue;
         DrawItem d{m->primitive, o->worldMatrix(), m->color, m->emissive, 0.0f};
-        d.center = Vec3(d.model[3]);
-        d.radius = shapeRadius(m->primitive) * largestScale(d.model);
-        keep(d);
+        // A floor or a wall as one mesh would be lit everywhere by every lamp that reaches any
+        // part of it; cut into pieces, each piece takes only the lamps near it. Solid boxes
+        // and flat planes cut without a seam; see-through ones stay whole for their blending.
+        const bool cuttable =
+            (m->primitive == Primitive::Box || m->primitive == Primitive::Plane) &&
+            m->color.a >= 1.0f;
+        glm::ivec3 cuts(1);
+        if (cuttable)
+          for (int k = 0; k < 3; ++k)
+            cuts[k] =
+                std::clamp(static_cast<int>(std::ceil(glm::length(Vec3(d.model[k])) / kPieceSize)),
+                           1, kMostPieces);
+        const glm::mat4 whole = d.model;
+        const Vec3 piece = Vec3(1.0f) / Vec3(cuts);
+        for (int i = 0; i < cuts.x; ++i)
+          for (int j = 0; j < cuts.y; ++j)
+            for (int k = 0; k < cuts.z; ++k) {
+              const Vec3 at = (Vec3(i, j, k) + 0.5f) * piece - 0.5f;
+              d.model = whole * glm::scale(glm::translate(glm::mat4(1.0f), at), piece);
+              d.center = Vec3(d.model[3]);
+              d.radius = shapeRadius(m->primitive) * largestScale(d.model);
+              keep(d);
+            }
       } else if (type == RainComponent::kType) {
         const auto* r = static_cast<const RainComponent*>(c.get());
         if (r->color.a <= 0.0f || r->count() == 0) continue;

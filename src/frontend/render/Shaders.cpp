@@ -47,34 +47,79 @@ uniform vec3 uLightColor[LIGHT_SLOTS];
 uniform vec2 uLightCone[LIGHT_SLOTS];       // cos of the outer and inner half angles
 out vec4 fragColor;
 
+// One light's share at this pixel. Called with constant indices, one line per slot, so each
+// call reads its slot directly: a software rasteriser pays dearly for an array indexed at run
+// time. Each mesh is drawn with the program whose count is the lights that reach it, so no slot
+// runs empty. Selects rather than branches: every pixel of a block runs both sides anyway.
+vec3 lightFrom(int i, vec3 n) {
+  vec4 at = uLightPosition[i], along = uLightDirection[i];
+  vec3 d = at.xyz - vWorld;
+  float dist2 = dot(d, d);
+  vec3 toLight = d * inversesqrt(max(dist2, 1e-8));
+  float x2 = dist2 / (along.w * along.w);
+  // Falls off like a lamp in a room and reaches exactly nothing at the light's range.
+  float edge = clamp(1.0 - x2 * x2, 0.0, 1.0);
+  float reach = edge * edge / (1.0 + 9.0 * x2);
+  float cone = smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-toLight, along.xyz));
+  reach = at.w > 1.5 ? 1.0 : at.w > 0.5 ? reach * cone : reach;
+  toLight = at.w > 1.5 ? -along.xyz : toLight;
+  // A little wrap keeps faces turned just away from a lamp from going pitch black.
+  float diffuse = clamp((dot(n, toLight) + 0.1) / 1.1, 0.0, 1.0);
+  return uLightColor[i] * diffuse * reach;
+}
+
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 light = uAmbient;
-  // A fixed count per program lets the compiler unroll the loop: a software rasteriser pays
-  // dearly for a loop whose length it learns only at run time. Each mesh is drawn with the
-  // program whose count is the lights that reach it, so no slot runs empty.
-  for (int i = 0; i < LIGHT_COUNT; ++i) {
-    int kind = int(uLightPosition[i].w + 0.5);
-    vec3 toLight;
-    float reach = 1.0;
-    if (kind == 2) {
-      toLight = -uLightDirection[i].xyz;
-    } else {
-      vec3 d = uLightPosition[i].xyz - vWorld;
-      float dist = length(d);
-      toLight = d / max(dist, 1e-4);
-      float x = dist / uLightDirection[i].w;
-      // Falls off like a lamp in a room and reaches exactly nothing at the light's range.
-      float edge = clamp(1.0 - x * x * x * x, 0.0, 1.0);
-      reach = edge * edge / (1.0 + 9.0 * x * x);
-      if (kind == 1)
-        reach *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-toLight, uLightDirection[i].xyz));
-    }
-    // A little wrap keeps faces turned just away from a lamp from going pitch black.
-    float diffuse = clamp((dot(n, toLight) + 0.1) / 1.1, 0.0, 1.0);
-    light += uLightColor[i] * diffuse * reach;
-  }
+#if LIGHT_COUNT > 0
+  light += lightFrom(0, n);
+#endif
+#if LIGHT_COUNT > 1
+  light += lightFrom(1, n);
+#endif
+#if LIGHT_COUNT > 2
+  light += lightFrom(2, n);
+#endif
+#if LIGHT_COUNT > 3
+  light += lightFrom(3, n);
+#endif
+#if LIGHT_COUNT > 4
+  light += lightFrom(4, n);
+#endif
+#if LIGHT_COUNT > 5
+  light += lightFrom(5, n);
+#endif
+#if LIGHT_COUNT > 6
+  light += lightFrom(6, n);
+#endif
+#if LIGHT_COUNT > 7
+  light += lightFrom(7, n);
+#endif
+#if LIGHT_COUNT > 8
+  light += lightFrom(8, n);
+#endif
+#if LIGHT_COUNT > 9
+  light += lightFrom(9, n);
+#endif
+#if LIGHT_COUNT > 10
+  light += lightFrom(10, n);
+#endif
+#if LIGHT_COUNT > 11
+  light += lightFrom(11, n);
+#endif
+#if LIGHT_COUNT > 12
+  light += lightFrom(12, n);
+#endif
+#if LIGHT_COUNT > 13
+  light += lightFrom(13, n);
+#endif
+#if LIGHT_COUNT > 14
+  light += lightFrom(14, n);
+#endif
+#if LIGHT_COUNT > 15
+  light += lightFrom(15, n);
+#endif
   vec3 base = uColor.rgb;
   vec3 c = mix(base * light, base, clamp(uEmissive, 0.0, 1.0));
   float fog = exp(-uFogDensity * length(vWorld - uEye));
