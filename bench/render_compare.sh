@@ -4,7 +4,9 @@
 # standing at the start) and the lobby against the bare clear-and-swap (bench/render_bench.sh).
 # Prints each build's median and the median of B/A.
 #   bench/render_compare.sh BUILD_A BUILD_B [ROUNDS] [FRAMES]
-# Each build's data folder is taken from its source tree. Software GL (llvmpipe) stands in for
+# (bench/compare.sh REF calls this with REF's build and this tree's.)
+# Each build's data folder is taken from its source tree. Rounds pass a/b/a/b, each a single
+# try of every figure. Software GL (llvmpipe) stands in for
 # the weakest GPU; LP_NUM_THREADS is fixed (4 unless set) so both builds get the same share.
 set -eu
 a=$(cd "$1" && pwd) b=$(cd "$2" && pwd) rounds=${3:-3} frames=${4:-150}
@@ -12,32 +14,16 @@ here=$(cd "$(dirname "$0")" && pwd)
 export LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=${LP_NUM_THREADS:-4}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-run() {
-  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-    xvfb-run -a -s "-screen 0 1280x720x24" "$@"
-  else
-    "$@"
-  fi
-}
-source_of() { sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$1/CMakeCache.txt"; }
-night() {  # ms a frame of FirstNight: FRAMES frames less a 10-frame run (start-up)
-  game=$1/drubos-hotel data=$(source_of "$1")/data
-  shot() {
-    run "$game" --data "$data" --scene FirstNight --frames "$1" --settings "$out/s.json" \
-      --prefs "$out/p.json" --screenshot "$out/n.png" >/dev/null 2>&1
-  }
-  t0=$(date +%s.%N); shot "$frames"; t1=$(date +%s.%N); shot 10; t2=$(date +%s.%N)
-  awk -v a="$t0" -v b="$t1" -v c="$t2" -v n="$((frames - 10))" \
-    'BEGIN { printf "%.3f\n", ((b - a) - (c - b)) * 1000 / n }'
-}
-lobby() {  # the lobby's ratio to the bare frame
-  sh "$here/render_bench.sh" "$1" "$frames" | sed -n 's/.*still camera.*(\([0-9.]*\)x.*/\1/p'
+figures() {  # FirstNight ms and the lobby's ratio, from render_bench.sh
+  sh "$here/render_bench.sh" "$1" "$frames" 1 | awk '
+    /FirstNight/ { f = $3 } /still camera/ { gsub(/[(x]/, "", $6); l = $6 } END { print f, l }'
 }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 for i in $(seq "$rounds"); do
-  na=$(night "$a"); nb=$(night "$b")
-  la=$(lobby "$a"); lb=$(lobby "$b")
+  fa=$(figures "$a"); fb=$(figures "$b")
+  set -- $fa $fb
+  na=$1 la=$2 nb=$3 lb=$4
   echo "$na $nb $la $lb" >>"$out/rows"
   echo "round $i: FirstNight ${na} / ${nb} ms, lobby ${la}x / ${lb}x" >&2
 done
