@@ -1,11 +1,16 @@
 #!/bin/sh
-# The render budget: a frame of the lobby at 1280x720 against the bare clear-and-swap, both
-# measured in this run through the real window (under Xvfb when there is no display).
-#   bench/render_bench.sh BUILD_DIR [FRAMES]
+# The render budget: a frame of the lobby at 1280x720 against the bare clear-and-swap, and the
+# windowed FirstNight frame (settings "high", the player standing at the start), all measured in
+# this run through the real window (under Xvfb when there is no display).
+#   bench/render_bench.sh BUILD_DIR [FRAMES] [TRIES]
+# Each figure is the least of TRIES runs (3 unless given): on a shared machine the least is the
+# run the others disturbed least, and the bare frame is short enough for noise to swamp it.
 set -eu
-build=$1 frames=${2:-240}
-scene=$build/tests/drubos-picture-scene
+build=$1 frames=${2:-240} tries=${3:-3}
+scene=$build/tests/drubos-picture-scene game=$build/drubos-hotel
+data=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")/data
 out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
 run() {
   if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
     xvfb-run -a -s "-screen 0 1280x720x24" "$@"
@@ -13,18 +18,29 @@ run() {
     "$@"
   fi
 }
-time_of() {  # seconds for FRAMES frames of a variant, less a 10-frame run (start-up)
-  t0=$(date +%s.%N); run "$scene" "$out/a.png" "$1" "$frames" >/dev/null; t1=$(date +%s.%N)
-  run "$scene" "$out/b.png" "$1" 10 >/dev/null; t2=$(date +%s.%N)
-  awk "BEGIN { print ($t1 - $t0) - ($t2 - $t1) }"
+lobby() { run "$scene" "$out/a.png" "$1" "$2" >/dev/null 2>&1; }
+night() {
+  run "$game" --data "$data" --scene FirstNight --frames "$2" --settings "$out/s.json" \
+    --prefs "$out/p.json" --screenshot "$out/n.png" >/dev/null 2>&1
 }
-bare=$(time_of empty)
-lobby=$(time_of still)
-moving=$(time_of full)
-n=$((frames - 10))
-awk -v b="$bare" -v l="$lobby" -v m="$moving" -v n="$n" 'BEGIN {
+time_of() {  # seconds a frame over N frames less a 10-frame run (start-up), least of TRIES
+  best="" n=${3:-$frames}
+  for i in $(seq "$tries"); do
+    t0=$(date +%s.%N); "$1" "$2" "$n"; t1=$(date +%s.%N)
+    "$1" "$2" 10; t2=$(date +%s.%N)
+    best=$(awk -v a="$t0" -v b="$t1" -v c="$t2" -v m="$best" -v n="$n" \
+      'BEGIN { t = ((b - a) - (c - b)) / (n - 10); print (m == "" || t < m) ? t : m }')
+  done
+  echo "$best"
+}
+# The bare frame is short: many more of them, or start-up's wobble would swamp it.
+bare=$(time_of lobby empty $((frames * 8)))
+still=$(time_of lobby still)
+moving=$(time_of lobby full)
+first=$(time_of night FirstNight)
+awk -v b="$bare" -v l="$still" -v m="$moving" -v f="$first" -v n=1 'BEGIN {
   printf "bare clear-and-swap  %.2f ms/frame\n", b * 1000 / n
   printf "lobby, still camera  %.2f ms/frame (%.1fx the bare frame)\n", l * 1000 / n, l / b
   printf "lobby, turning       %.2f ms/frame (%.1fx the bare frame)\n", m * 1000 / n, m / b
+  printf "FirstNight, windowed %.2f ms/frame\n", f * 1000 / n
 }'
-rm -rf "$out"

@@ -2,6 +2,7 @@
 // what the front end reads to draw and sound the scene.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -28,6 +29,51 @@ struct MeshRenderer final : Component {
   Primitive primitive = Primitive::Box;
   Vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
   float emissive = 0.0f;  // 0 lit by the scene, 1 full self-lit
+};
+
+// Rain as one drawn thing: `columns` columns of `drops` drops each, the first drop of each
+// column at a seeded spot of the box from `areaMin` to `areaMax` (local to the object), the rest
+// stacked `spacing` apart above it. The object's own animation makes it fall; moving it down by
+// `spacing` and back is seamless. Each drop is a box of `dropSize`.
+struct RainComponent final : Component {
+  static constexpr const char* kType = "Rain";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override {
+    v.field("columns", columns);
+    v.field("drops", drops);
+    v.field("spacing", spacing);
+    v.field("areaMin", areaMin);
+    v.field("areaMax", areaMax);
+    v.field("dropSize", dropSize);
+    v.field("color", color);
+    v.field("emissive", emissive);
+    v.field("seed", seed);
+  }
+  int count() const { return std::max(0, columns) * std::max(0, drops); }
+  // Drop `i` (column i / drops, i % drops up it), in the object's space; the same every frame.
+  Vec3 dropPosition(int i) const {
+    const int perColumn = std::max(1, drops);
+    const unsigned column = static_cast<unsigned>(i / perColumn);
+    auto unit = [&](unsigned axis) {
+      unsigned h = (column * 3u + axis) * 0x9E3779B1u + static_cast<unsigned>(seed) * 0x85EBCA77u;
+      h ^= h >> 15;
+      h *= 0x2C1B3C6Du;
+      h ^= h >> 12;
+      h *= 0x297A2D39u;
+      h ^= h >> 15;
+      return static_cast<float>(h & 0xFFFFFFu) / static_cast<float>(0x1000000);
+    };
+    const Vec3 at = areaMin + (areaMax - areaMin) * Vec3(unit(0), unit(1), unit(2));
+    return at + Vec3(0, spacing * static_cast<float>(i % perColumn), 0);
+  }
+  int columns = 0;
+  int drops = 1;
+  float spacing = 6.0f;  // metres between drops of a column
+  Vec3 areaMin{0, 0, 0}, areaMax{0, 0, 0};
+  Vec3 dropSize{0.012f, 0.45f, 0.012f};
+  Vec4 color{0.7f, 0.75f, 0.85f, 0.35f};
+  float emissive = 0.25f;
+  int seed = 1;
 };
 
 enum class LightKind { Point, Spot, Directional };
@@ -411,7 +457,7 @@ struct TypeList {};
 // Every built-in component a scene file can attach, by its kType. A new one is its struct above
 // (kType, typeName, describe) and its name here.
 using BuiltinComponents =
-    TypeList<MeshRenderer, Light, Camera, ColliderComponent, CharacterMoverComponent,
+    TypeList<MeshRenderer, RainComponent, Light, Camera, ColliderComponent, CharacterMoverComponent,
              NavAgentComponent, SoundSourceComponent, AnimatorComponent, Panel, Image, Text, Button,
              ToggleComponent, SliderComponent, PauseScreenRole, SubtitleRole, TouchControlsRole>;
 

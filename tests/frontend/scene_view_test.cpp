@@ -1,6 +1,9 @@
 // The renderer's view of the world, without GL: the unit shapes, the camera turned into GL's
-// conventions, and the lights kept when there are too many.
+// conventions, the lights kept when there are too many and the ones each mesh gets, what the
+// view leaves out, and rain as one item.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/Builtins.h"
 #include "frontend/render/Meshes.h"
@@ -108,6 +111,129 @@ TEST(SceneViewBuild, see_through_meshes_are_drawn_far_to_near_and_hidden_ones_no
   ASSERT_EQ(v.transparent.size(), 2u);
   EXPECT_FLOAT_EQ(v.transparent[0].model[3].z, 9.0f);
   EXPECT_FLOAT_EQ(v.transparent[1].model[3].z, 2.0f);
+}
+
+TEST(SceneViewBuild, leaves_out_what_lies_outside_the_view) {
+  test::TestGame tg;
+  tg.object("Camera").addComponent(std::make_unique<engine::Camera>());
+  auto mesh = [&](const std::string& name, Vec3 at, Vec3 size) {
+    engine::Object& o = tg.object(name, nullptr, at);
+    o.setLocalScale(size);
+    o.addComponent(std::make_unique<engine::MeshRenderer>());
+  };
+  mesh("Ahead", {0, 0, 5}, {1, 1, 1});
+  mesh("Behind", {0, 0, -5}, {1, 1, 1});
+  mesh("FarLeft", {-40, 0, 5}, {1, 1, 1});
+  mesh("WideWallBehindTheEdge", {-5.5f, 0, 5}, {6, 1, 1});  // its end reaches into view
+  mesh("PastTheFarPlane", {0, 0, 260}, {1, 1, 1});
+  const SceneView v = buildSceneView(tg.world(), 1.0f, 1.0f, 16);
+  ASSERT_EQ(v.opaque.size(), 2u);
+  EXPECT_FLOAT_EQ(v.opaque[0].model[3].z, 5.0f);
+  EXPECT_FLOAT_EQ(v.opaque[0].model[3].x, 0.0f);
+  EXPECT_LT(v.opaque[1].model[3].x, -2.0f);
+}
+
+struct ReachCase {
+  const char* what;
+  int kind;
+  Vec3 lightAt, shining;
+  Vec3 sphereAt;
+  float radius;
+  bool reaches;
+};
+
+class LightReach : public ::testing::TestWithParam<ReachCase> {};
+
+TEST_P(LightReach, a_mesh_gets_only_the_lights_that_can_add_to_it) {
+  const ReachCase& c = GetParam();
+  LightItem l;
+  l.kind = c.kind;
+  l.position = c.lightAt;
+  l.direction = glm::normalize(c.shining);
+  l.range = 5;
+  l.cosOuter = std::cos(glm::radians(20.0f));
+  EXPECT_EQ(lightReaches(l, c.sphereAt, c.radius), c.reaches) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lights, LightReach,
+    ::testing::Values(
+        ReachCase{"point, inside", 0, {0, 0, 0}, {0, 0, 1}, {3, 0, 0}, 0.5f, true},
+        ReachCase{"point, out of range", 0, {0, 0, 0}, {0, 0, 1}, {6, 0, 0}, 0.5f, false},
+        ReachCase{"point, only its edge in range", 0, {0, 0, 0}, {0, 0, 1}, {6, 0, 0}, 1.5f, true},
+        ReachCase{"spot, in its cone", 1, {0, 0, 0}, {0, 0, 1}, {0, 0, 4}, 0.2f, true},
+        ReachCase{"spot, beside its cone", 1, {0, 0, 0}, {0, 0, 1}, {3, 0, 3}, 0.2f, false},
+        ReachCase{"spot, behind it", 1, {0, 0, 0}, {0, 0, 1}, {0, 0, -3}, 0.5f, false},
+        ReachCase{
+            "spot, a big sphere round its lamp", 1, {0, 0, 0}, {0, 0, 1}, {0, 0, -1}, 2.0f, true},
+        ReachCase{"directional, anywhere", 2, {0, 0, 0}, {0, -1, 0}, {900, 0, 0}, 0.1f, true}));
+
+TEST(SceneViewBuild, each_mesh_carries_the_lights_that_reach_it) {
+  test::TestGame tg;
+  tg.object("Camera").addComponent(std::make_unique<engine::Camera>());
+  tg.object("NearMesh", nullptr, {0, 0, 3}).addComponent(std::make_unique<engine::MeshRenderer>());
+  tg.object("FarMesh", nullptr, {0, 0, 30}).addComponent(std::make_unique<engine::MeshRenderer>());
+  auto* l = tg.object("Lamp", nullptr, {0, 1, 3}).addComponent(std::make_unique<engine::Light>());
+  l->range = 4;
+  const SceneView v = buildSceneView(tg.world(), 1.0f, 1.0f, 16);
+  ASSERT_EQ(v.lights.size(), 1u);
+  ASSERT_EQ(v.opaque.size(), 2u);
+  EXPECT_EQ(v.opaque[0].lights, 1u);
+  EXPECT_EQ(v.opaque[1].lights, 0u);
+}
+
+TEST(SceneViewBuild, a_big_floor_is_drawn_in_pieces_lit_only_by_the_lamps_near_each) {
+  test::TestGame tg;
+  tg.object("Camera", nullptr, {0, 5, -8}).addComponent(std::make_unique<engine::Camera>());
+  engine::Object& floor = tg.object("Floor", nullptr, {0, 0, 6});
+  floor.setLocalScale({12, 0.2f, 12});
+  floor.addComponent(std::make_unique<engine::MeshRenderer>());
+  auto* l = tg.object("CornerLamp", nullptr, {-5, 0.5f, 11})
+                .addComponent(std::make_unique<engine::Light>());
+  l->range = 2;
+  const SceneView v = buildSceneView(tg.world(), 1.0f, 1.0f, 16);
+  ASSERT_EQ(v.opaque.size(), 16u) << "12 m each way in 3 m pieces";
+  float volume = 0;
+  int lit = 0;
+  for (const DrawItem& d : v.opaque) {
+    volume += std::abs(glm::determinant(glm::mat3(d.model)));
+    lit += d.lights != 0;
+  }
+  EXPECT_NEAR(volume, 12 * 0.2f * 12, 1e-3f) << "the pieces make up the floor";
+  EXPECT_GE(lit, 1);
+  EXPECT_LE(lit, 4) << "only the pieces by the lamp";
+}
+
+TEST(SceneViewBuild, rain_is_one_item_holding_every_drop) {
+  test::TestGame tg;
+  tg.object("Camera").addComponent(std::make_unique<engine::Camera>());
+  auto* rain = tg.object("Rain", nullptr, {0, 0, 10})
+                   .addComponent(std::make_unique<engine::RainComponent>());
+  rain->columns = 30;
+  rain->drops = 3;
+  rain->spacing = 2;
+  rain->areaMin = {-4, -2, -4};
+  rain->areaMax = {4, 0, 4};
+  const SceneView v = buildSceneView(tg.world(), 1.0f, 1.0f, 16);
+  ASSERT_EQ(v.transparent.size(), 1u);
+  const DrawItem& d = v.transparent[0];
+  ASSERT_GE(d.instances, 0);
+  const auto& drops = v.instances[static_cast<size_t>(d.instances)];
+  ASSERT_EQ(drops.size(), 90u);
+  for (size_t i = 0; i < drops.size(); ++i) {
+    const Vec3 p = drops[i];
+    EXPECT_GE(p.x, -4.0f);
+    EXPECT_LE(p.x, 4.0f);
+    EXPECT_GE(p.y, -2.0f);
+    EXPECT_LE(p.y, 4.0f);
+    EXPECT_LE(glm::length(Vec3(d.model * glm::vec4(p, 1)) - d.center), d.radius);
+    if (i % 3 != 0) {
+      EXPECT_FLOAT_EQ(p.y - drops[i - 1].y, 2.0f) << "drops stack up their column";
+    }
+  }
+  EXPECT_NE(drops[0].x, drops[3].x) << "columns stand apart";
+  EXPECT_EQ(buildSceneView(tg.world(), 1.0f, 1.0f, 16).instances[0], drops)
+      << "the same every frame";
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ TEST_F(SettingsFile, a_saved_file_reads_back_the_same_and_leaves_no_temporary) {
   s.musicVolume = 0.5f;
   s.effectsVolume = 0.75f;
   s.fieldOfView = 85;
+  s.renderScale = 0.75f;
   s.invertLook = true;
   s.subtitleScale = 1.5f;
   s.subtitleBox = false;
@@ -60,12 +61,14 @@ TEST_F(SettingsFile, missing_keys_keep_their_defaults_and_unknown_ones_are_ignor
 }
 
 TEST_F(SettingsFile, values_out_of_range_are_brought_into_it) {
-  write(R"({"masterVolume": 7, "effectsVolume": -1, "fieldOfView": 400, "subtitleScale": 0})");
+  write(R"({"masterVolume": 7, "effectsVolume": -1, "fieldOfView": 400, "subtitleScale": 0,
+           "renderScale": 0.1})");
   const FrontendSettings s = loadSettings(path, &warning);
   EXPECT_FLOAT_EQ(s.masterVolume, 1.0f);
   EXPECT_FLOAT_EQ(s.effectsVolume, 0.0f);
   EXPECT_FLOAT_EQ(s.fieldOfView, kMaxFieldOfView);
   EXPECT_FLOAT_EQ(s.subtitleScale, kMinSubtitleScale);
+  EXPECT_FLOAT_EQ(s.renderScale, kMinRenderScale);
 }
 
 TEST_F(SettingsFile, a_save_keeps_the_keys_it_does_not_know) {

@@ -1,6 +1,7 @@
 #include "frontend/render/Renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -109,81 +110,151 @@ Renderer::Impl::~Impl() {
   if (fbo) glDeleteFramebuffers(1, &fbo);
   if (colorTex) glDeleteTextures(1, &colorTex);
   if (depthTex) glDeleteTextures(1, &depthTex);
+  if (aoFbo) glDeleteFramebuffers(1, &aoFbo);
+  if (aoTex) glDeleteTextures(1, &aoTex);
   if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
   if (quadVao) glDeleteVertexArrays(1, &quadVao);
   if (quadVbo) glDeleteBuffers(1, &quadVbo);
-  for (auto* programs : {&scenePrograms, &postPrograms})
+  if (instanceVao) glDeleteVertexArrays(1, &instanceVao);
+  if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
+  for (auto& row : scenePrograms)
+    for (auto& p : row)
+      if (p.id) glDeleteProgram(p.id);
+  for (auto* programs : {&occlusionPrograms, &finishPrograms})
     for (auto& [k, p] : *programs)
-      if (p) glDeleteProgram(p);
+      if (p.id) glDeleteProgram(p.id);
   if (shapeProgram) glDeleteProgram(shapeProgram);
 }
 
-namespace {
-// Programs come in a few light counts; the unused slots of a bigger one shine with no colour.
-int lightBucket(int n) {
-  for (int b : {0, 1, 2, 4, 8})
-    if (n <= b) return b;
-  return kMaxLightsHigh;
+SceneProgram* Renderer::Impl::sceneProgram(int lights, bool instanced) {
+  lights = std::clamp(lights, 0, kMaxLightsHigh);
+  SceneProgram& p = scenePrograms[instanced ? 1 : 0][lights];
+  if (p.id) return &p;
+  std::string error;
+  p.id = buildProgram(shaders::kSceneVertex, shaders::kSceneFragment,
+                      "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define INSTANCED " +
+                          (instanced ? "1" : "0") + "\n",
+                      &error);
+  if (!p.id) {
+    if (programError.empty()) programError = error;
+    return nullptr;
+  }
+  auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+  p.viewProjection = at("uViewProjection");
+  p.ambient = at("uAmbient");
+  p.eye = at("uEye");
+  p.fogColor = at("uFogColor");
+  p.fogDensity = at("uFogDensity");
+  p.exposure = at("uExposure");
+  p.vignette = at("uVignette");
+  p.targetSize = at("uTargetSize");
+  p.model = at("uModel");
+  p.normalMatrix = at("uNormalMatrix");
+  p.color = at("uColor");
+  p.emissive = at("uEmissive");
+  p.instanceScale = at("uInstanceScale");
+  p.lightPosition = at("uLightPosition");
+  p.lightDirection = at("uLightDirection");
+  p.lightColor = at("uLightColor");
+  p.lightCone = at("uLightCone");
+  return &p;
 }
+
+namespace {
+
+PostProgram linkPost(const char* fragment, const std::string& defines, std::string* error) {
+  PostProgram p;
+  p.id = buildProgram(shaders::kPostVertex, fragment, defines, error);
+  if (!p.id) return p;
+  auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
+  p.scene = at("uScene");
+  p.depth = at("uDepth");
+  p.occlusion = at("uOcclusion");
+  p.aoRadius = at("uAoRadius");
+  p.inverseViewProjection = at("uInverseViewProjection");
+  p.previousViewProjection = at("uPreviousViewProjection");
+  p.projectionScale = at("uProjectionScale");
+  p.nearPlane = at("uNear");
+  p.farPlane = at("uFar");
+  p.texel = at("uTexel");
+  return p;
+}
+
 }  // namespace
 
-GLuint Renderer::Impl::sceneProgram(int lights) {
-  const int n = lightBucket(lights);
-  auto it = scenePrograms.find(n);
-  if (it != scenePrograms.end()) return it->second;
-  std::string error;
-  const GLuint p = buildProgram(shaders::kSceneVertex, shaders::kSceneFragment,
-                                "#define LIGHT_COUNT " + std::to_string(n) + "\n", &error);
-  if (!p && programError.empty()) programError = error;
-  return scenePrograms[n] = p;
+const PostProgram* Renderer::Impl::occlusionProgram(int ao) {
+  auto it = occlusionPrograms.find(ao);
+  if (it == occlusionPrograms.end()) {
+    std::string error;
+    it = occlusionPrograms
+             .emplace(ao, linkPost(shaders::kOcclusionFragment,
+                                   "#define AO_SAMPLES " + std::to_string(ao) + "\n", &error))
+             .first;
+    if (!it->second.id && programError.empty()) programError = error;
+  }
+  return it->second.id ? &it->second : nullptr;
 }
 
-GLuint Renderer::Impl::postProgram(int ao, int blur) {
-  const int key = ao * 100 + blur;
-  auto it = postPrograms.find(key);
-  if (it != postPrograms.end()) return it->second;
-  std::string error;
-  const GLuint p = buildProgram(shaders::kPostVertex, shaders::kPostFragment,
-                                "#define AO_SAMPLES " + std::to_string(ao) +
-                                    "\n#define BLUR_SAMPLES " + std::to_string(blur) + "\n",
-                                &error);
-  if (!p && programError.empty()) programError = error;
-  return postPrograms[key] = p;
+const PostProgram* Renderer::Impl::finishProgram(bool ao, int blur) {
+  const int key = (ao ? 100 : 0) + blur;
+  auto it = finishPrograms.find(key);
+  if (it == finishPrograms.end()) {
+    std::string error;
+    it = finishPrograms
+             .emplace(key, linkPost(shaders::kPostFragment,
+                                    std::string("#define AO_UPSAMPLE ") + (ao ? "1" : "0") +
+                                        "\n#define BLUR_SAMPLES " + std::to_string(blur) + "\n",
+                                    &error))
+             .first;
+    if (!it->second.id && programError.empty()) programError = error;
+  }
+  return it->second.id ? &it->second : nullptr;
 }
 
-GLint Renderer::Impl::uniform(GLuint program, const char* name) {
-  const std::string key = std::to_string(program) + ':' + name;
-  auto it = uniforms.find(key);
-  if (it != uniforms.end()) return it->second;
-  const GLint at = glGetUniformLocation(program, name);
-  uniforms[key] = at;
-  return at;
-}
+namespace {
 
-void Renderer::Impl::ensureTarget(int w, int h) {
-  if (fbo && w == targetW && h == targetH) return;
-  if (!fbo) glGenFramebuffers(1, &fbo);
-  if (!colorTex) glGenTextures(1, &colorTex);
-  if (!depthTex) glGenTextures(1, &depthTex);
-  targetW = w;
-  targetH = h;
-  // Exposure is applied as the scene is shaded, so eight bits a channel are enough here.
-  glBindTexture(GL_TEXTURE_2D, colorTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+void textureParameters(GLenum filter) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindTexture(GL_TEXTURE_2D, depthTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-               nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex, 0);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTex, 0);
+}
+
+}  // namespace
+
+void Renderer::Impl::ensureTarget(int w, int h, bool occlusion) {
+  if (!fbo || w != targetW || h != targetH) {
+    if (!fbo) glGenFramebuffers(1, &fbo);
+    if (!colorTex) glGenTextures(1, &colorTex);
+    if (!depthTex) glGenTextures(1, &depthTex);
+    targetW = w;
+    targetH = h;
+    // Exposure is applied as the scene is shaded, so eight bits a channel are enough here.
+    // Linear filtering scales a scene drawn smaller up to the window.
+    glBindTexture(GL_TEXTURE_2D, colorTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    textureParameters(GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, depthTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+                 nullptr);
+    textureParameters(GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTex, 0);
+  }
+  const int hw = (w + 1) / 2, hh = (h + 1) / 2;
+  if (occlusion && (!aoFbo || hw != aoW || hh != aoH)) {
+    if (!aoFbo) glGenFramebuffers(1, &aoFbo);
+    if (!aoTex) glGenTextures(1, &aoTex);
+    aoW = hw;
+    aoH = hh;
+    // Half floats: the depth beside the occlusion must tell a few centimetres apart.
+    glBindTexture(GL_TEXTURE_2D, aoTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG16F, hw, hh, 0, GL_RG, GL_HALF_FLOAT, nullptr);
+    textureParameters(GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, aoFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, aoTex, 0);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -195,13 +266,37 @@ bool Renderer::init(std::string* error) {
   // The programs every frame may need are built now, so a broken driver shows at start-up.
   r.shapeProgram = buildProgram(shaders::kShapeVertex, shaders::kShapeFragment, "", error);
   if (!r.shapeProgram) return false;
-  for (int lights : {0, 1, 2, 4, 8, kMaxLightsHigh}) r.sceneProgram(lights);
-  r.postProgram(QualitySettings{}.aoSamples, QualitySettings{}.blurSamples);
+  r.shapeRect = glGetUniformLocation(r.shapeProgram, "uRect");
+  r.shapeViewport = glGetUniformLocation(r.shapeProgram, "uViewport");
+  r.shapeColor = glGetUniformLocation(r.shapeProgram, "uColor");
+  r.shapeMode = glGetUniformLocation(r.shapeProgram, "uMode");
+  r.shapeRadius = glGetUniformLocation(r.shapeProgram, "uRadius");
+  r.shapeText = glGetUniformLocation(r.shapeProgram, "uText");
+  for (int lights = 0; lights <= kMaxLightsHigh; ++lights) r.sceneProgram(lights, false);
+  r.occlusionProgram(QualitySettings{}.aoSamples);
+  r.finishProgram(true, QualitySettings{}.blurSamples);
   if (!r.programError.empty()) {
     if (error) *error = r.programError;
     return false;
   }
   for (auto p : kPrimitives) r.meshes[static_cast<int>(p)] = upload(makeMesh(p));
+  // The box again, with an offset a copy for drawing many in one call.
+  const GpuMesh& box = r.meshes[static_cast<int>(engine::Primitive::Box)];
+  glGenVertexArrays(1, &r.instanceVao);
+  glBindVertexArray(r.instanceVao);
+  glBindBuffer(GL_ARRAY_BUFFER, box.vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, box.ibo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                        reinterpret_cast<void*>(3 * sizeof(float)));
+  glGenBuffers(1, &r.instanceVbo);
+  glBindBuffer(GL_ARRAY_BUFFER, r.instanceVbo);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+  glVertexAttribDivisor(2, 1);
+  glBindVertexArray(0);
   glGenVertexArrays(1, &r.emptyVao);
   const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
   glGenVertexArrays(1, &r.quadVao);
@@ -232,6 +327,36 @@ void Renderer::beginFrame(int w, int h) {
 
 void Renderer::resetMotion() { impl_->hasPrevious = false; }
 
+namespace {
+
+// The lights of a mask, packed into a program's slots in the shader's layout.
+struct LightSlots {
+  glm::vec4 position[kMaxLightsHigh], direction[kMaxLightsHigh];
+  glm::vec3 color[kMaxLightsHigh];
+  glm::vec2 cone[kMaxLightsHigh];
+  int count = 0;
+  LightSlots(const std::vector<LightItem>& lights, uint32_t mask) {
+    for (size_t i = 0; i < lights.size() && count < kMaxLightsHigh; ++i) {
+      if (!(mask & (1u << i))) continue;
+      const LightItem& l = lights[i];
+      position[count] = glm::vec4(l.position, static_cast<float>(l.kind));
+      direction[count] = glm::vec4(l.direction, l.range);
+      color[count] = l.color;
+      cone[count] = glm::vec2(l.cosOuter, l.cosInner);
+      ++count;
+    }
+  }
+};
+
+// What GL state the last draw left, so a draw changes only what differs.
+struct DrawState {
+  const SceneProgram* program = nullptr;
+  GLuint vao = 0;
+  int cull = -1;  // 0 off, 1 clockwise fronts, 2 counter-clockwise fronts
+};
+
+}  // namespace
+
 void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   Impl& r = *impl_;
   if (!v.hasCamera) {
@@ -244,15 +369,18 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   const bool moved = r.previousViewProjection != viewProjection;
   const int blur = v.motionBlur && moved && q.blurSamples > 1 ? q.blurSamples : 0;
   const int ao = v.ambientOcclusion ? q.aoSamples : 0;
-  const bool finish = blur > 0 || ao > 0;
+  const float scale = std::clamp(q.renderScale, kMinRenderScale, kMaxRenderScale);
   const int w = r.windowW, h = r.windowH;
+  const int sw = std::max(1, static_cast<int>(std::lround(w * scale)));
+  const int sh = std::max(1, static_cast<int>(std::lround(h * scale)));
+  const bool finish = blur > 0 || ao > 0 || sw != w || sh != h;
   if (finish) {
-    r.ensureTarget(w, h);
+    r.ensureTarget(sw, sh, ao > 0);
     glBindFramebuffer(GL_FRAMEBUFFER, r.fbo);
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
-  glViewport(0, 0, w, h);
+  glViewport(0, 0, sw, sh);
   const float exposure = std::exp2(std::clamp(v.exposure, -10.0f, 10.0f));
   const Vec3 clear = glm::clamp(v.clearColor * exposure, Vec3(0), Vec3(1));
   glClearColor(clear.r, clear.g, clear.b, 1);
@@ -260,55 +388,79 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
 
-  const int lights =
-      std::min<int>(static_cast<int>(v.lights.size()), std::min(q.maxLights, kMaxLightsHigh));
-  const GLuint p = r.sceneProgram(lights);
-  if (!p) return;
-  glUseProgram(p);
-  glUniformMatrix4fv(r.uniform(p, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-  glUniform3fv(r.uniform(p, "uAmbient"), 1, glm::value_ptr(v.ambient));
-  glUniform3fv(r.uniform(p, "uEye"), 1, glm::value_ptr(v.eye));
-  glUniform3fv(r.uniform(p, "uFogColor"), 1, glm::value_ptr(v.fogColor));
-  glUniform1f(r.uniform(p, "uFogDensity"), v.fogDensity);
-  glUniform1f(r.uniform(p, "uExposure"), exposure);
-  glUniform1f(r.uniform(p, "uVignette"), 0.35f);
-  glUniform2f(r.uniform(p, "uTargetSize"), static_cast<float>(w), static_cast<float>(h));
-  for (int i = 0; i < kMaxLightsHigh; ++i) {
-    const std::string at = "[" + std::to_string(i) + "]";
-    const GLint color = r.uniform(p, ("uLightColor" + at).c_str());
-    if (color < 0) break;  // past the program's slots
-    if (i >= lights) {
-      glUniform3f(color, 0, 0, 0);
-      continue;
+  // Lights past the quality's count are not drawn, whatever the view gathered.
+  const int most = std::min(q.maxLights, kMaxLightsHigh);
+  const uint32_t usable =
+      most >= 32 ? ~0u : (1u << std::min(most, static_cast<int>(v.lights.size()))) - 1u;
+  DrawState state;
+  bool failed = false;
+  auto drawWith = [&](const DrawItem& d, const glm::mat3& linear, float det, uint32_t mask) {
+    const bool instanced = d.instances >= 0;
+    SceneProgram* p = r.sceneProgram(std::popcount(mask), instanced);
+    if (!p) {
+      failed = true;
+      return;
     }
-    const LightItem& l = v.lights[static_cast<size_t>(i)];
-    glUniform4f(r.uniform(p, ("uLightPosition" + at).c_str()), l.position.x, l.position.y,
-                l.position.z, static_cast<float>(l.kind));
-    glUniform4f(r.uniform(p, ("uLightDirection" + at).c_str()), l.direction.x, l.direction.y,
-                l.direction.z, l.range);
-    glUniform3fv(color, 1, glm::value_ptr(l.color));
-    glUniform2f(r.uniform(p, ("uLightCone" + at).c_str()), l.cosOuter, l.cosInner);
-  }
-
-  auto draw = [&](const DrawItem& d) {
+    if (state.program != p) {
+      glUseProgram(p->id);
+      state.program = p;
+    }
+    if (p->frame != r.frame) {  // first use this frame
+      p->frame = r.frame;
+      p->lightSet = ~mask;  // forces the lights below
+      glUniformMatrix4fv(p->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+      glUniform3fv(p->ambient, 1, glm::value_ptr(v.ambient));
+      glUniform3fv(p->eye, 1, glm::value_ptr(v.eye));
+      glUniform3fv(p->fogColor, 1, glm::value_ptr(v.fogColor));
+      glUniform1f(p->fogDensity, v.fogDensity);
+      glUniform1f(p->exposure, exposure);
+      glUniform1f(p->vignette, 0.35f);
+      glUniform2f(p->targetSize, static_cast<float>(sw), static_cast<float>(sh));
+    }
+    if (p->lightSet != mask && mask) {
+      const LightSlots slots(v.lights, mask);
+      glUniform4fv(p->lightPosition, slots.count, glm::value_ptr(slots.position[0]));
+      glUniform4fv(p->lightDirection, slots.count, glm::value_ptr(slots.direction[0]));
+      glUniform3fv(p->lightColor, slots.count, glm::value_ptr(slots.color[0]));
+      glUniform2fv(p->lightCone, slots.count, glm::value_ptr(slots.cone[0]));
+    }
+    p->lightSet = mask;
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+    glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(d.model));
+    glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+    glUniform4fv(p->color, 1, glm::value_ptr(d.color));
+    glUniform1f(p->emissive, d.emissive);
     const GpuMesh& m = r.meshes[static_cast<int>(d.primitive)];
+    // The view's z flip mirrors every triangle; a mirrored object mirrors it back.
+    const int cull = m.twoSided && !instanced ? 0 : det > 0 ? 1 : 2;
+    if (cull != state.cull) {
+      if (cull == 0) {
+        glDisable(GL_CULL_FACE);
+      } else {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(cull == 1 ? GL_CW : GL_CCW);
+      }
+      state.cull = cull;
+    }
+    if (instanced) {
+      const auto& offsets = v.instances[static_cast<size_t>(d.instances)];
+      glUniform3fv(p->instanceScale, 1, glm::value_ptr(d.instanceScale));
+      glBindBuffer(GL_ARRAY_BUFFER, r.instanceVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(offsets.size() * sizeof(Vec3)),
+                   offsets.data(), GL_STREAM_DRAW);
+      if (state.vao != r.instanceVao) glBindVertexArray(state.vao = r.instanceVao);
+      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
+                              static_cast<GLsizei>(offsets.size()));
+    } else {
+      if (state.vao != m.vao) glBindVertexArray(state.vao = m.vao);
+      glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+  };
+  auto draw = [&](const DrawItem& d) {
     const glm::mat3 linear(d.model);
     const float det = glm::determinant(linear);
     if (std::abs(det) < 1e-12f) return;  // scaled flat to nothing
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-    glUniformMatrix4fv(r.uniform(p, "uModel"), 1, GL_FALSE, glm::value_ptr(d.model));
-    glUniformMatrix3fv(r.uniform(p, "uNormalMatrix"), 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4fv(r.uniform(p, "uColor"), 1, glm::value_ptr(d.color));
-    glUniform1f(r.uniform(p, "uEmissive"), d.emissive);
-    if (m.twoSided) {
-      glDisable(GL_CULL_FACE);
-    } else {
-      glEnable(GL_CULL_FACE);
-      // The view's z flip mirrors every triangle; a mirrored object mirrors it back.
-      glFrontFace(det > 0 ? GL_CW : GL_CCW);
-    }
-    glBindVertexArray(m.vao);
-    glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+    drawWith(d, linear, det, d.lights & usable);
   };
   glDisable(GL_BLEND);
   for (const auto& d : v.opaque) draw(d);
@@ -322,33 +474,52 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   }
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
+  glBindVertexArray(0);
+  if (failed) return;
 
   if (finish) {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, w, h);
-    const GLuint pp = r.postProgram(ao, blur);
-    if (pp) {
-      glUseProgram(pp);
-      glActiveTexture(GL_TEXTURE0);
-      glBindTexture(GL_TEXTURE_2D, r.colorTex);
-      glActiveTexture(GL_TEXTURE1);
-      glBindTexture(GL_TEXTURE_2D, r.depthTex);
-      glUniform1i(r.uniform(pp, "uScene"), 0);
-      glUniform1i(r.uniform(pp, "uDepth"), 1);
-      glUniform1f(r.uniform(pp, "uAoRadius"), 0.7f);
-      const glm::mat4 inverse = glm::inverse(viewProjection);
-      glUniformMatrix4fv(r.uniform(pp, "uInverseViewProjection"), 1, GL_FALSE,
-                         glm::value_ptr(inverse));
-      glUniformMatrix4fv(r.uniform(pp, "uPreviousViewProjection"), 1, GL_FALSE,
-                         glm::value_ptr(r.previousViewProjection));
-      glUniform2f(r.uniform(pp, "uProjectionScale"), v.projection[0][0], v.projection[1][1]);
-      glUniform1f(r.uniform(pp, "uNear"), v.nearPlane);
-      glUniform1f(r.uniform(pp, "uFar"), v.farPlane);
-      glUniform2f(r.uniform(pp, "uTexel"), 1.0f / w, 1.0f / h);
+    const glm::vec2 texel(1.0f / sw, 1.0f / sh);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, r.depthTex);
+    const PostProgram* op = ao > 0 ? r.occlusionProgram(ao) : nullptr;
+    if (op) {
+      glBindFramebuffer(GL_FRAMEBUFFER, r.aoFbo);
+      glViewport(0, 0, r.aoW, r.aoH);
+      glUseProgram(op->id);
+      glUniform1i(op->depth, 1);
+      glUniform1f(op->aoRadius, 0.7f);
+      glUniform2f(op->projectionScale, v.projection[0][0], v.projection[1][1]);
+      glUniform1f(op->nearPlane, v.nearPlane);
+      glUniform1f(op->farPlane, v.farPlane);
+      glUniform2fv(op->texel, 1, glm::value_ptr(texel));
       glBindVertexArray(r.emptyVao);
       glDrawArrays(GL_TRIANGLES, 0, 3);
-      glActiveTexture(GL_TEXTURE0);
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, w, h);
+    const PostProgram* pp = r.finishProgram(op != nullptr, blur);
+    if (pp) {
+      glUseProgram(pp->id);
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, r.colorTex);
+      glActiveTexture(GL_TEXTURE2);
+      glBindTexture(GL_TEXTURE_2D, op ? r.aoTex : 0);
+      glUniform1i(pp->scene, 0);
+      glUniform1i(pp->depth, 1);
+      glUniform1i(pp->occlusion, 2);
+      const glm::mat4 inverse = glm::inverse(viewProjection);
+      glUniformMatrix4fv(pp->inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+      glUniformMatrix4fv(pp->previousViewProjection, 1, GL_FALSE,
+                         glm::value_ptr(r.previousViewProjection));
+      glUniform2f(pp->projectionScale, v.projection[0][0], v.projection[1][1]);
+      glUniform1f(pp->nearPlane, v.nearPlane);
+      glUniform1f(pp->farPlane, v.farPlane);
+      glUniform2fv(pp->texel, 1, glm::value_ptr(texel));
+      glBindVertexArray(r.emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glBindVertexArray(0);
+    }
+    glActiveTexture(GL_TEXTURE0);
   }
 
   r.previousViewProjection = viewProjection;

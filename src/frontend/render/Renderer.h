@@ -1,7 +1,7 @@
 // The OpenGL 3.3 renderer: the lit scene (with post-exposure and vignette), through an
-// off-screen buffer and a full-screen finish when ambient occlusion or motion blur is on, then
-// flat 2D shapes and text on top. Needs a current GL 3.3 core context; no GL type leaves this
-// class.
+// off-screen buffer and a full-screen finish when ambient occlusion or motion blur is on or the
+// scene is drawn smaller than the window, then flat 2D shapes and text on top. Needs a current
+// GL 3.3 core context; no GL type leaves this class.
 #pragma once
 
 #include <cstdint>
@@ -11,17 +11,22 @@
 
 #include "core/Math.h"
 #include "frontend/render/TextRaster.h"
+#include "frontend/ui/FrontendSettings.h"
 #include "frontend/ui/UiLayout.h"
 
 namespace dh::frontend {
 
 struct SceneView;
 
-// Quality 0 has fewer lights, no ambient occlusion and a cheaper blur.
+// Quality 0 has fewer lights, no ambient occlusion and a cheaper blur. The occlusion is found
+// at half the scene's size and brought back up along the depth, so its samples are few.
 struct QualitySettings {
   int maxLights = 16;
-  int aoSamples = 12;
+  int aoSamples = 8;
   int blurSamples = 8;
+  // The share of the window's pixels (each way) the 3D view is drawn at and scaled up from;
+  // text and shapes are always drawn at the window's own.
+  float renderScale = 1.0f;
   static QualitySettings forLevel(int level);
 };
 

@@ -11,12 +11,12 @@ void Renderer::Impl::shape(const UiBox& box, Vec4 color, int mode, float radius)
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_DEPTH_TEST);
-  glUniform4f(uniform(p, "uRect"), box.x, box.y, box.w, box.h);
-  glUniform2f(uniform(p, "uViewport"), static_cast<float>(windowW), static_cast<float>(windowH));
-  glUniform4f(uniform(p, "uColor"), color.r, color.g, color.b, color.a);
-  glUniform1i(uniform(p, "uMode"), mode);
-  glUniform1f(uniform(p, "uRadius"), radius);
-  glUniform1i(uniform(p, "uText"), 0);
+  glUniform4f(shapeRect, box.x, box.y, box.w, box.h);
+  glUniform2f(shapeViewport, static_cast<float>(windowW), static_cast<float>(windowH));
+  glUniform4f(shapeColor, color.r, color.g, color.b, color.a);
+  glUniform1i(shapeMode, mode);
+  glUniform1f(shapeRadius, radius);
+  glUniform1i(shapeText, 0);
   glBindVertexArray(quadVao);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }

@@ -3,11 +3,13 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <map>
 #include <string>
 
 #include "frontend/render/Renderer.h"
+#include "frontend/render/SceneView.h"
 
 namespace dh::frontend {
 
@@ -23,18 +25,46 @@ struct TextTexture {
   long lastUsed = 0;
 };
 
+// A lit-scene program and where its uniforms are, found once when it is linked.
+struct SceneProgram {
+  GLuint id = 0;
+  GLint viewProjection = -1, ambient = -1, eye = -1, fogColor = -1, fogDensity = -1;
+  GLint exposure = -1, vignette = -1, targetSize = -1;
+  GLint model = -1, normalMatrix = -1, color = -1, emissive = -1, instanceScale = -1;
+  GLint lightPosition = -1, lightDirection = -1, lightColor = -1, lightCone = -1;
+  long frame = -1;        // the frame its per-frame uniforms were last set for
+  uint32_t lightSet = 0;  // the lights its slots hold this frame
+};
+
+// The full-screen programs: the occlusion at half size, and the finish that upsamples it,
+// smears motion and copies a scaled scene to the window.
+struct PostProgram {
+  GLuint id = 0;
+  GLint scene = -1, depth = -1, occlusion = -1, aoRadius = -1, inverseViewProjection = -1;
+  GLint previousViewProjection = -1, projectionScale = -1, nearPlane = -1, farPlane = -1;
+  GLint texel = -1;
+};
+
 struct Renderer::Impl {
   GLuint shapeProgram = 0;
-  std::map<int, GLuint> scenePrograms;  // by light count
-  std::map<int, GLuint> postPrograms;   // by AO_SAMPLES × 100 + BLUR_SAMPLES
-  std::string programError;             // the first program that failed, reported once
-  std::map<int, GpuMesh> meshes;        // by Primitive
-  GLuint emptyVao = 0;                  // the full-screen triangle needs no vertices
+  GLint shapeRect = -1, shapeViewport = -1, shapeColor = -1, shapeMode = -1, shapeRadius = -1;
+  GLint shapeText = -1;
+  // By light count, plain and instanced: each runs exactly as many lights as its slots.
+  SceneProgram scenePrograms[2][kMaxLightsHigh + 1];
+  std::map<int, PostProgram> occlusionPrograms;  // by AO_SAMPLES
+  std::map<int, PostProgram> finishPrograms;     // by AO_UPSAMPLE × 100 + BLUR_SAMPLES
+  std::string programError;                      // the first program that failed, reported once
+  std::map<int, GpuMesh> meshes;                 // by Primitive
+  GLuint instanceVao = 0, instanceVbo = 0;       // the box with a per-copy offset
+  GLuint emptyVao = 0;                           // the full-screen triangle needs no vertices
   GLuint quadVao = 0, quadVbo = 0;
 
-  // The off-screen target of the scene pass.
+  // The off-screen target of the scene pass, at the render scale's size.
   GLuint fbo = 0, colorTex = 0, depthTex = 0;
   int targetW = 0, targetH = 0;
+  // The occlusion at half that size: x occlusion, y the depth it was found at (metres).
+  GLuint aoFbo = 0, aoTex = 0;
+  int aoW = 0, aoH = 0;
 
   int windowW = 1, windowH = 1;
   long frame = 0;
@@ -47,11 +77,10 @@ struct Renderer::Impl {
   std::map<std::string, TextTexture> textCache;
 
   ~Impl();
-  GLuint sceneProgram(int lights);
-  GLuint postProgram(int aoSamples, int blurSamples);
-  void ensureTarget(int w, int h);
-  std::map<std::string, GLint> uniforms;
-  GLint uniform(GLuint program, const char* name);
+  SceneProgram* sceneProgram(int lights, bool instanced);
+  const PostProgram* occlusionProgram(int aoSamples);
+  const PostProgram* finishProgram(bool ao, int blurSamples);
+  void ensureTarget(int w, int h, bool occlusion);
   const TextTexture* textTexture(const std::string& utf8, int px, int wrap, TextAlignment align);
   void shape(const UiBox& box, Vec4 color, int mode, float radius);
 };

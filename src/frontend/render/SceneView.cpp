@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <string_view>
 
 #include "engine/Builtins.h"
 #include "engine/World.h"
@@ -27,7 +28,64 @@ float relevance(const LightItem& l, Vec3 eye) {
   return strength / (1.0f + gap * gap);
 }
 
+// Big boxes and planes are drawn in pieces about this long (metres), at most this many a side.
+constexpr float kPieceSize = 3.0f;
+constexpr int kMostPieces = 8;
+
+// The radius of a sphere about the centre that holds the unit shape.
+float shapeRadius(Primitive p) {
+  switch (p) {
+    case Primitive::Box:
+      return 0.8661f;
+    case Primitive::Sphere:
+      return 0.5f;
+    case Primitive::Capsule:
+      return 1.0f;
+    case Primitive::Plane:
+    case Primitive::Quad:
+    case Primitive::Cylinder:
+      return 0.7072f;
+  }
+  return 1.0f;
+}
+
+float largestScale(const glm::mat4& m) {
+  return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
+                             glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+}
+
+// The six planes of the view (inward normals, normalised), from the view-projection matrix.
+struct Frustum {
+  glm::vec4 planes[6];
+  explicit Frustum(const glm::mat4& m) {
+    auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    for (int i = 0; i < 3; ++i) {
+      planes[i * 2] = row(3) + row(i);
+      planes[i * 2 + 1] = row(3) - row(i);
+    }
+    for (auto& p : planes) p /= std::max(1e-12f, glm::length(Vec3(p)));
+  }
+  bool sees(Vec3 c, float r) const {
+    for (const auto& p : planes)
+      if (glm::dot(Vec3(p), c) + p.w < -r) return false;
+    return true;
+  }
+};
+
 }  // namespace
+
+bool lightReaches(const LightItem& l, Vec3 c, float r) {
+  if (l.kind == 2) return true;
+  const Vec3 d = c - l.position;
+  const float dist2 = glm::dot(d, d);
+  if (dist2 >= (l.range + r) * (l.range + r)) return false;
+  if (l.kind != 1 || dist2 <= r * r) return true;
+  // A sphere against the cone: how far the centre lies outside the cone's slanted side.
+  const float along = glm::dot(d, l.direction);
+  const float across = std::sqrt(std::max(0.0f, dist2 - along * along));
+  const float sinOuter = std::sqrt(std::max(0.0f, 1.0f - l.cosOuter * l.cosOuter));
+  return across * l.cosOuter - along * sinOuter <= r;
+}
 
 SceneView buildSceneView(const World& world, float aspect, float fovScale, int maxLights) {
   SceneView v;
@@ -53,17 +111,65 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
     v.motionBlur = cam->motionBlurOn;
     v.ambientOcclusion = cam->ambientOcclusionOn;
   }
+  // Without a camera nothing is drawn, but the lists are still gathered (and tested) whole.
+  const Frustum frustum(v.projection * v.view);
+  auto keep = [&](DrawItem d) {
+    if (v.hasCamera && !frustum.sees(d.center, d.radius)) return;
+    d.distance = glm::length(d.center - v.eye);
+    (d.color.a < 1.0f ? v.transparent : v.opaque).push_back(d);
+  };
 
   std::vector<LightItem> lights;
   for (Object* o : world.allObjects()) {
     if (!o->activeInHierarchy()) continue;
     for (const auto& c : o->components()) {
-      if (auto* m = dynamic_cast<const MeshRenderer*>(c.get())) {
+      const std::string_view type = c->typeName();
+      if (type == MeshRenderer::kType) {
+        const auto* m = static_cast<const MeshRenderer*>(c.get());
         if (m->color.a <= 0.0f) continue;
         DrawItem d{m->primitive, o->worldMatrix(), m->color, m->emissive, 0.0f};
-        d.distance = glm::length(Vec3(d.model[3]) - v.eye);
-        (m->color.a < 1.0f ? v.transparent : v.opaque).push_back(d);
-      } else if (auto* l = dynamic_cast<const Light*>(c.get())) {
+        // A floor or a wall as one mesh would be lit everywhere by every lamp that reaches any
+        // part of it; cut into pieces, each piece takes only the lamps near it. Solid boxes
+        // and flat planes cut without a seam; see-through ones stay whole for their blending.
+        const bool cuttable =
+            (m->primitive == Primitive::Box || m->primitive == Primitive::Plane) &&
+            m->color.a >= 1.0f;
+        glm::ivec3 cuts(1);
+        if (cuttable)
+          for (int k = 0; k < 3; ++k)
+            cuts[k] =
+                std::clamp(static_cast<int>(std::ceil(glm::length(Vec3(d.model[k])) / kPieceSize)),
+                           1, kMostPieces);
+        const glm::mat4 whole = d.model;
+        const Vec3 piece = Vec3(1.0f) / Vec3(cuts);
+        for (int i = 0; i < cuts.x; ++i)
+          for (int j = 0; j < cuts.y; ++j)
+            for (int k = 0; k < cuts.z; ++k) {
+              const Vec3 at = (Vec3(i, j, k) + 0.5f) * piece - 0.5f;
+              d.model = whole * glm::scale(glm::translate(glm::mat4(1.0f), at), piece);
+              d.center = Vec3(d.model[3]);
+              d.radius = shapeRadius(m->primitive) * largestScale(d.model);
+              keep(d);
+            }
+      } else if (type == RainComponent::kType) {
+        const auto* r = static_cast<const RainComponent*>(c.get());
+        if (r->color.a <= 0.0f || r->count() == 0) continue;
+        std::vector<Vec3> drops(static_cast<size_t>(r->count()));
+        Vec3 lo(1e30f), hi(-1e30f);
+        for (int i = 0; i < r->count(); ++i) {
+          drops[static_cast<size_t>(i)] = r->dropPosition(i);
+          lo = glm::min(lo, drops[static_cast<size_t>(i)]);
+          hi = glm::max(hi, drops[static_cast<size_t>(i)]);
+        }
+        DrawItem d{Primitive::Box, o->worldMatrix(), r->color, r->emissive, 0.0f};
+        d.center = Vec3(d.model * glm::vec4((lo + hi) * 0.5f, 1.0f));
+        d.radius = (glm::length(hi - lo) * 0.5f + glm::length(r->dropSize)) * largestScale(d.model);
+        d.instances = static_cast<int>(v.instances.size());
+        d.instanceScale = r->dropSize;
+        v.instances.push_back(std::move(drops));
+        keep(d);
+      } else if (type == Light::kType) {
+        const auto* l = static_cast<const Light*>(c.get());
         if (l->intensity <= 0.0f) continue;
         LightItem li;
         li.kind = l->kind == LightKind::Point ? 0 : l->kind == LightKind::Spot ? 1 : 2;
@@ -81,8 +187,13 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
   std::stable_sort(lights.begin(), lights.end(), [&](const LightItem& a, const LightItem& b) {
     return relevance(a, v.eye) > relevance(b, v.eye);
   });
-  if (static_cast<int>(lights.size()) > maxLights) lights.resize(std::max(0, maxLights));
+  const int most = std::clamp(maxLights, 0, 32);
+  if (static_cast<int>(lights.size()) > most) lights.resize(static_cast<size_t>(most));
   v.lights = std::move(lights);
+  for (auto* list : {&v.opaque, &v.transparent})
+    for (DrawItem& d : *list)
+      for (size_t i = 0; i < v.lights.size(); ++i)
+        if (lightReaches(v.lights[i], d.center, d.radius)) d.lights |= 1u << i;
   // Near to far: what is hidden behind a nearer wall fails the depth test before it is shaded.
   std::stable_sort(v.opaque.begin(), v.opaque.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });

@@ -1,8 +1,10 @@
 // What the renderer needs from the world for one frame, gathered without touching GL: the
-// camera's matrices already turned into GL's conventions, the meshes to draw, and the lights
-// that matter most to this view.
+// camera's matrices already turned into GL's conventions, the meshes in view (what lies outside
+// the frustum is left out), the lights that matter most to this view, and for each mesh the
+// lights that reach it, so a pixel pays only for those.
 #pragma once
 
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <vector>
 
@@ -22,6 +24,13 @@ struct DrawItem {
   Vec4 color{1, 1, 1, 1};
   float emissive = 0.0f;
   float distance = 0.0f;  // from the eye, for sorting see-through items
+  Vec3 center{0, 0, 0};   // a sphere around all of it, in the world
+  float radius = 0.0f;
+  uint32_t lights = 0;  // bit i: the view's light i reaches it
+  // Several copies in one draw (rain): index into SceneView::instances, each copy placed at
+  // its offset in the model's space and scaled by `instanceScale` there.
+  int instances = -1;
+  Vec3 instanceScale{1, 1, 1};
 };
 
 struct LightItem {
@@ -33,7 +42,7 @@ struct LightItem {
   float cosOuter = 0.0f, cosInner = 0.0f;  // spot cone edges
 };
 
-inline constexpr int kMaxLightsHigh = 16, kMaxLightsLow = 4;
+inline constexpr int kMaxLightsHigh = 16, kMaxLightsLow = 4;  // at most 32 (a bit each)
 
 struct SceneView {
   bool hasCamera = false;
@@ -49,7 +58,11 @@ struct SceneView {
   std::vector<DrawItem> opaque;       // near to far
   std::vector<DrawItem> transparent;  // far to near
   std::vector<LightItem> lights;
+  std::vector<std::vector<Vec3>> instances;
 };
+
+// Whether a light can add anything inside a sphere (its range, and a spot's cone).
+bool lightReaches(const LightItem& light, Vec3 center, float radius);
 
 // Our frame is left-handed (+z forward); GL's eye space looks down -z. The view matrix is the
 // inverse of the camera's placement (scale ignored) followed by a flip of z.

@@ -2,17 +2,27 @@
 
 namespace dh::frontend::shaders {
 
+// INSTANCED draws many copies of one mesh in one call (rain), each moved by its own offset.
 const char* const kSceneVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
+#if INSTANCED
+layout(location = 2) in vec3 aOffset;
+uniform vec3 uInstanceScale;
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 void main() {
+#if INSTANCED
+  vec4 world = uModel * vec4(aPosition * uInstanceScale + aOffset, 1.0);
+  vNormal = uNormalMatrix * (aNormal / uInstanceScale);
+#else
   vec4 world = uModel * vec4(aPosition, 1.0);
-  vWorld = world.xyz;
   vNormal = uNormalMatrix * aNormal;
+#endif
+  vWorld = world.xyz;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -37,33 +47,79 @@ uniform vec3 uLightColor[LIGHT_SLOTS];
 uniform vec2 uLightCone[LIGHT_SLOTS];       // cos of the outer and inner half angles
 out vec4 fragColor;
 
+// One light's share at this pixel. Called with constant indices, one line per slot, so each
+// call reads its slot directly: a software rasteriser pays dearly for an array indexed at run
+// time. Each mesh is drawn with the program whose count is the lights that reach it, so no slot
+// runs empty. Selects rather than branches: every pixel of a block runs both sides anyway.
+vec3 lightFrom(int i, vec3 n) {
+  vec4 at = uLightPosition[i], along = uLightDirection[i];
+  vec3 d = at.xyz - vWorld;
+  float dist2 = dot(d, d);
+  vec3 toLight = d * inversesqrt(max(dist2, 1e-8));
+  float x2 = dist2 / (along.w * along.w);
+  // Falls off like a lamp in a room and reaches exactly nothing at the light's range.
+  float edge = clamp(1.0 - x2 * x2, 0.0, 1.0);
+  float reach = edge * edge / (1.0 + 9.0 * x2);
+  float cone = smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-toLight, along.xyz));
+  reach = at.w > 1.5 ? 1.0 : at.w > 0.5 ? reach * cone : reach;
+  toLight = at.w > 1.5 ? -along.xyz : toLight;
+  // A little wrap keeps faces turned just away from a lamp from going pitch black.
+  float diffuse = clamp((dot(n, toLight) + 0.1) / 1.1, 0.0, 1.0);
+  return uLightColor[i] * diffuse * reach;
+}
+
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 light = uAmbient;
-  // A fixed count per program lets the compiler unroll the loop: a software rasteriser pays
-  // dearly for a loop whose length it learns only at run time.
-  for (int i = 0; i < LIGHT_COUNT; ++i) {
-    int kind = int(uLightPosition[i].w + 0.5);
-    vec3 toLight;
-    float reach = 1.0;
-    if (kind == 2) {
-      toLight = -uLightDirection[i].xyz;
-    } else {
-      vec3 d = uLightPosition[i].xyz - vWorld;
-      float dist = length(d);
-      toLight = d / max(dist, 1e-4);
-      float x = dist / uLightDirection[i].w;
-      // Falls off like a lamp in a room and reaches exactly nothing at the light's range.
-      float edge = clamp(1.0 - x * x * x * x, 0.0, 1.0);
-      reach = edge * edge / (1.0 + 9.0 * x * x);
-      if (kind == 1)
-        reach *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-toLight, uLightDirection[i].xyz));
-    }
-    // A little wrap keeps faces turned just away from a lamp from going pitch black.
-    float diffuse = clamp((dot(n, toLight) + 0.1) / 1.1, 0.0, 1.0);
-    light += uLightColor[i] * diffuse * reach;
-  }
+#if LIGHT_COUNT > 0
+  light += lightFrom(0, n);
+#endif
+#if LIGHT_COUNT > 1
+  light += lightFrom(1, n);
+#endif
+#if LIGHT_COUNT > 2
+  light += lightFrom(2, n);
+#endif
+#if LIGHT_COUNT > 3
+  light += lightFrom(3, n);
+#endif
+#if LIGHT_COUNT > 4
+  light += lightFrom(4, n);
+#endif
+#if LIGHT_COUNT > 5
+  light += lightFrom(5, n);
+#endif
+#if LIGHT_COUNT > 6
+  light += lightFrom(6, n);
+#endif
+#if LIGHT_COUNT > 7
+  light += lightFrom(7, n);
+#endif
+#if LIGHT_COUNT > 8
+  light += lightFrom(8, n);
+#endif
+#if LIGHT_COUNT > 9
+  light += lightFrom(9, n);
+#endif
+#if LIGHT_COUNT > 10
+  light += lightFrom(10, n);
+#endif
+#if LIGHT_COUNT > 11
+  light += lightFrom(11, n);
+#endif
+#if LIGHT_COUNT > 12
+  light += lightFrom(12, n);
+#endif
+#if LIGHT_COUNT > 13
+  light += lightFrom(13, n);
+#endif
+#if LIGHT_COUNT > 14
+  light += lightFrom(14, n);
+#endif
+#if LIGHT_COUNT > 15
+  light += lightFrom(15, n);
+#endif
   vec3 base = uColor.rgb;
   vec3 c = mix(base * light, base, clamp(uEmissive, 0.0, 1.0));
   float fog = exp(-uFogDensity * length(vWorld - uEye));
@@ -83,22 +139,24 @@ void main() {
 }
 )";
 
-const char* const kPostFragment = R"(in vec2 vUv;
-uniform sampler2D uScene;
-uniform sampler2D uDepth;
+// The depth helpers both full-screen programs share.
+#define DH_DEPTH_HELPERS                                                 \
+  "uniform sampler2D uDepth;\n"                                          \
+  "uniform vec2 uProjectionScale;\n"                                     \
+  "uniform float uNear;\n"                                               \
+  "uniform float uFar;\n"                                                \
+  "float linearDepth(float d) {\n"                                       \
+  "  float z = d * 2.0 - 1.0;\n"                                         \
+  "  return 2.0 * uNear * uFar / (uFar + uNear - z * (uFar - uNear));\n" \
+  "}\n"
+
+// Ambient occlusion, drawn into a target half the scene's size each way: each of its pixels
+// stands for the top-left scene pixel of its 2×2 block. Out: x the occlusion (0..1), y the
+// distance it was found at, for the depth-aware upsample.
+const char* const kOcclusionFragment = DH_DEPTH_HELPERS R"(
 uniform float uAoRadius;       // metres
-uniform mat4 uInverseViewProjection;
-uniform mat4 uPreviousViewProjection;
-uniform vec2 uProjectionScale; // projection[0][0], projection[1][1]
-uniform float uNear;
-uniform float uFar;
 uniform vec2 uTexel;           // one texel of the scene target, in uv units
 out vec4 fragColor;
-
-float linearDepth(float d) {
-  float z = d * 2.0 - 1.0;
-  return 2.0 * uNear * uFar / (uFar + uNear - z * (uFar - uNear));
-}
 
 // Eye-space position (GL convention, looking down -z) of the surface seen at `uv`.
 vec3 eyePosition(vec2 uv) {
@@ -107,10 +165,13 @@ vec3 eyePosition(vec2 uv) {
   return vec3(ndc / uProjectionScale * lin, -lin);
 }
 
-#if AO_SAMPLES > 0
-float occlusion(vec2 uv) {
+void main() {
+  vec2 uv = (floor(gl_FragCoord.xy) * 2.0 + 0.5) * uTexel;
   vec3 p = eyePosition(uv);
-  if (-p.z >= uFar * 0.99) return 0.0;
+  if (-p.z >= uFar * 0.99) {
+    fragColor = vec4(0.0, -p.z, 0.0, 1.0);
+    return;
+  }
   // The surface's slope from whichever neighbour lies on the same surface: across an outline
   // the other one is far behind, and its slope would darken a halo around every object.
   vec3 right = eyePosition(uv + vec2(uTexel.x, 0.0)) - p, left = p - eyePosition(uv - vec2(uTexel.x, 0.0));
@@ -121,19 +182,55 @@ float occlusion(vec2 uv) {
   // The radius in uv units shrinks with distance, so the darkening hugs corners at any range.
   vec2 r = uAoRadius * uProjectionScale * 0.5 / -p.z;
   float sum = 0.0;
-  // A fixed spiral turned per pixel: the pattern breaks up into fine grain instead of bands.
+  // A fixed spiral turned per pixel: the pattern breaks up into fine grain instead of bands,
+  // and the upsample's blend of four neighbours softens the grain further.
   // (Interleaved gradient noise was tried: it hatches flat walls with a visible diagonal.)
+  // The spiral's own angles are constants once the loop is unrolled; only the turn costs a
+  // sine and a cosine, not every sample.
   float turn = fract(sin(dot(floor(gl_FragCoord.xy), vec2(12.9898, 78.233))) * 43758.5453) * 6.2832;
+  mat2 turned = mat2(cos(turn), sin(turn), -sin(turn), cos(turn));
   for (int i = 0; i < AO_SAMPLES; ++i) {
     float t = (float(i) + 0.5) / float(AO_SAMPLES);
-    float a = turn + t * 37.0;
-    vec2 offset = vec2(cos(a), sin(a)) * r * t;
+    vec2 offset = turned * vec2(cos(t * 37.0), sin(t * 37.0)) * r * t;
     vec3 s = eyePosition(uv + offset) - p;
     float len = length(s);
     float facing = max(0.0, dot(n, s / max(len, 1e-4)) - 0.15);
     sum += facing * (1.0 - smoothstep(uAoRadius * 0.5, uAoRadius * 1.5, len));
   }
-  return clamp(sum / float(AO_SAMPLES) * 3.0, 0.0, 1.0);
+  fragColor = vec4(clamp(sum / float(AO_SAMPLES) * 3.0, 0.0, 1.0), -p.z, 0.0, 1.0);
+}
+)";
+
+// The finish, at the window's size: the scene (scaled up when drawn smaller), motion blur, and
+// the half-size occlusion brought up by weighing its four nearest texels by how near their
+// depth is to this pixel's, so no darkening bleeds across an outline.
+const char* const kPostFragment = DH_DEPTH_HELPERS R"(
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform sampler2D uOcclusion;
+uniform mat4 uInverseViewProjection;
+uniform mat4 uPreviousViewProjection;
+uniform vec2 uTexel;           // one texel of the scene target, in uv units
+out vec4 fragColor;
+
+#if AO_UPSAMPLE
+float occlusion(vec2 uv) {
+  float d = linearDepth(texture(uDepth, uv).r);
+  vec2 h = (uv / uTexel - 0.5) * 0.5;
+  ivec2 b = ivec2(floor(h));
+  vec2 f = h - vec2(b);
+  ivec2 last = textureSize(uOcclusion, 0) - 1;
+  float sum = 0.0, weights = 0.0;
+  for (int k = 0; k < 4; ++k) {
+    ivec2 o = ivec2(k & 1, k >> 1);
+    vec2 s = texelFetch(uOcclusion, clamp(b + o, ivec2(0), last), 0).rg;
+    vec2 along = mix(1.0 - f, f, vec2(o));
+    float gap = (s.g - d) / d;
+    float w = (along.x * along.y + 0.01) / (1.0 + 400.0 * gap * gap);
+    sum += s.r * w;
+    weights += w;
+  }
+  return sum / weights;
 }
 #endif
 
@@ -164,7 +261,7 @@ void main() {
 #if BLUR_SAMPLES > 1
   c = blurred(vUv, c);
 #endif
-#if AO_SAMPLES > 0
+#if AO_UPSAMPLE
   c *= 1.0 - 0.85 * occlusion(vUv);
 #endif
   fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);

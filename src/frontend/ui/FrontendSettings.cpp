@@ -40,6 +40,7 @@ void FrontendSettings::clamp() {
   musicVolume = clampOr(musicVolume, 0.0f, 1.0f, d.musicVolume);
   effectsVolume = clampOr(effectsVolume, 0.0f, 1.0f, d.effectsVolume);
   fieldOfView = clampOr(fieldOfView, kMinFieldOfView, kMaxFieldOfView, d.fieldOfView);
+  renderScale = clampOr(renderScale, kMinRenderScale, kMaxRenderScale, d.renderScale);
   subtitleScale = clampOr(subtitleScale, kMinSubtitleScale, kMaxSubtitleScale, d.subtitleScale);
 }
 
@@ -53,6 +54,7 @@ FrontendSettings parseSettings(const std::string& text) {
   read(j, "musicVolume", s.musicVolume);
   read(j, "effectsVolume", s.effectsVolume);
   read(j, "fieldOfView", s.fieldOfView);
+  read(j, "renderScale", s.renderScale);
   read(j, "invertLook", s.invertLook);
   read(j, "subtitleScale", s.subtitleScale);
   read(j, "subtitleBox", s.subtitleBox);
@@ -99,6 +101,7 @@ bool saveSettings(const std::string& path, const FrontendSettings& settings, std
   j["musicVolume"] = s.musicVolume;
   j["effectsVolume"] = s.effectsVolume;
   j["fieldOfView"] = s.fieldOfView;
+  j["renderScale"] = s.renderScale;
   j["invertLook"] = s.invertLook;
   j["subtitleScale"] = s.subtitleScale;
   j["subtitleBox"] = s.subtitleBox;

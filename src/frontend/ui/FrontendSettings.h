@@ -1,5 +1,6 @@
 // The player's options that belong to the window rather than to the story: volumes, field of
-// view, look inversion, subtitles, window mode. Kept in their own file beside the preferences.
+// view, render scale, look inversion, subtitles, window mode. Kept in their own file beside the
+// preferences.
 #pragma once
 
 #include <string>
@@ -11,6 +12,9 @@ struct FrontendSettings {
   float musicVolume = 0.8f;    // 0..1, sources marked as music
   float effectsVolume = 1.0f;  // 0..1, everything else
   float fieldOfView = 60.0f;   // degrees, vertical; the scene's cameras are scaled to it
+  // 0.5..1, the share of the window's pixels (each way) the 3D view is drawn at, for weak
+  // machines; the interface is drawn at the window's own size whatever it is.
+  float renderScale = 1.0f;
   bool invertLook = false;     // mouse, stick and touch look up and down reversed
   float subtitleScale = 1.0f;  // 0.75..2, size of the subtitle lines
   bool subtitleBox = true;     // a dark box behind subtitle lines
@@ -24,6 +28,7 @@ struct FrontendSettings {
 
 inline constexpr float kMinFieldOfView = 40.0f, kMaxFieldOfView = 100.0f;
 inline constexpr float kMinSubtitleScale = 0.75f, kMaxSubtitleScale = 2.0f;
+inline constexpr float kMinRenderScale = 0.5f, kMaxRenderScale = 1.0f;
 // The field of view the scenes were made for; the option scales cameras relative to it.
 inline constexpr float kDefaultFieldOfView = 60.0f;
 

@@ -7,7 +7,7 @@
 namespace dh::frontend {
 
 namespace {
-constexpr float kPanelW = 720, kPanelH = 600, kRowH = 48, kTop = 80, kSide = 40;
+constexpr float kPanelW = 720, kPanelH = 648, kRowH = 48, kTop = 80, kSide = 40;
 constexpr float kTrackW = 300;
 }  // namespace
 
@@ -19,6 +19,7 @@ const std::vector<OptionsMenu::Def>& OptionsMenu::defs() {
       {"Effects volume", RowKind::Slider, &S::effectsVolume, nullptr, 0, 1},
       {"Field of view", RowKind::Slider, &S::fieldOfView, nullptr, kMinFieldOfView,
        kMaxFieldOfView},
+      {"Render scale", RowKind::Slider, &S::renderScale, nullptr, kMinRenderScale, kMaxRenderScale},
       {"Subtitle size", RowKind::Slider, &S::subtitleScale, nullptr, kMinSubtitleScale,
        kMaxSubtitleScale},
       {"Subtitle backing", RowKind::Toggle, nullptr, &S::subtitleBox, 0, 1},

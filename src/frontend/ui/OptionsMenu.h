@@ -1,6 +1,6 @@
-// The front end's own options screen: volumes, field of view, subtitles, look inversion and
-// the window mode. It opens from a small button shown wherever the cursor is free (a menu, the
-// pause screen) or with F10, sits above the scene's UI and takes every press while open.
+// The front end's own options screen: volumes, field of view, render scale, subtitles, look
+// inversion and the window mode. It opens from a small button shown wherever the cursor is free (a
+// menu, the pause screen) or with F10, sits above the scene's UI and takes every press while open.
 #pragma once
 
 #include <map>

@@ -159,7 +159,8 @@ void present(Session& s, double realNow) {
   const auto w = static_cast<float>(s.drawableW), h = static_cast<float>(s.drawableH);
   s.ads.update(game.adDisplay(), realNow, w, h);
   const float fovScale = s.settings.fieldOfView / kDefaultFieldOfView;
-  const QualitySettings quality = QualitySettings::forLevel(game.qualityLevel());
+  QualitySettings quality = QualitySettings::forLevel(game.qualityLevel());
+  quality.renderScale = s.settings.renderScale;
   const SceneView view = buildSceneView(game.world(), w / h, fovScale, quality.maxLights);
   s.renderer->beginFrame(s.drawableW, s.drawableH);
   s.renderer->drawScene(view, quality);
