@@ -68,6 +68,11 @@ SceneNavigation::SceneNavigation(World& world) : world_(world), nav_(makeRecastN
 SceneNavigation::~SceneNavigation() = default;
 
 void SceneNavigation::build() {
+  prepare();
+  buildPending();
+}
+
+void SceneNavigation::prepare() {
   NavInput in;
   doors_.clear();
   agents_.clear();
@@ -87,7 +92,17 @@ void SceneNavigation::build() {
       }
     }
   }
-  nav_->build(in, world_.settings().navigation);
+  pending_ = std::move(in);
+  settings_ = world_.settings().navigation;
+  built_ = false;
+  if (!agents_.empty()) buildPending();
+}
+
+void SceneNavigation::buildPending() {
+  if (built_) return;
+  built_ = true;
+  nav_->build(pending_, settings_);
+  pending_ = {};
   updateDoors();
 }
 
@@ -118,6 +133,8 @@ void SceneNavigation::updateDoors() {
 }
 
 void SceneNavigation::step(float dt) {
+  if (!built_ && agents_.empty()) return;
+  buildPending();
   updateDoors();
   if (agents_.empty()) return;
   for (auto& a : agents_)

@@ -20,7 +20,11 @@ class SceneNavigation {
   explicit SceneNavigation(World& world);
   ~SceneNavigation();
 
-  Navigation& mesh() { return *nav_; }
+  // The mesh, built first if the scene has not needed it yet.
+  Navigation& mesh() {
+    buildPending();
+    return *nav_;
+  }
   // The stand-in or another back end; the next build() uses it.
   void setBackend(std::unique_ptr<Navigation> nav) { nav_ = std::move(nav); }
 
@@ -30,6 +34,10 @@ class SceneNavigation {
   // shutting the floor they stand over at load while they are active and stand there; every
   // other solid collider is an obstacle. Colliders carried by an agent take no part.
   void build();
+  // What a scene load does: takes the scene's colliders and agents as build() would, but cuts
+  // the mesh only once something needs it (an agent in the scene, or a path asked for), so the
+  // nights without a pursuer load without the cost. Doors keep their load pose as "shut".
+  void prepare();
   // An agent added after build().
   void addAgent(NavAgentComponent& agent);
   // The frame's navigation phase: doors, destinations, the crowd's step by `dt` (game time, so
@@ -56,6 +64,7 @@ class SceneNavigation {
     bool hasRequest = false;
     bool stopped = false;
   };
+  void buildPending();
   void updateDoors();
   void steer(Agent& a);
   void place(Agent& a, float dt);
@@ -63,6 +72,9 @@ class SceneNavigation {
   World& world_;
   std::unique_ptr<Navigation> nav_;
   std::vector<Door> doors_;
+  NavInput pending_;      // the scene as prepare() found it
+  NavSettings settings_;  // and the agent it is cut for
+  bool built_ = true;     // the mesh matches the scene
   std::vector<Agent> agents_;
   unsigned doorChanges_ = 0;  // a door opened or closed: paths are planned again
 };

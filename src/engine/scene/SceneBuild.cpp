@@ -152,7 +152,7 @@ std::vector<Object*> SceneLibrary::build(const PreparedScene& scene, World& worl
   b.scripts();
   b.animatorsAndButtons();
   b.physics();
-  world.navigation().build();
+  world.navigation().prepare();
   std::vector<Object*> made;
   for (auto& [p, o] : b.order) made.push_back(o);
   return made;
