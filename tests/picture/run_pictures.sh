@@ -53,6 +53,8 @@ if [ $# -ge 6 ]; then
       --scenario "$scenarios/$s.scn" --frames 3 --screenshot "$out/game-$s.png"
     "$check" blank "$out/game-$s.png"
   done
+  # The hotel reads at the default settings: walls, doors and the desk, not a black screen.
+  "$check" median "$out/game-FirstNight.png" 20
   "$check" text "$out/game-desk-line.png" 0.1 0.7 0.9 1.0
   "$check" differ "$out/game-FirstNight.png" "$out/game-pause-screen.png" 3.0
   "$check" text "$out/game-pause-screen.png" 0.3 0.2 0.7 0.8

@@ -41,6 +41,7 @@ void FrontendSettings::clamp() {
   effectsVolume = clampOr(effectsVolume, 0.0f, 1.0f, d.effectsVolume);
   fieldOfView = clampOr(fieldOfView, kMinFieldOfView, kMaxFieldOfView, d.fieldOfView);
   subtitleScale = clampOr(subtitleScale, kMinSubtitleScale, kMaxSubtitleScale, d.subtitleScale);
+  brightness = clampOr(brightness, kMinBrightness, kMaxBrightness, d.brightness);
 }
 
 std::string defaultSettingsPath() { return engine::configPath("frontend.json"); }
@@ -58,6 +59,8 @@ FrontendSettings parseSettings(const std::string& text) {
   read(j, "subtitleBox", s.subtitleBox);
   read(j, "fullscreen", s.fullscreen);
   read(j, "vsync", s.vsync);
+  read(j, "brightness", s.brightness);
+  read(j, "brightnessChosen", s.brightnessChosen);
   s.clamp();
   return s;
 }
@@ -104,6 +107,8 @@ bool saveSettings(const std::string& path, const FrontendSettings& settings, std
   j["subtitleBox"] = s.subtitleBox;
   j["fullscreen"] = s.fullscreen;
   j["vsync"] = s.vsync;
+  j["brightness"] = s.brightness;
+  j["brightnessChosen"] = s.brightnessChosen;
   return engine::writeStoredFile(path, j.dump(2) + "\n", error);
 }
 

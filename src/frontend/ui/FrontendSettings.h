@@ -16,6 +16,10 @@ struct FrontendSettings {
   bool subtitleBox = true;     // a dark box behind subtitle lines
   bool fullscreen = false;
   bool vsync = true;
+  // Stops added to every camera's exposure: the player's own "barely visible" point.
+  float brightness = 0.0f;
+  // The first-start brightness screen shows until the player has closed it once.
+  bool brightnessChosen = false;
 
   // Brings every value into its range (a hand-edited file may hold anything).
   void clamp();
@@ -23,6 +27,7 @@ struct FrontendSettings {
 };
 
 inline constexpr float kMinFieldOfView = 40.0f, kMaxFieldOfView = 100.0f;
+inline constexpr float kMinBrightness = -1.0f, kMaxBrightness = 1.5f;
 inline constexpr float kMinSubtitleScale = 0.75f, kMaxSubtitleScale = 2.0f;
 // The field of view the scenes were made for; the option scales cameras relative to it.
 inline constexpr float kDefaultFieldOfView = 60.0f;

@@ -1,6 +1,7 @@
 #include "frontend/window/UiDraw.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Builtins.h"
 #include "engine/ads/AdDisplay.h"
@@ -166,8 +167,20 @@ void drawOptions(Renderer& r, const OptionsMenu& menu) {
   const UiBox& p = menu.panel();
   r.drawBox({0, 0, 1e5f, 1e5f}, {0, 0, 0, 0.5f});
   r.drawBox(p, {0.07f, 0.07f, 0.09f, 0.96f}, 14 * s);
-  r.drawText("Options", {p.x, p.y + 16 * s, p.w, 48 * s}, 32 * s, TextAlignment::Center,
-             {1, 1, 1, 1});
+  r.drawText(menu.brightnessOnly() ? "Brightness" : "Options", {p.x, p.y + 16 * s, p.w, 48 * s},
+             32 * s, TextAlignment::Center, {1, 1, 1, 1});
+  if (menu.brightnessOnly()) {
+    // The symbol is as dark as the hotel's darkest corners, lifted by the same exposure the
+    // scene gets: set right, it is just visible on black.
+    r.drawText("Adjust until the symbol is barely visible", {p.x, p.y + 70 * s, p.w, 40 * s},
+               22 * s, TextAlignment::Center, {0.85f, 0.85f, 0.85f, 1});
+    const UiBox sym = menu.symbol();
+    r.drawBox(sym, {0, 0, 0, 1});
+    const float level = std::min(1.0f, 0.03f * std::exp2(menu.brightness()));
+    r.drawDisc({sym.x + sym.w / 2, sym.y + sym.h / 2}, sym.w * 0.32f, {level, level, level, 1});
+    r.drawText("\u2190 \u2192 to adjust, Enter when done", {p.x, p.y + p.h - 60 * s, p.w, 40 * s},
+               18 * s, TextAlignment::Center, {0.6f, 0.6f, 0.6f, 1});
+  }
   const Vec4 text{0.88f, 0.88f, 0.88f, 1}, accent{0.75f, 0.2f, 0.18f, 1};
   for (const auto& row : menu.rows()) {
     using Kind = OptionsMenu::RowKind;

@@ -160,7 +160,8 @@ void present(Session& s, double realNow) {
   s.ads.update(game.adDisplay(), realNow, w, h);
   const float fovScale = s.settings.fieldOfView / kDefaultFieldOfView;
   const QualitySettings quality = QualitySettings::forLevel(game.qualityLevel());
-  const SceneView view = buildSceneView(game.world(), w / h, fovScale, quality.maxLights);
+  SceneView view = buildSceneView(game.world(), w / h, fovScale, quality.maxLights);
+  view.exposure += s.settings.brightness;  // the player's own level on top of the scene's
   s.renderer->beginFrame(s.drawableW, s.drawableH);
   s.renderer->drawScene(view, quality);
   drawSceneUi(*s.renderer, s.layout, s.pointer, s.settings, &s.focus);
@@ -257,6 +258,8 @@ int runWindow(Game& game, const WindowOptions& options) {
   if (const int code = s.openGraphics()) return code;
   s.openAudio();
   s.applySettings(false);
+  if (!s.settings.brightnessChosen && (options.screenshot.empty() || options.brightnessScreen))
+    s.menu.openBrightness();
   return s.run();
 }
 

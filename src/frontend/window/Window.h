@@ -27,6 +27,8 @@ struct WindowOptions {
   // Show the on-screen touch controls from the start rather than after the first touch (a
   // touch screen that reports itself late, or a look at them with a mouse).
   bool touchControls = false;
+  // Show the first-start brightness screen even in a screenshot run (a look at it).
+  bool brightnessScreen = false;
 };
 
 // Exit codes of runWindow besides 0.
