@@ -397,6 +397,34 @@ struct TouchControlsRole final : Component {
   const char* typeName() const override { return kType; }
 };
 
+// The interaction prompt: the text at or below this object shows what E does at the volume the
+// player stands in and faces, and nothing while he faces none.
+struct PromptRole final : Component {
+  static constexpr const char* kType = "Prompt";
+  const char* typeName() const override { return kType; }
+};
+
+// On an interaction volume (a trigger collider on the same object): what E does there, for the
+// prompt. The prompt shows it while the player stands in the volume and faces `target` (a point
+// in the object's own space) within `facing` degrees either side; while the game-state flag
+// named by `lockedFlag` ("Class.Flag") reads true, or always with `locked`, it says "Locked".
+struct InteractionRole final : Component {
+  static constexpr const char* kType = "Interaction";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override {
+    v.field("action", action);
+    v.field("locked", locked);
+    v.field("lockedFlag", lockedFlag);
+    v.field("target", target);
+    v.field("facing", facing);
+  }
+  std::string action = "Use";
+  bool locked = false;
+  std::string lockedFlag;
+  Vec3 target{0, 0, 0};
+  float facing = 60.0f;
+};
+
 // ---- what scene files can name ----
 
 template <class... T>
@@ -407,7 +435,8 @@ struct TypeList {};
 using BuiltinComponents =
     TypeList<MeshRenderer, Light, Camera, ColliderComponent, CharacterMoverComponent,
              NavAgentComponent, SoundSourceComponent, AnimatorComponent, Panel, Image, Text, Button,
-             ToggleComponent, SliderComponent, PauseScreenRole, SubtitleRole, TouchControlsRole>;
+             ToggleComponent, SliderComponent, PauseScreenRole, SubtitleRole, TouchControlsRole,
+             PromptRole, InteractionRole>;
 
 // Which built-in serves each kind of script handle (Ref<Handle>): a reference field of that kind
 // must point at an object carrying the component. Ref<SceneObject> takes any object.

@@ -56,6 +56,15 @@ if [ $# -ge 6 ]; then
   # The hotel reads at the default settings: walls, doors and the desk, not a black screen.
   "$check" median "$out/game-FirstNight.png" 20
   "$check" text "$out/game-desk-line.png" 0.1 0.7 0.9 1.0
+  # At the desk the prompt reads its action ("E  Talk"), held upright and across.
+  for size in 1280x720 720x1280; do
+    rm -f "$out/prefs.json"
+    run "$game" --data "$data" --prefs "$out/prefs.json" --settings "$out/settings.json" \
+      --size "$size" --scenario "$scenarios/desk-prompt.scn" --frames 3 \
+      --screenshot "$out/game-desk-prompt-$size.png"
+  done
+  "$check" text "$out/game-desk-prompt-1280x720.png" 0.4 0.59 0.6 0.66
+  "$check" blank "$out/game-desk-prompt-720x1280.png"
   "$check" differ "$out/game-FirstNight.png" "$out/game-pause-screen.png" 3.0
   "$check" text "$out/game-pause-screen.png" 0.3 0.2 0.7 0.8
 fi

@@ -9,6 +9,7 @@
 
 #include "core/Input.h"
 #include "core/Math.h"
+#include "frontend/ui/PromptView.h"
 #include "frontend/ui/UiFocus.h"
 
 namespace dh::engine {
@@ -102,6 +103,10 @@ class InputMapper {
   // A press of a key for this frame, from the window itself rather than a device.
   void inject(Key k);
 
+  // The device the player used last (the mouse counts as the keyboard's): the prompts name
+  // its interact key.
+  InputDevice device() const { return device_; }
+
  private:
   enum Source { Keyboard, Pad, Touch, SourceCount };
   static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
@@ -130,6 +135,7 @@ class InputMapper {
   bool navOn_ = false;
   NavDir dpad_ = NavDir::None;  // the d-pad direction held, which outranks the stick
   NavRepeat repeat_;
+  InputDevice device_ = InputDevice::Keyboard;
 };
 
 }  // namespace dh::frontend

@@ -37,7 +37,12 @@ void OptionsMenu::layout(float w, float h) {
   scale_ = canvasScale(w, h);
   const float s = scale_;
   panel_ = {(w - kPanelW * s) * 0.5f, (h - kPanelH * s) * 0.5f, kPanelW * s, kPanelH * s};
-  opener_ = {16 * s, 16 * s, 150 * s, 44 * s};
+  opener_ = {16 * s, topInset_ + 16 * s, 150 * s, 44 * s};
+}
+
+void OptionsMenu::setTopInset(float px) {
+  topInset_ = px;
+  opener_.y = topInset_ + 16 * scale_;
 }
 
 void OptionsMenu::setOpen(bool open) {

@@ -46,6 +46,8 @@ class OptionsMenu {
   void setOpenerShown(bool shown) { openerShown_ = shown; }
   bool openerShown() const { return openerShown_ && !open_; }
   const UiBox& opener() const { return opener_; }
+  // Window pixels kept free at the top (the advert banner): the corner button sits below them.
+  void setTopInset(float px);
   const UiBox& panel() const { return panel_; }
   float scale() const { return scale_; }
 
@@ -77,7 +79,7 @@ class OptionsMenu {
 
   FrontendSettings& settings_;
   bool open_ = false, openerShown_ = false, changed_ = false, brightnessOnly_ = false;
-  float scale_ = 1.0f;
+  float scale_ = 1.0f, topInset_ = 0.0f;
   UiBox panel_, opener_;
   std::map<long, size_t> grabs_;  // pointer → row position
   std::map<long, bool> openerGrabs_;

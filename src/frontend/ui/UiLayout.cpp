@@ -24,12 +24,13 @@ struct Walker {
   float scale;
   std::vector<UiNode>& out;
 
-  void visit(Object& o, const UiBox& parentBox, bool underSubtitle) {
+  void visit(Object& o, const UiBox& parentBox, bool underSubtitle, bool underPrompt = false) {
     if (!o.activeSelf()) return;
     // The on-screen controls are drawn by the touch layer; what the scene keeps under their
     // object only marks where they belong and when they show.
     if (o.component<TouchControlsRole>()) return;
     const bool subtitleGroup = underSubtitle || o.component<SubtitleRole>();
+    const bool promptGroup = underPrompt || o.component<PromptRole>();
     UiBox own = parentBox;
     bool placed = false;
     for (const auto& c : o.components()) {
@@ -40,13 +41,16 @@ struct Walker {
       n.element = e;
       n.kind = kindOf(*e);
       n.box = place(e->rect, parentBox, scale);
-      if (n.kind == UiKind::Text) n.subtitle = subtitleGroup || static_cast<const Text*>(e)->box;
+      if (n.kind == UiKind::Text) {
+        n.prompt = promptGroup;
+        n.subtitle = !promptGroup && (subtitleGroup || static_cast<const Text*>(e)->box);
+      }
       // The first element's rectangle is the object's: its children are laid out inside it.
       if (!placed) own = n.box;
       placed = true;
       out.push_back(n);
     }
-    for (Object* child : o.children()) visit(*child, own, subtitleGroup);
+    for (Object* child : o.children()) visit(*child, own, subtitleGroup, promptGroup);
   }
 };
 

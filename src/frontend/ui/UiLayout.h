@@ -38,6 +38,8 @@ struct UiNode {
   // A subtitle line: a text with a backing box, or any text at or below an object with the
   // Subtitle role.
   bool subtitle = false;
+  // A text at or below an object with the Prompt role: what E does, said by the front end.
+  bool prompt = false;
   bool interactive() const {
     return kind == UiKind::Button || kind == UiKind::Toggle || kind == UiKind::Slider;
   }

@@ -9,6 +9,7 @@
 #include "frontend/render/Renderer.h"
 #include "frontend/ui/FrontendSettings.h"
 #include "frontend/ui/OptionsMenu.h"
+#include "frontend/ui/PromptView.h"
 #include "frontend/ui/UiFocus.h"
 #include "frontend/ui/UiLayout.h"
 #include "frontend/ui/UiPointer.h"
@@ -34,8 +35,16 @@ Vec4 labelOn(Vec4 background) {
 
 Vec4 shade(Vec4 c, float by) { return {glm::clamp(Vec3(c) * by, Vec3(0), Vec3(1)), c.a}; }
 
-void drawText(Renderer& r, const UiNode& n, const Text& t, float scale, const FrontendSettings& s) {
+void drawText(Renderer& r, const UiNode& n, const Text& t, float scale, const FrontendSettings& s,
+              const PromptCaption* prompt) {
   float size = t.fontSize * scale;
+  if (n.prompt && prompt) {
+    // The scripts fade the prompt in and out; what it says, and whether the player faces what
+    // it is for, is the front end's.
+    if (!prompt->shown || prompt->text.empty()) return;
+    r.drawText(prompt->text, n.box, size, toAlignment(t.align), t.color, t.box ? 0.6f : 0.0f);
+    return;
+  }
   float backing = 0.0f;
   if (n.subtitle) {
     size *= s.subtitleScale;
@@ -110,7 +119,8 @@ void drawFocusOutline(Renderer& r, const UiBox& b, float scale) {
 }  // namespace
 
 void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
-                 const FrontendSettings& settings, const UiFocus* focus) {
+                 const FrontendSettings& settings, const UiFocus* focus,
+                 const PromptCaption* prompt) {
   for (const UiNode& n : layout.nodes()) {
     switch (n.kind) {
       case UiKind::Panel:
@@ -118,7 +128,7 @@ void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
         r.drawBox(n.box, n.element->color);
         break;
       case UiKind::Text:
-        drawText(r, n, *static_cast<const Text*>(n.element), layout.scale(), settings);
+        drawText(r, n, *static_cast<const Text*>(n.element), layout.scale(), settings, prompt);
         break;
       case UiKind::Button:
         drawButton(r, n, *static_cast<const Button*>(n.element), pointer);
@@ -213,12 +223,14 @@ void AdOverlay::update(const AdDisplay* ads, double now, float w, float h) {
   cardH_ = 330 * scale_;
   cardX_ = (w - cardW_) / 2;
   cardY_ = (h - cardH_) / 2;
-  banner_ = ads && ads->bannerVisible();
+  banner_ = ads && ads->bannerVisible() && !inPlay_;
   if (!ads) return;
   // Requests made before the service started are the service's to drop; it counts only shown ones.
-  if (ads->interstitialsShown() > seen_) cardUntil_ = now + kCardSeconds;
+  if (showCards_ && ads->interstitialsShown() > seen_) cardUntil_ = now + kCardSeconds;
   seen_ = ads->interstitialsShown();
 }
+
+float AdOverlay::bannerHeight() const { return banner_ ? 56 * scale_ : 0.0f; }
 
 bool AdOverlay::pointerDown(Vec2 p) {
   if (now_ >= cardUntil_) return false;
@@ -232,7 +244,7 @@ bool AdOverlay::pointerDown(Vec2 p) {
 void AdOverlay::draw(Renderer& r, float w, float /*h*/) const {
   const float s = scale_;
   if (banner_) {
-    const UiBox strip{0, 0, w, 56 * s};
+    const UiBox strip{0, 0, w, bannerHeight()};
     r.drawBox(strip, {0.32f, 0.05f, 0.05f, 0.92f});
     r.drawText("Drubo\u2019s Hotel \u2022 rooms free tonight \u2022 ask at the desk", strip, 22 * s,
                TextAlignment::Center, {1, 0.92f, 0.8f, 1});

@@ -9,6 +9,7 @@
 #include "frontend/render/Png.h"
 #include "frontend/render/SceneView.h"
 #include "frontend/render/TextRaster.h"
+#include "frontend/window/WindowRules.h"
 #include "frontend/window/WindowSession.h"
 
 namespace dh::frontend {
@@ -157,14 +158,18 @@ void present(Session& s, double realNow) {
   s.rebuildLayout();
   s.updateMouseMode();
   const auto w = static_cast<float>(s.drawableW), h = static_cast<float>(s.drawableH);
+  s.ads.setShowCards(s.options.adCards);
+  s.ads.setInPlay(sceneOfPlay(game.world()));
   s.ads.update(game.adDisplay(), realNow, w, h);
+  s.menu.setTopInset(s.ads.bannerHeight());
   const float fovScale = s.settings.fieldOfView / kDefaultFieldOfView;
   const QualitySettings quality = QualitySettings::forLevel(game.qualityLevel());
   SceneView view = buildSceneView(game.world(), w / h, fovScale, quality.maxLights);
   view.exposure += s.settings.brightness;  // the player's own level on top of the scene's
   s.renderer->beginFrame(s.drawableW, s.drawableH);
   s.renderer->drawScene(view, quality);
-  drawSceneUi(*s.renderer, s.layout, s.pointer, s.settings, &s.focus);
+  const PromptCaption prompt = promptCaption(game.world(), s.input.device());
+  drawSceneUi(*s.renderer, s.layout, s.pointer, s.settings, &s.focus, &prompt);
   if (s.touchControlsShown()) drawTouchControls(*s.renderer, s.touch);
   s.ads.draw(*s.renderer, w, h);
   drawOptions(*s.renderer, s.menu);

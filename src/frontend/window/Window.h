@@ -29,6 +29,8 @@ struct WindowOptions {
   bool touchControls = false;
   // Show the first-start brightness screen even in a screenshot run (a look at it).
   bool brightnessScreen = false;
+  // Show the offline advert service's interstitial cards over the game (a layout check).
+  bool adCards = false;
 };
 
 // Exit codes of runWindow besides 0.
