@@ -425,6 +425,33 @@ struct InteractionRole final : Component {
   float facing = 60.0f;
 };
 
+// One step of tonight's task, for the objective line: the line says the text of the last step
+// (in the object's component order) whose condition holds: the flag named by `flag`
+// ("Class.Flag") reads `value` (a true/false flag) or at least `atLeast` (a counter). A step
+// without a flag always holds (the night's first task).
+struct ObjectiveStep final : Component {
+  static constexpr const char* kType = "Objective";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override {
+    v.field("text", text);
+    v.field("flag", flag);
+    v.field("value", value);
+    v.field("atLeast", atLeast);
+  }
+  std::string text;
+  std::string flag;
+  bool value = true;
+  int atLeast = 1;
+};
+
+// The card shown as the scene starts ("Night 2").
+struct TitleCardRole final : Component {
+  static constexpr const char* kType = "TitleCard";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override { v.field("text", text); }
+  std::string text;
+};
+
 // ---- what scene files can name ----
 
 template <class... T>
@@ -436,7 +463,7 @@ using BuiltinComponents =
     TypeList<MeshRenderer, Light, Camera, ColliderComponent, CharacterMoverComponent,
              NavAgentComponent, SoundSourceComponent, AnimatorComponent, Panel, Image, Text, Button,
              ToggleComponent, SliderComponent, PauseScreenRole, SubtitleRole, TouchControlsRole,
-             PromptRole, InteractionRole>;
+             PromptRole, InteractionRole, ObjectiveStep, TitleCardRole>;
 
 // Which built-in serves each kind of script handle (Ref<Handle>): a reference field of that kind
 // must point at an object carrying the component. Ref<SceneObject> takes any object.

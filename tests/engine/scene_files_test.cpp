@@ -220,6 +220,13 @@ TEST(SceneFiles, every_scene_in_the_data_folders_loads) {
       // flag of that name (a misspelt one would leave the door saying "Open" for ever).
       auto flags = listFlags(g.flags());
       for (engine::Object* o : g.world().allObjects()) {
+        for (const auto& c : o->components()) {
+          const auto* step = dynamic_cast<const engine::ObjectiveStep*>(c.get());
+          if (!step) continue;
+          EXPECT_TRUE(step->flag.empty() || findFlag(flags, step->flag))
+              << o->name() << ": the objective \"" << step->text << "\" reads no flag "
+              << step->flag;
+        }
         const auto* role = o->component<engine::InteractionRole>();
         if (!role) continue;
         const auto* volume = o->component<engine::ColliderComponent>();

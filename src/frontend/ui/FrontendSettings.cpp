@@ -61,6 +61,7 @@ FrontendSettings parseSettings(const std::string& text) {
   read(j, "vsync", s.vsync);
   read(j, "brightness", s.brightness);
   read(j, "brightnessChosen", s.brightnessChosen);
+  read(j, "showObjective", s.showObjective);
   s.clamp();
   return s;
 }
@@ -109,6 +110,7 @@ bool saveSettings(const std::string& path, const FrontendSettings& settings, std
   j["vsync"] = s.vsync;
   j["brightness"] = s.brightness;
   j["brightnessChosen"] = s.brightnessChosen;
+  j["showObjective"] = s.showObjective;
   return engine::writeStoredFile(path, j.dump(2) + "\n", error);
 }
 

@@ -20,6 +20,8 @@ struct FrontendSettings {
   float brightness = 0.0f;
   // The first-start brightness screen shows until the player has closed it once.
   bool brightnessChosen = false;
+  // Tonight's task, shown when it changes and on the pause screen.
+  bool showObjective = true;
 
   // Brings every value into its range (a hand-edited file may hold anything).
   void clamp();

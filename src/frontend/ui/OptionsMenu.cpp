@@ -7,7 +7,7 @@
 namespace dh::frontend {
 
 namespace {
-constexpr float kPanelW = 720, kPanelH = 640, kRowH = 48, kTop = 80, kSide = 40;
+constexpr float kPanelW = 720, kPanelH = 680, kRowH = 48, kTop = 80, kSide = 40;
 // The brightness screen's rows sit under its symbol and the line that says what to do.
 constexpr float kBrightnessTop = 400;
 constexpr float kTrackW = 300;
@@ -26,6 +26,7 @@ const std::vector<OptionsMenu::Def>& OptionsMenu::defs() {
        kMaxSubtitleScale},
       {"Subtitle backing", RowKind::Toggle, nullptr, &S::subtitleBox, 0, 1},
       {"Invert look", RowKind::Toggle, nullptr, &S::invertLook, 0, 1},
+      {"Objective line", RowKind::Toggle, nullptr, &S::showObjective, 0, 1},
       {"Fullscreen", RowKind::Toggle, nullptr, &S::fullscreen, 0, 1},
       {"Vertical sync", RowKind::Toggle, nullptr, &S::vsync, 0, 1},
       {"Done", RowKind::Button, nullptr, nullptr, 0, 1},

@@ -10,6 +10,7 @@
 #include "frontend/ui/FrontendSettings.h"
 #include "frontend/ui/OptionsMenu.h"
 #include "frontend/ui/PromptView.h"
+#include "frontend/ui/StoryLines.h"
 #include "frontend/ui/UiFocus.h"
 #include "frontend/ui/UiLayout.h"
 #include "frontend/ui/UiPointer.h"
@@ -143,6 +144,21 @@ void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
   }
   if (const UiNode* f = focus ? focus->focusedNode() : nullptr)
     drawFocusOutline(r, f->box, layout.scale());
+}
+
+void drawStoryLines(Renderer& r, const StoryLines& story, bool objectiveOn, bool paused, float w,
+                    float h) {
+  const float s = canvasScale(w, h);
+  if (const float a = story.titleAlpha(); a > 0) {
+    const UiBox card{0, h * 0.5f - 60 * s, w, 120 * s};
+    r.drawText(story.title(), card, 64 * s, TextAlignment::Center, {0.92f, 0.88f, 0.8f, a}, 0.0f);
+  }
+  const float a = objectiveOn ? story.objectiveAlpha(paused) : 0.0f;
+  if (a <= 0) return;
+  // Paused, the line sits low on the screen, clear of the pause menu's buttons.
+  const UiBox line = paused ? UiBox{40 * s, h - 90 * s, w - 80 * s, 50 * s}
+                            : UiBox{40 * s, 90 * s, w * 0.6f, 50 * s};
+  r.drawText(story.objective(), line, 26 * s, TextAlignment::Left, {0.95f, 0.92f, 0.85f, a}, 0.55f);
 }
 
 void drawTouchControls(Renderer& r, const TouchControls& touch) {

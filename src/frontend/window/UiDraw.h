@@ -16,6 +16,7 @@ class UiPointer;
 class UiFocus;
 class TouchControls;
 class OptionsMenu;
+class StoryLines;
 struct FrontendSettings;
 struct PromptCaption;
 
@@ -24,6 +25,9 @@ struct PromptCaption;
 void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
                  const FrontendSettings& settings, const UiFocus* focus = nullptr,
                  const PromptCaption* prompt = nullptr);
+// The title card in the middle of the screen and the objective line at the top left.
+void drawStoryLines(Renderer& r, const StoryLines& story, bool objectiveOn, bool paused,
+                    float widthPx, float heightPx);
 void drawTouchControls(Renderer& r, const TouchControls& touch);
 void drawOptions(Renderer& r, const OptionsMenu& menu);
 

@@ -170,6 +170,9 @@ void present(Session& s, double realNow) {
   s.renderer->drawScene(view, quality);
   const PromptCaption prompt = promptCaption(game.world(), s.input.device());
   drawSceneUi(*s.renderer, s.layout, s.pointer, s.settings, &s.focus, &prompt);
+  s.story.update(game.world(), game.sceneName(), realNow);
+  const bool paused = game.clock().timeScale == 0.0f && sceneOfPlay(game.world());
+  drawStoryLines(*s.renderer, s.story, s.settings.showObjective, paused, w, h);
   if (s.touchControlsShown()) drawTouchControls(*s.renderer, s.touch);
   s.ads.draw(*s.renderer, w, h);
   drawOptions(*s.renderer, s.menu);
