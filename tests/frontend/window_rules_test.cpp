@@ -109,6 +109,13 @@ TEST_P(ShippedScenes, carry_the_roles_the_window_reads) {
                                  [&](const UiNode& n) { return n.object == name; });
   ASSERT_NE(line, layout.nodes().end());
   EXPECT_TRUE(line->subtitle);
+  // Each speaker's name reads on its backing over the brightest scene: 4.5:1 at least.
+  for (const char* who :
+       {"HUD/Subtitle/DruboTextGB/DruboName", "HUD/Subtitle/PlayerTextGB/PlayerName"}) {
+    auto* text = tg.world().find(who)->component<engine::Text>();
+    ASSERT_TRUE(text) << who;
+    EXPECT_GE(contrastRatio(Vec3(text->color), Vec3(1.0f - kSubtitleNameBacking)), 4.5f) << who;
+  }
   // The prompt is the front end's to word: its text sits under the Prompt role.
   engine::Object* prompt = tg.world().find("HUD/Prompt");
   ASSERT_TRUE(prompt);

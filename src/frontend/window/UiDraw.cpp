@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/Builtins.h"
 #include "engine/ads/AdDisplay.h"
@@ -36,15 +38,21 @@ Vec4 labelOn(Vec4 background) {
 
 Vec4 shade(Vec4 c, float by) { return {glm::clamp(Vec3(c) * by, Vec3(0), Vec3(1)), c.a}; }
 
-void drawText(Renderer& r, const UiNode& n, const Text& t, float scale, const FrontendSettings& s,
-              const PromptCaption* prompt) {
+// A speaker's name: a subtitle text with no box of its own. Drawn after its line, just above
+// the text the line took, so a line that wraps at a large size never covers it.
+bool isSpeakerName(const UiNode& n) {
+  return n.subtitle && n.kind == UiKind::Text && !static_cast<const Text*>(n.element)->box;
+}
+
+UiBox drawText(Renderer& r, const UiNode& n, const Text& t, float scale, const FrontendSettings& s,
+               const PromptCaption* prompt) {
   float size = t.fontSize * scale;
   if (n.prompt && prompt) {
     // The scripts fade the prompt in and out; what it says, and whether the player faces what
     // it is for, is the front end's.
-    if (!prompt->shown || prompt->text.empty()) return;
-    r.drawText(prompt->text, n.box, size, toAlignment(t.align), t.color, t.box ? 0.6f : 0.0f);
-    return;
+    if (!prompt->shown || prompt->text.empty()) return {};
+    return r.drawText(prompt->text, n.box, size, toAlignment(t.align), t.color,
+                      t.box ? 0.6f : 0.0f);
   }
   float backing = 0.0f;
   if (n.subtitle) {
@@ -52,13 +60,25 @@ void drawText(Renderer& r, const UiNode& n, const Text& t, float scale, const Fr
     if (s.subtitleBox) backing = 0.6f;
   }
   UiBox box = n.box;
-  if (n.subtitle && s.subtitleScale > 1.0f) {
-    // Bigger lines get room to wrap at the same width, growing the box about its centre.
+  if (n.subtitle && s.subtitleScale > 1.0f && t.box) {
+    // Bigger lines get room to wrap at the same width, growing the box upwards: its foot stays
+    // where the screen's edge allows it.
     const float grow = box.h * (s.subtitleScale - 1.0f);
-    box.y -= grow * 0.5f;
+    box.y -= grow;
     box.h += grow;
   }
-  r.drawText(t.text(), box, size, toAlignment(t.align), t.color, backing);
+  return r.drawText(t.text(), box, size, toAlignment(t.align), t.color, backing);
+}
+
+void drawSpeakerName(Renderer& r, const UiNode& n, const Text& t, float scale,
+                     const FrontendSettings& s, float lineTop) {
+  const float size = t.fontSize * scale * s.subtitleScale;
+  UiBox box = n.box;
+  box.h = std::max(box.h, size * 1.3f);
+  // The name sits on the line's text, whatever size it is drawn at.
+  if (lineTop > 0) box.y = lineTop - box.h - 4 * scale;
+  r.drawText(t.text(), box, size, toAlignment(t.align), t.color,
+             s.subtitleBox ? kSubtitleNameBacking : 0.0f);
 }
 
 void drawButton(Renderer& r, const UiNode& n, const Button& b, const UiPointer& p) {
@@ -122,15 +142,24 @@ void drawFocusOutline(Renderer& r, const UiBox& b, float scale) {
 void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
                  const FrontendSettings& settings, const UiFocus* focus,
                  const PromptCaption* prompt) {
+  std::vector<const UiNode*> names;
+  std::vector<std::pair<const void*, float>> lineTops;  // group → top of its line's text
   for (const UiNode& n : layout.nodes()) {
+    if (isSpeakerName(n)) {
+      names.push_back(&n);
+      continue;
+    }
     switch (n.kind) {
       case UiKind::Panel:
       case UiKind::Image:
         r.drawBox(n.box, n.element->color);
         break;
-      case UiKind::Text:
-        drawText(r, n, *static_cast<const Text*>(n.element), layout.scale(), settings, prompt);
+      case UiKind::Text: {
+        const UiBox took =
+            drawText(r, n, *static_cast<const Text*>(n.element), layout.scale(), settings, prompt);
+        if (n.subtitle && took.h > 0) lineTops.emplace_back(n.object->parent(), took.y);
         break;
+      }
       case UiKind::Button:
         drawButton(r, n, *static_cast<const Button*>(n.element), pointer);
         break;
@@ -141,6 +170,12 @@ void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
         drawSlider(r, n, *static_cast<const SliderComponent*>(n.element));
         break;
     }
+  }
+  for (const UiNode* n : names) {
+    float top = 0;
+    for (const auto& [group, y] : lineTops)
+      if (group == n->object->parent()) top = y;
+    drawSpeakerName(r, *n, *static_cast<const Text*>(n->element), layout.scale(), settings, top);
   }
   if (const UiNode* f = focus ? focus->focusedNode() : nullptr)
     drawFocusOutline(r, f->box, layout.scale());
