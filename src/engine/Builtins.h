@@ -320,9 +320,12 @@ struct Button final : UiElement {
     v.field("label", label);
     v.field("call", call);
     v.field("target", target);
+    v.field("quality", quality);
   }
   void click();
   std::string label;
+  // A quality button: drawn as selected while the game's quality level is this one (-1: none).
+  int quality = -1;
   std::string call;    // "Class.Operation"
   std::string target;  // object path from the scene root carrying the script
   Script* script = nullptr;

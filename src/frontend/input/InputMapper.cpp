@@ -161,6 +161,7 @@ void InputMapper::endFrame(float unscaledDelta) {
   const Vec2 touchLook = touch_.takeLook(unscaledDelta);
   if (touchShown_ && glm::length(touchLook) > glm::length(look)) look = touchLook;
   if (invertLook_) look.y = -look.y;
+  look *= lookScale_;
   state_.axes["Mouse X"] = look.x;
   state_.axes["Mouse Y"] = look.y;
 }
@@ -241,8 +242,8 @@ void InputMapper::key(PhysicalKey p, int code, bool down, bool repeat) {
 void InputMapper::mouseMotion(float dx, float dy) {
   if (dx != 0 || dy != 0) device_ = InputDevice::Keyboard;
   // The state keeps the window's convention (y down); the game turns it into "Mouse Y" up.
-  state_.mouseDx += dx;
-  state_.mouseDy += invertLook_ ? -dy : dy;
+  state_.mouseDx += dx * lookScale_;
+  state_.mouseDy += (invertLook_ ? -dy : dy) * lookScale_;
 }
 
 void InputMapper::padButton(PadButton b, bool down) {

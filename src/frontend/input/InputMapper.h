@@ -75,6 +75,9 @@ class InputMapper {
   void endFrame(float unscaledDelta);
 
   void setInvertLook(bool invert) { invertLook_ = invert; }
+  // The player's own look sensitivity: mouse, stick and touch look scaled by it, on top of
+  // whatever factor the scene's own slider applies.
+  void setLookScale(float scale) { lookScale_ = scale; }
   // The menu focus that arrows, the d-pad, the left stick, A and Enter drive while the cursor
   // is free; with none, or while the player walks, those are the game's keys as ever.
   void setUiFocus(UiFocus* focus) { focus_ = focus; }
@@ -130,6 +133,7 @@ class InputMapper {
   Vec2 leftStick_{0, 0}, rightStick_{0, 0};
   float leftTrigger_ = 0.0f;
   bool invertLook_ = false;
+  float lookScale_ = 1.0f;
   bool touchShown_ = false;
   UiFocus* focus_ = nullptr;
   bool navOn_ = false;

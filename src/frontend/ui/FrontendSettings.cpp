@@ -41,6 +41,8 @@ void FrontendSettings::clamp() {
   effectsVolume = clampOr(effectsVolume, 0.0f, 1.0f, d.effectsVolume);
   fieldOfView = clampOr(fieldOfView, kMinFieldOfView, kMaxFieldOfView, d.fieldOfView);
   subtitleScale = clampOr(subtitleScale, kMinSubtitleScale, kMaxSubtitleScale, d.subtitleScale);
+  lookSensitivity =
+      clampOr(lookSensitivity, kMinLookSensitivity, kMaxLookSensitivity, d.lookSensitivity);
   brightness = clampOr(brightness, kMinBrightness, kMaxBrightness, d.brightness);
 }
 
@@ -60,6 +62,7 @@ FrontendSettings parseSettings(const std::string& text) {
   read(j, "fullscreen", s.fullscreen);
   read(j, "vsync", s.vsync);
   read(j, "brightness", s.brightness);
+  read(j, "lookSensitivity", s.lookSensitivity);
   read(j, "brightnessChosen", s.brightnessChosen);
   read(j, "showObjective", s.showObjective);
   s.clamp();
@@ -109,6 +112,7 @@ bool saveSettings(const std::string& path, const FrontendSettings& settings, std
   j["fullscreen"] = s.fullscreen;
   j["vsync"] = s.vsync;
   j["brightness"] = s.brightness;
+  j["lookSensitivity"] = s.lookSensitivity;
   j["brightnessChosen"] = s.brightnessChosen;
   j["showObjective"] = s.showObjective;
   return engine::writeStoredFile(path, j.dump(2) + "\n", error);

@@ -12,6 +12,9 @@ struct FrontendSettings {
   float effectsVolume = 1.0f;  // 0..1, everything else
   float fieldOfView = 60.0f;   // degrees, vertical; the scene's cameras are scaled to it
   bool invertLook = false;     // mouse, stick and touch look up and down reversed
+  // Scales every look axis, kept across scenes (the scene's own slider starts in the middle
+  // each time).
+  float lookSensitivity = 1.0f;
   float subtitleScale = 1.0f;  // 0.75..2, size of the subtitle lines
   bool subtitleBox = true;     // a dark box behind subtitle lines
   bool fullscreen = false;
@@ -29,6 +32,7 @@ struct FrontendSettings {
 };
 
 inline constexpr float kMinFieldOfView = 40.0f, kMaxFieldOfView = 100.0f;
+inline constexpr float kMinLookSensitivity = 0.25f, kMaxLookSensitivity = 3.0f;
 inline constexpr float kMinBrightness = -1.0f, kMaxBrightness = 1.5f;
 inline constexpr float kMinSubtitleScale = 0.75f, kMaxSubtitleScale = 2.0f;
 // The field of view the scenes were made for; the option scales cameras relative to it.

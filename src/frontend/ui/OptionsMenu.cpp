@@ -7,7 +7,7 @@
 namespace dh::frontend {
 
 namespace {
-constexpr float kPanelW = 720, kPanelH = 680, kRowH = 48, kTop = 80, kSide = 40;
+constexpr float kPanelW = 720, kPanelH = 712, kRowH = 48, kTop = 80, kSide = 40;
 // The brightness screen's rows sit under its symbol and the line that says what to do.
 constexpr float kBrightnessTop = 400;
 constexpr float kTrackW = 300;
@@ -25,6 +25,8 @@ const std::vector<OptionsMenu::Def>& OptionsMenu::defs() {
       {"Subtitle size", RowKind::Slider, &S::subtitleScale, nullptr, kMinSubtitleScale,
        kMaxSubtitleScale},
       {"Subtitle backing", RowKind::Toggle, nullptr, &S::subtitleBox, 0, 1},
+      {"Look sensitivity", RowKind::Slider, &S::lookSensitivity, nullptr, kMinLookSensitivity,
+       kMaxLookSensitivity},
       {"Invert look", RowKind::Toggle, nullptr, &S::invertLook, 0, 1},
       {"Objective line", RowKind::Toggle, nullptr, &S::showObjective, 0, 1},
       {"Fullscreen", RowKind::Toggle, nullptr, &S::fullscreen, 0, 1},

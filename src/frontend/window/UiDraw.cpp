@@ -81,13 +81,20 @@ void drawSpeakerName(Renderer& r, const UiNode& n, const Text& t, float scale,
              s.subtitleBox ? kSubtitleNameBacking : 0.0f);
 }
 
-void drawButton(Renderer& r, const UiNode& n, const Button& b, const UiPointer& p) {
+void drawButton(Renderer& r, const UiNode& n, const Button& b, const UiPointer& p, int quality) {
   Vec4 bg = b.color;
+  // The quality in use is lit and underlined, the other stays plain.
+  const bool selected = b.quality >= 0 && b.quality == quality;
+  if (selected) bg = Vec4(0.85f, 0.8f, 0.7f, bg.a);
   if (p.pressed(&b))
     bg = shade(bg, 0.75f);
   else if (p.hovered() == &b)
     bg = shade(bg, luminance(bg) > 0.5f ? 0.88f : 1.35f);
   r.drawBox(n.box, bg, n.box.h * 0.18f);
+  if (selected)
+    r.drawBox(
+        {n.box.x + n.box.w * 0.2f, n.box.y + n.box.h * 0.82f, n.box.w * 0.6f, n.box.h * 0.07f},
+        {0.45f, 0.1f, 0.08f, bg.a});
   if (!b.label.empty())
     r.drawText(b.label, n.box, n.box.h * 0.45f, TextAlignment::Center,
                labelOn(bg) * Vec4(1, 1, 1, bg.a));
@@ -141,7 +148,7 @@ void drawFocusOutline(Renderer& r, const UiBox& b, float scale) {
 
 void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
                  const FrontendSettings& settings, const UiFocus* focus,
-                 const PromptCaption* prompt) {
+                 const PromptCaption* prompt, int qualityLevel) {
   std::vector<const UiNode*> names;
   std::vector<std::pair<const void*, float>> lineTops;  // group → top of its line's text
   for (const UiNode& n : layout.nodes()) {
@@ -161,7 +168,7 @@ void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
         break;
       }
       case UiKind::Button:
-        drawButton(r, n, *static_cast<const Button*>(n.element), pointer);
+        drawButton(r, n, *static_cast<const Button*>(n.element), pointer, qualityLevel);
         break;
       case UiKind::Toggle:
         drawToggle(r, n, *static_cast<const ToggleComponent*>(n.element), pointer);

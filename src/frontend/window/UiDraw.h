@@ -24,7 +24,7 @@ struct PromptCaption;
 // when given, is what the interaction prompt says (texts under the Prompt role).
 void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
                  const FrontendSettings& settings, const UiFocus* focus = nullptr,
-                 const PromptCaption* prompt = nullptr);
+                 const PromptCaption* prompt = nullptr, int qualityLevel = -1);
 // The title card in the middle of the screen and the objective line at the top left.
 void drawStoryLines(Renderer& r, const StoryLines& story, bool objectiveOn, bool paused,
                     float widthPx, float heightPx);

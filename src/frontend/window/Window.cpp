@@ -59,6 +59,7 @@ void Session::rebuildLayout() {
 
 void Session::applySettings(bool save) {
   input.setInvertLook(settings.invertLook);
+  input.setLookScale(settings.lookSensitivity);
   const bool fullscreen = options.screenshot.empty() && settings.fullscreen;
   const bool isFullscreen = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
   if (fullscreen != isFullscreen)
@@ -169,7 +170,7 @@ void present(Session& s, double realNow) {
   s.renderer->beginFrame(s.drawableW, s.drawableH);
   s.renderer->drawScene(view, quality);
   const PromptCaption prompt = promptCaption(game.world(), s.input.device());
-  drawSceneUi(*s.renderer, s.layout, s.pointer, s.settings, &s.focus, &prompt);
+  drawSceneUi(*s.renderer, s.layout, s.pointer, s.settings, &s.focus, &prompt, game.qualityLevel());
   s.story.update(game.world(), game.sceneName(), realNow);
   const bool paused = game.clock().timeScale == 0.0f && sceneOfPlay(game.world());
   drawStoryLines(*s.renderer, s.story, s.settings.showObjective, paused, w, h);
