@@ -25,7 +25,9 @@ using namespace dh::engine;
 
 namespace {
 
-// Prints log lines to stderr, folding runs of the same line ("intracted ×57").
+// Prints log lines to stderr as they come, folding runs of the same line: the first is printed
+// at once (a line is never held back until the next arrives), and the repeats are counted and
+// said when the run ends ("intracted ×57").
 class LogPrinter {
  public:
   void line(const std::string& text) {
@@ -34,15 +36,12 @@ class LogPrinter {
       return;
     }
     flush();
+    std::fprintf(stderr, "%s\n", text.c_str());
     last_ = text;
     repeats_ = 1;
   }
   void flush() {
-    if (repeats_ == 0) return;
-    if (repeats_ > 1)
-      std::fprintf(stderr, "%s \u00d7%d\n", last_.c_str(), repeats_);
-    else
-      std::fprintf(stderr, "%s\n", last_.c_str());
+    if (repeats_ > 1) std::fprintf(stderr, "%s \u00d7%d\n", last_.c_str(), repeats_);
     repeats_ = 0;
     last_.clear();
   }

@@ -372,9 +372,12 @@ struct Button final : UiElement {
     v.field("label", label);
     v.field("call", call);
     v.field("target", target);
+    v.field("quality", quality);
   }
   void click();
   std::string label;
+  // A quality button: drawn as selected while the game's quality level is this one (-1: none).
+  int quality = -1;
   std::string call;    // "Class.Operation"
   std::string target;  // object path from the scene root carrying the script
   Script* script = nullptr;
@@ -449,6 +452,61 @@ struct TouchControlsRole final : Component {
   const char* typeName() const override { return kType; }
 };
 
+// The interaction prompt: the text at or below this object shows what E does at the volume the
+// player stands in and faces, and nothing while he faces none.
+struct PromptRole final : Component {
+  static constexpr const char* kType = "Prompt";
+  const char* typeName() const override { return kType; }
+};
+
+// On an interaction volume (a trigger collider on the same object): what E does there, for the
+// prompt. The prompt shows it while the player stands in the volume and faces `target` (a point
+// in the object's own space) within `facing` degrees either side; while the game-state flag
+// named by `lockedFlag` ("Class.Flag") reads true, or always with `locked`, it says "Locked".
+struct InteractionRole final : Component {
+  static constexpr const char* kType = "Interaction";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override {
+    v.field("action", action);
+    v.field("locked", locked);
+    v.field("lockedFlag", lockedFlag);
+    v.field("target", target);
+    v.field("facing", facing);
+  }
+  std::string action = "Use";
+  bool locked = false;
+  std::string lockedFlag;
+  Vec3 target{0, 0, 0};
+  float facing = 60.0f;
+};
+
+// One step of tonight's task, for the objective line: the line says the text of the last step
+// (in the object's component order) whose condition holds: the flag named by `flag`
+// ("Class.Flag") reads `value` (a true/false flag) or at least `atLeast` (a counter). A step
+// without a flag always holds (the night's first task).
+struct ObjectiveStep final : Component {
+  static constexpr const char* kType = "Objective";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override {
+    v.field("text", text);
+    v.field("flag", flag);
+    v.field("value", value);
+    v.field("atLeast", atLeast);
+  }
+  std::string text;
+  std::string flag;
+  bool value = true;
+  int atLeast = 1;
+};
+
+// The card shown as the scene starts ("Night 2").
+struct TitleCardRole final : Component {
+  static constexpr const char* kType = "TitleCard";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override { v.field("text", text); }
+  std::string text;
+};
+
 // ---- what scene files can name ----
 
 template <class... T>
@@ -459,7 +517,8 @@ struct TypeList {};
 using BuiltinComponents =
     TypeList<MeshRenderer, RainComponent, Light, Camera, ColliderComponent, CharacterMoverComponent,
              NavAgentComponent, SoundSourceComponent, AnimatorComponent, Panel, Image, Text, Button,
-             ToggleComponent, SliderComponent, PauseScreenRole, SubtitleRole, TouchControlsRole>;
+             ToggleComponent, SliderComponent, PauseScreenRole, SubtitleRole, TouchControlsRole,
+             PromptRole, InteractionRole, ObjectiveStep, TitleCardRole>;
 
 // Which built-in serves each kind of script handle (Ref<Handle>): a reference field of that kind
 // must point at an object carrying the component. Ref<SceneObject> takes any object.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "engine/Builtins.h"
 #include "engine/scene/SceneLibrary.h"
 #include "support/TestSupport.h"
 
@@ -215,6 +216,26 @@ TEST(SceneFiles, every_scene_in_the_data_folders_loads) {
     for (auto& name : lib->sceneNames()) {
       SCOPED_TRACE(std::string(dir) + ": " + name);
       EXPECT_NO_THROW(g.load(name));
+      // What a prompt reads must be there: a trigger to stand in and, for a lock, a true/false
+      // flag of that name (a misspelt one would leave the door saying "Open" for ever).
+      auto flags = listFlags(g.flags());
+      for (engine::Object* o : g.world().allObjects()) {
+        for (const auto& c : o->components()) {
+          const auto* step = dynamic_cast<const engine::ObjectiveStep*>(c.get());
+          if (!step) continue;
+          EXPECT_TRUE(step->flag.empty() || findFlag(flags, step->flag))
+              << o->name() << ": the objective \"" << step->text << "\" reads no flag "
+              << step->flag;
+        }
+        const auto* role = o->component<engine::InteractionRole>();
+        if (!role) continue;
+        const auto* volume = o->component<engine::ColliderComponent>();
+        EXPECT_TRUE(volume && volume->isTrigger) << o->name() << " has no trigger to stand in";
+        if (role->lockedFlag.empty()) continue;
+        const FlagRef* f = findFlag(flags, role->lockedFlag);
+        EXPECT_TRUE(f && std::holds_alternative<bool*>(f->value))
+            << o->name() << ": no true/false flag " << role->lockedFlag;
+      }
       g.frames(3);
     }
   }

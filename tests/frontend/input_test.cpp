@@ -367,5 +367,16 @@ TEST_F(InputTest, invert_look_reverses_up_and_down_for_mouse_and_stick) {
   EXPECT_FLOAT_EQ(axis("Mouse Y"), -1.0f);
 }
 
+TEST_F(InputTest, the_players_look_sensitivity_scales_mouse_and_stick_alike) {
+  input.setLookScale(2.0f);
+  input.setInvertLook(true);
+  input.mouseMotion(3, 5);
+  input.padAxis(PadAxis::RightY, -1.0f);
+  frame();
+  EXPECT_FLOAT_EQ(state.mouseDx, 6.0f);
+  EXPECT_FLOAT_EQ(state.mouseDy, -10.0f);
+  EXPECT_FLOAT_EQ(axis("Mouse Y"), -2.0f) << "the scene's own factor applies on top";
+}
+
 }  // namespace
 }  // namespace dh::frontend

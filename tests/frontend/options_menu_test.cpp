@@ -63,5 +63,26 @@ TEST_F(OptionsMenuTest, toggles_flip_and_done_closes) {
   EXPECT_FALSE(menu.isOpen());
 }
 
+TEST_F(OptionsMenuTest, the_brightness_screen_holds_its_slider_and_done_and_is_shown_once) {
+  menu.openBrightness();
+  ASSERT_TRUE(menu.brightnessOnly());
+  rows = menu.rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].label, "Brightness");
+  EXPECT_EQ(rows[0].value, "100%") << "the default adds nothing to the scene's exposure";
+  menu.nudge(1);
+  EXPECT_GT(settings.brightness, 0.0f);
+  menu.nudge(-100);
+  EXPECT_EQ(settings.brightness, kMinBrightness) << "held at the end of its range";
+  EXPECT_FALSE(settings.brightnessChosen) << "chosen only once the screen is closed";
+  click(row("Done").control.center());
+  EXPECT_FALSE(menu.isOpen());
+  EXPECT_TRUE(settings.brightnessChosen);
+  EXPECT_TRUE(menu.takeChanged());
+  menu.setOpen(true);
+  EXPECT_FALSE(menu.brightnessOnly()) << "later it is one row of the options";
+  EXPECT_EQ(row("Brightness").label, "Brightness");
+}
+
 }  // namespace
 }  // namespace dh::frontend

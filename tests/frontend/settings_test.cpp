@@ -40,6 +40,9 @@ TEST_F(SettingsFile, a_saved_file_reads_back_the_same_and_leaves_no_temporary) {
   s.subtitleBox = false;
   s.fullscreen = true;
   s.vsync = false;
+  s.brightness = 0.75f;
+  s.lookSensitivity = 1.75f;
+  s.brightnessChosen = true;
   std::string error;
   ASSERT_TRUE(saveSettings(path, s, &error)) << error;  // the folder is made on the way
   EXPECT_EQ(loadSettings(path, &warning), s);

@@ -329,3 +329,25 @@ TEST_F(FocusTest, a_held_dpad_or_stick_repeats_after_a_pause_and_the_stick_has_a
 
 }  // namespace
 }  // namespace dh::frontend
+
+namespace dh::frontend {
+namespace {
+
+TEST(PauseScreenFocus, the_first_down_reaches_resume_not_the_settings_beside_it) {
+  test::TestGame tg;
+  tg.useData(DH_TEST_DATA "/../../data");
+  tg.load("FirstNight");
+  tg.frame();
+  engine::Object* menu = tg.world().find("PauseScreen/PauseMenu");
+  ASSERT_TRUE(menu);
+  menu->setActive(true);
+  const UiLayout layout = UiLayout::build(tg.world(), 1280, 720);
+  UiFocus focus;
+  focus.setLayout(&layout);
+  focus.navigate(NavDir::Down);
+  ASSERT_TRUE(focus.focusedNode());
+  EXPECT_EQ(focus.focusedNode()->object, tg.world().find("PauseScreen/PauseMenu/Resume"));
+}
+
+}  // namespace
+}  // namespace dh::frontend

@@ -53,6 +53,36 @@ TEST(CanvasScale, fits_the_reference_canvas_inside_any_window) {
   EXPECT_FLOAT_EQ(canvasScale(2560, 1440), 2.0f);
   EXPECT_FLOAT_EQ(canvasScale(2400, 1080), 1.5f);  // a wide phone: the height decides
   EXPECT_FLOAT_EQ(canvasScale(1280, 1280), 1.0f);  // a square tablet: the width decides
+  EXPECT_FLOAT_EQ(canvasScale(720, 1280), 1.0f) << "held upright, the short side goes across";
+  EXPECT_FLOAT_EQ(canvasScale(1080, 2400), 1.5f);
+}
+
+TEST(CanvasScale, a_subtitle_line_is_at_least_three_percent_of_the_short_side_either_way) {
+  constexpr float kLineFont = 30;  // the HUD's subtitle lines, at 100 %
+  for (const Vec2 size : {Vec2{1280, 720}, Vec2{720, 1280}, Vec2{800, 600}, Vec2{1080, 2400},
+                          Vec2{2400, 1080}, Vec2{1024, 1366}}) {
+    const float px = kLineFont * canvasScale(size.x, size.y);
+    EXPECT_GE(px, 0.03f * std::min(size.x, size.y)) << size.x << "x" << size.y;
+  }
+}
+
+TEST(CanvasScale, held_upright_a_wide_element_is_narrowed_to_the_screen_and_kept_on_it) {
+  UiRect wide;
+  wide.size = {1000, 110};
+  const UiBox box = place(wide, {0, 0, 720, 1280}, canvasScale(720, 1280));
+  EXPECT_FLOAT_EQ(box.x, 0);
+  EXPECT_FLOAT_EQ(box.w, 720);
+  UiRect aside;
+  aside.offset = {-400, 0};
+  aside.size = {200, 60};
+  EXPECT_GE(place(aside, {0, 0, 720, 1280}, 1.0f).x, 0) << "an offset for a wide screen";
+}
+
+TEST(SpeakerNames, keep_a_contrast_of_four_and_a_half_to_one_on_their_backing_over_white) {
+  // The shipped names are checked on the scenes (window_rules_test); here the measure itself.
+  EXPECT_NEAR(contrastRatio({1, 1, 1}, {0, 0, 0}), 21.0f, 0.01f);
+  EXPECT_GE(contrastRatio({0.7f, 1.0f, 0.55f}, Vec3(1.0f - kSubtitleNameBacking)), 4.5f);
+  EXPECT_LT(contrastRatio({0.55f, 0.85f, 0.4f}, Vec3(0.4f)), 4.5f) << "the old name on 0.6";
 }
 
 class LayoutTest : public ::testing::Test {

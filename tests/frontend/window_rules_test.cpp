@@ -96,6 +96,7 @@ TEST_P(ShippedScenes, carry_the_roles_the_window_reads) {
   tg.frame();
   EXPECT_EQ(pausesOnFocusLoss(tg.game()), GetParam().pauseScreen);
   EXPECT_EQ(touchCanvasActive(tg.world()), GetParam().pauseScreen);
+  EXPECT_EQ(sceneOfPlay(tg.world()), GetParam().pauseScreen) << "the banner keeps to the menus";
   if (!GetParam().pauseScreen) return;
   // The speaker's name has no box of its own: it is a subtitle line by the group's role.
   engine::Object* group = tg.world().find("HUD/Subtitle/DruboTextGB");
@@ -108,6 +109,20 @@ TEST_P(ShippedScenes, carry_the_roles_the_window_reads) {
                                  [&](const UiNode& n) { return n.object == name; });
   ASSERT_NE(line, layout.nodes().end());
   EXPECT_TRUE(line->subtitle);
+  // Each speaker's name reads on its backing over the brightest scene: 4.5:1 at least.
+  for (const char* who :
+       {"HUD/Subtitle/DruboTextGB/DruboName", "HUD/Subtitle/PlayerTextGB/PlayerName"}) {
+    auto* text = tg.world().find(who)->component<engine::Text>();
+    ASSERT_TRUE(text) << who;
+    EXPECT_GE(contrastRatio(Vec3(text->color), Vec3(1.0f - kSubtitleNameBacking)), 4.5f) << who;
+  }
+  // The prompt is the front end's to word: its text sits under the Prompt role.
+  engine::Object* prompt = tg.world().find("HUD/Prompt");
+  ASSERT_TRUE(prompt);
+  const auto said = std::find_if(layout.nodes().begin(), layout.nodes().end(),
+                                 [&](const UiNode& n) { return n.object == prompt; });
+  ASSERT_NE(said, layout.nodes().end());
+  EXPECT_TRUE(said->prompt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ShippedScenes,

@@ -156,5 +156,6 @@ int main(int argc, char** argv) {
   options.frames = argc > 3 ? std::atoi(argv[3]) : 10;
   options.settingsFile = std::string(argv[1]) + ".settings.json";
   options.touchControls = has(variant, "touch");
+  options.adCards = has(variant, "ads");
   return frontend::runWindow(game, options);
 }

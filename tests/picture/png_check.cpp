@@ -3,9 +3,12 @@
 // differ by at least MIN on average (0..255 per channel), which is how an effect switched off
 // is told from one switched on; `png_check blurrier A B` fails unless A's edges are softer than
 // B's (motion blur in a dark room changes little on average but every edge it crosses).
+// `png_check median FILE MIN` prints the median luminance (0..255) and fails below MIN: how
+// light the hotel reads at the default settings.
 // Pictures are read with libpng, as 8-bit RGB or RGBA.
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -110,7 +113,22 @@ int main(int argc, char** argv) {
     std::printf("%s: %ld glyph edges in the region\n", argv[2], edges);
     return edges >= 150 ? 0 : 1;
   }
-  std::fprintf(stderr, "usage: %s blank FILE | differ A B MIN | blurrier A B | text FILE L T R B\n",
+  if (mode == "median" && argc == 4) {
+    Picture p;
+    std::string why;
+    if (!load(argv[2], p, why)) return std::fprintf(stderr, "%s: %s\n", argv[2], why.c_str()), 2;
+    std::vector<double> luma;
+    luma.reserve(size_t(p.width) * p.height);
+    for (size_t i = 0; i + 2 < p.pixels.size(); i += p.channels)
+      luma.push_back(0.299 * p.pixels[i] + 0.587 * p.pixels[i + 1] + 0.114 * p.pixels[i + 2]);
+    std::nth_element(luma.begin(), luma.begin() + luma.size() / 2, luma.end());
+    const double median = luma.empty() ? 0 : luma[luma.size() / 2];
+    std::printf("%s: median luminance %.1f\n", argv[2], median);
+    return median >= std::atof(argv[3]) ? 0 : 1;
+  }
+  std::fprintf(stderr,
+               "usage: %s blank FILE | differ A B MIN | blurrier A B | text FILE L T R B | "
+               "median FILE MIN\n",
                argv[0]);
   return 2;
 }

@@ -11,7 +11,7 @@ mkdir -p "$out"
 export LIBGL_ALWAYS_SOFTWARE=1
 run() {
   if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-    xvfb-run -a -s "-screen 0 1280x720x24" "$@"
+    xvfb-run -a -s "-screen 0 1280x1280x24" "$@"
   else
     "$@"
   fi
@@ -53,7 +53,30 @@ if [ $# -ge 6 ]; then
       --scenario "$scenarios/$s.scn" --frames 3 --screenshot "$out/game-$s.png"
     "$check" blank "$out/game-$s.png"
   done
+  # The hotel reads at the default settings: walls, doors and the desk, not a black screen.
+  "$check" median "$out/game-FirstNight.png" 20
   "$check" text "$out/game-desk-line.png" 0.1 0.7 0.9 1.0
+  # At the desk the prompt reads its action ("E  Talk"), held upright and across.
+  for size in 1280x720 720x1280; do
+    rm -f "$out/prefs.json"
+    run "$game" --data "$data" --prefs "$out/prefs.json" --settings "$out/settings.json" \
+      --size "$size" --scenario "$scenarios/desk-prompt.scn" --frames 3 \
+      --screenshot "$out/game-desk-prompt-$size.png"
+  done
+  "$check" text "$out/game-desk-prompt-1280x720.png" 0.4 0.59 0.6 0.66
+  "$check" text "$out/game-desk-prompt-720x1280.png" 0.3 0.52 0.7 0.6
+  # At 150 % a line that wraps leaves the speaker's name above it, held either way.
+  printf '{"subtitleScale": 1.5}\n' >"$out/settings-150.json"
+  for size in 1280x720 720x1280; do
+    rm -f "$out/prefs.json"
+    run "$game" --data "$data" --prefs "$out/prefs.json" --settings "$out/settings-150.json" \
+      --size "$size" --scenario "$scenarios/desk-line.scn" --frames 3 \
+      --screenshot "$out/game-subtitle-150-$size.png"
+  done
+  "$check" text "$out/game-subtitle-150-1280x720.png" 0.42 0.69 0.58 0.76  # the name
+  "$check" text "$out/game-subtitle-150-1280x720.png" 0.1 0.77 0.9 0.92    # the line
+  "$check" text "$out/game-subtitle-150-720x1280.png" 0.37 0.805 0.63 0.845
+  "$check" text "$out/game-subtitle-150-720x1280.png" 0.02 0.845 0.98 0.97
   "$check" differ "$out/game-FirstNight.png" "$out/game-pause-screen.png" 3.0
   "$check" text "$out/game-pause-screen.png" 0.3 0.2 0.7 0.8
 fi

@@ -2,6 +2,9 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -201,7 +204,22 @@ std::unique_ptr<AudioBackend> makeSilentAudio() { return std::make_unique<NullAu
 std::unique_ptr<AudioBackend> makeOpenAlAudio(const SoundBank& bank, std::string* warning) {
   // The library's own error lines would repeat what the one warning below says.
   if (!std::getenv("ALSOFT_LOGLEVEL")) setenv("ALSOFT_LOGLEVEL", "0", 0);
-  ALCdevice* device = alcOpenDevice(nullptr);
+  // The sound library's ALSA probing writes its own error lines ("ALSA lib ...") straight to
+  // stderr on a machine without a sound card: stderr goes to /dev/null while it opens the device.
+  ALCdevice* device = nullptr;
+  {
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    device = alcOpenDevice(nullptr);
+    std::fflush(stderr);
+    if (saved >= 0) {
+      dup2(saved, STDERR_FILENO);
+      close(saved);
+    }
+    if (null >= 0) close(null);
+  }
   if (!device) {
     if (warning) *warning = "no audio device; the game runs silent";
     return nullptr;

@@ -161,6 +161,7 @@ void InputMapper::endFrame(float unscaledDelta) {
   const Vec2 touchLook = touch_.takeLook(unscaledDelta);
   if (touchShown_ && glm::length(touchLook) > glm::length(look)) look = touchLook;
   if (invertLook_) look.y = -look.y;
+  look *= lookScale_;
   state_.axes["Mouse X"] = look.x;
   state_.axes["Mouse Y"] = look.y;
 }
@@ -223,6 +224,7 @@ bool InputMapper::anyDown(Key k) const {
 }
 
 void InputMapper::key(PhysicalKey p, int code, bool down, bool repeat) {
+  if (down) device_ = InputDevice::Keyboard;
   // A press the menu takes is no key to the game, as a click on a control is not; its release
   // still goes through, which lets go of nothing, or of a key held before the menu came up.
   if (down && keyNavigates(p, repeat)) return;
@@ -238,12 +240,14 @@ void InputMapper::key(PhysicalKey p, int code, bool down, bool repeat) {
 }
 
 void InputMapper::mouseMotion(float dx, float dy) {
+  if (dx != 0 || dy != 0) device_ = InputDevice::Keyboard;
   // The state keeps the window's convention (y down); the game turns it into "Mouse Y" up.
-  state_.mouseDx += dx;
-  state_.mouseDy += invertLook_ ? -dy : dy;
+  state_.mouseDx += dx * lookScale_;
+  state_.mouseDy += (invertLook_ ? -dy : dy) * lookScale_;
 }
 
 void InputMapper::padButton(PadButton b, bool down) {
+  if (down) device_ = InputDevice::Gamepad;
   if (padNavigates(b, down)) return;
   Key k;
   if (toKey(b, k)) {
@@ -258,6 +262,7 @@ void InputMapper::padButton(PadButton b, bool down) {
 }
 
 void InputMapper::padAxis(PadAxis a, float v) {
+  if (std::abs(v) > kStickNavigate) device_ = InputDevice::Gamepad;
   switch (a) {
     case PadAxis::LeftX:
       leftStick_.x = v;
@@ -293,6 +298,7 @@ void InputMapper::padRemoved() {
 }
 
 void InputMapper::pointerDown(long id, Vec2 p, bool touch) {
+  device_ = touch ? InputDevice::Touch : InputDevice::Keyboard;
   if (ui_.down(id, p)) return;
   if (touch && touchShown_ && touch_.fingerDown(id, p)) {
     touchFingers_.insert(id);

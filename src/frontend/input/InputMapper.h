@@ -9,6 +9,7 @@
 
 #include "core/Input.h"
 #include "core/Math.h"
+#include "frontend/ui/PromptView.h"
 #include "frontend/ui/UiFocus.h"
 
 namespace dh::engine {
@@ -74,6 +75,9 @@ class InputMapper {
   void endFrame(float unscaledDelta);
 
   void setInvertLook(bool invert) { invertLook_ = invert; }
+  // The player's own look sensitivity: mouse, stick and touch look scaled by it, on top of
+  // whatever factor the scene's own slider applies.
+  void setLookScale(float scale) { lookScale_ = scale; }
   // The menu focus that arrows, the d-pad, the left stick, A and Enter drive while the cursor
   // is free; with none, or while the player walks, those are the game's keys as ever.
   void setUiFocus(UiFocus* focus) { focus_ = focus; }
@@ -102,6 +106,10 @@ class InputMapper {
   // A press of a key for this frame, from the window itself rather than a device.
   void inject(Key k);
 
+  // The device the player used last (the mouse counts as the keyboard's): the prompts name
+  // its interact key.
+  InputDevice device() const { return device_; }
+
  private:
   enum Source { Keyboard, Pad, Touch, SourceCount };
   static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
@@ -125,11 +133,13 @@ class InputMapper {
   Vec2 leftStick_{0, 0}, rightStick_{0, 0};
   float leftTrigger_ = 0.0f;
   bool invertLook_ = false;
+  float lookScale_ = 1.0f;
   bool touchShown_ = false;
   UiFocus* focus_ = nullptr;
   bool navOn_ = false;
   NavDir dpad_ = NavDir::None;  // the d-pad direction held, which outranks the stick
   NavRepeat repeat_;
+  InputDevice device_ = InputDevice::Keyboard;
 };
 
 }  // namespace dh::frontend

@@ -22,7 +22,7 @@ void TouchControls::layout(float widthPx, float heightPx) {
   buttons_ = {
       {Role::ButtonSpace,
        Key::Space,
-       "Jump",
+       "Next",
        {right - 130 * s, bottom - 130 * s},
        kButtonRadius * s},
       {Role::ButtonE, Key::E, "E", {right - 290 * s, bottom - 110 * s}, kButtonRadius * s},

@@ -42,6 +42,9 @@ void FrontendSettings::clamp() {
   fieldOfView = clampOr(fieldOfView, kMinFieldOfView, kMaxFieldOfView, d.fieldOfView);
   renderScale = clampOr(renderScale, kMinRenderScale, kMaxRenderScale, d.renderScale);
   subtitleScale = clampOr(subtitleScale, kMinSubtitleScale, kMaxSubtitleScale, d.subtitleScale);
+  lookSensitivity =
+      clampOr(lookSensitivity, kMinLookSensitivity, kMaxLookSensitivity, d.lookSensitivity);
+  brightness = clampOr(brightness, kMinBrightness, kMaxBrightness, d.brightness);
 }
 
 std::string defaultSettingsPath() { return engine::configPath("frontend.json"); }
@@ -60,6 +63,10 @@ FrontendSettings parseSettings(const std::string& text) {
   read(j, "subtitleBox", s.subtitleBox);
   read(j, "fullscreen", s.fullscreen);
   read(j, "vsync", s.vsync);
+  read(j, "brightness", s.brightness);
+  read(j, "lookSensitivity", s.lookSensitivity);
+  read(j, "brightnessChosen", s.brightnessChosen);
+  read(j, "showObjective", s.showObjective);
   s.clamp();
   return s;
 }
@@ -107,6 +114,10 @@ bool saveSettings(const std::string& path, const FrontendSettings& settings, std
   j["subtitleBox"] = s.subtitleBox;
   j["fullscreen"] = s.fullscreen;
   j["vsync"] = s.vsync;
+  j["brightness"] = s.brightness;
+  j["lookSensitivity"] = s.lookSensitivity;
+  j["brightnessChosen"] = s.brightnessChosen;
+  j["showObjective"] = s.showObjective;
   return engine::writeStoredFile(path, j.dump(2) + "\n", error);
 }
 

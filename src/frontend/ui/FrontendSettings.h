@@ -16,10 +16,19 @@ struct FrontendSettings {
   // machines; the interface is drawn at the window's own size whatever it is.
   float renderScale = 1.0f;
   bool invertLook = false;     // mouse, stick and touch look up and down reversed
+  // Scales every look axis, kept across scenes (the scene's own slider starts in the middle
+  // each time).
+  float lookSensitivity = 1.0f;
   float subtitleScale = 1.0f;  // 0.75..2, size of the subtitle lines
   bool subtitleBox = true;     // a dark box behind subtitle lines
   bool fullscreen = false;
   bool vsync = true;
+  // Stops added to every camera's exposure: the player's own "barely visible" point.
+  float brightness = 0.0f;
+  // The first-start brightness screen shows until the player has closed it once.
+  bool brightnessChosen = false;
+  // Tonight's task, shown when it changes and on the pause screen.
+  bool showObjective = true;
 
   // Brings every value into its range (a hand-edited file may hold anything).
   void clamp();
@@ -27,6 +36,8 @@ struct FrontendSettings {
 };
 
 inline constexpr float kMinFieldOfView = 40.0f, kMaxFieldOfView = 100.0f;
+inline constexpr float kMinLookSensitivity = 0.25f, kMaxLookSensitivity = 3.0f;
+inline constexpr float kMinBrightness = -1.0f, kMaxBrightness = 1.5f;
 inline constexpr float kMinSubtitleScale = 0.75f, kMaxSubtitleScale = 2.0f;
 inline constexpr float kMinRenderScale = 0.5f, kMaxRenderScale = 1.0f;
 // The field of view the scenes were made for; the option scales cameras relative to it.

@@ -31,10 +31,23 @@ class OptionsMenu {
   void layout(float widthPx, float heightPx);
   bool isOpen() const { return open_; }
   void setOpen(bool open);
+  // The first-start brightness screen: the brightness slider and Done under a symbol the
+  // player makes barely visible. Closing it marks the brightness as chosen.
+  void openBrightness();
+  bool brightnessOnly() const { return open_ && brightnessOnly_; }
+  // The symbol's square on the brightness screen.
+  UiBox symbol() const;
+  float brightness() const { return settings_.brightness; }
+  // Keys while open: left/right move the first slider of the brightness screen by a step;
+  // confirm closes it.
+  void nudge(float steps);
+  void confirm() { setOpen(false); }
   // The corner button that opens the screen.
   void setOpenerShown(bool shown) { openerShown_ = shown; }
   bool openerShown() const { return openerShown_ && !open_; }
   const UiBox& opener() const { return opener_; }
+  // Window pixels kept free at the top (the advert banner): the corner button sits below them.
+  void setTopInset(float px);
   const UiBox& panel() const { return panel_; }
   float scale() const { return scale_; }
 
@@ -56,15 +69,19 @@ class OptionsMenu {
     float lo, hi;
   };
   static const std::vector<Def>& defs();
-  UiBox rowBox(size_t i) const;
-  UiBox controlBox(size_t i) const;
-  void setFraction(size_t row, float x);
+  // Rows on screen, by position: every row, or the brightness screen's two.
+  std::vector<size_t> shown() const;
+  const Def& defAt(size_t pos) const { return defs()[shown()[pos]]; }
+  UiBox rowBox(size_t pos) const;
+  UiBox controlBox(size_t pos) const;
+  void setFraction(size_t pos, float x);
+  void setValue(const Def& d, float v);
 
   FrontendSettings& settings_;
-  bool open_ = false, openerShown_ = false, changed_ = false;
-  float scale_ = 1.0f;
+  bool open_ = false, openerShown_ = false, changed_ = false, brightnessOnly_ = false;
+  float scale_ = 1.0f, topInset_ = 0.0f;
   UiBox panel_, opener_;
-  std::map<long, size_t> grabs_;  // pointer → row
+  std::map<long, size_t> grabs_;  // pointer → row position
   std::map<long, bool> openerGrabs_;
 };
 

@@ -78,10 +78,13 @@ void UiFocus::focus(const UiNode& n) {
 }
 
 const UiNode* UiFocus::first() const {
-  // Reading order: the top row first, then from the left.
+  // Reading order: the top row first, then from the left; a screen's buttons (Resume on the
+  // pause screen) come before its sliders and toggles, which sit beside them as settings.
+  const bool anyButton = std::any_of(layout_->nodes().begin(), layout_->nodes().end(),
+                                     [](const UiNode& n) { return n.kind == UiKind::Button; });
   const UiNode* best = nullptr;
   for (const UiNode& n : layout_->nodes()) {
-    if (!n.interactive()) continue;
+    if (!n.interactive() || (anyButton && n.kind != UiKind::Button)) continue;
     if (!best || n.box.y < best->box.y - 0.5f ||
         (std::abs(n.box.y - best->box.y) <= 0.5f && n.box.x < best->box.x))
       best = &n;

@@ -38,13 +38,22 @@ struct UiNode {
   // A subtitle line: a text with a backing box, or any text at or below an object with the
   // Subtitle role.
   bool subtitle = false;
+  // A text at or below an object with the Prompt role: what E does, said by the front end.
+  bool prompt = false;
   bool interactive() const {
     return kind == UiKind::Button || kind == UiKind::Toggle || kind == UiKind::Slider;
   }
 };
 
-// The reference-canvas scale for a window: window pixels per reference pixel.
+// The reference-canvas scale for a window: window pixels per reference pixel. Sideways the
+// 1280×720 canvas fits the window; held upright its 720 goes across.
 float canvasScale(float widthPx, float heightPx);
+
+// How opaque the backing behind a speaker's name is: dark enough that the name keeps a
+// contrast of 4.5:1 over the brightest scene.
+inline constexpr float kSubtitleNameBacking = 0.9f;
+// The contrast ratio of two colours as the screen shows them (sRGB values 0..1), 1 to 21.
+float contrastRatio(Vec3 a, Vec3 b);
 
 // Places `rect` inside `parent` at `scale` window pixels per reference pixel.
 UiBox place(const engine::UiRect& rect, const UiBox& parent, float scale);

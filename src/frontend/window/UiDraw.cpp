@@ -1,6 +1,9 @@
 #include "frontend/window/UiDraw.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/Builtins.h"
 #include "engine/ads/AdDisplay.h"
@@ -8,6 +11,8 @@
 #include "frontend/render/Renderer.h"
 #include "frontend/ui/FrontendSettings.h"
 #include "frontend/ui/OptionsMenu.h"
+#include "frontend/ui/PromptView.h"
+#include "frontend/ui/StoryLines.h"
 #include "frontend/ui/UiFocus.h"
 #include "frontend/ui/UiLayout.h"
 #include "frontend/ui/UiPointer.h"
@@ -33,30 +38,63 @@ Vec4 labelOn(Vec4 background) {
 
 Vec4 shade(Vec4 c, float by) { return {glm::clamp(Vec3(c) * by, Vec3(0), Vec3(1)), c.a}; }
 
-void drawText(Renderer& r, const UiNode& n, const Text& t, float scale, const FrontendSettings& s) {
+// A speaker's name: a subtitle text with no box of its own. Drawn after its line, just above
+// the text the line took, so a line that wraps at a large size never covers it.
+bool isSpeakerName(const UiNode& n) {
+  return n.subtitle && n.kind == UiKind::Text && !static_cast<const Text*>(n.element)->box;
+}
+
+UiBox drawText(Renderer& r, const UiNode& n, const Text& t, float scale, const FrontendSettings& s,
+               const PromptCaption* prompt) {
   float size = t.fontSize * scale;
+  if (n.prompt && prompt) {
+    // The scripts fade the prompt in and out; what it says, and whether the player faces what
+    // it is for, is the front end's.
+    if (!prompt->shown || prompt->text.empty()) return {};
+    return r.drawText(prompt->text, n.box, size, toAlignment(t.align), t.color,
+                      t.box ? 0.6f : 0.0f);
+  }
   float backing = 0.0f;
   if (n.subtitle) {
     size *= s.subtitleScale;
     if (s.subtitleBox) backing = 0.6f;
   }
   UiBox box = n.box;
-  if (n.subtitle && s.subtitleScale > 1.0f) {
-    // Bigger lines get room to wrap at the same width, growing the box about its centre.
+  if (n.subtitle && s.subtitleScale > 1.0f && t.box) {
+    // Bigger lines get room to wrap at the same width, growing the box upwards: its foot stays
+    // where the screen's edge allows it.
     const float grow = box.h * (s.subtitleScale - 1.0f);
-    box.y -= grow * 0.5f;
+    box.y -= grow;
     box.h += grow;
   }
-  r.drawText(t.text(), box, size, toAlignment(t.align), t.color, backing);
+  return r.drawText(t.text(), box, size, toAlignment(t.align), t.color, backing);
 }
 
-void drawButton(Renderer& r, const UiNode& n, const Button& b, const UiPointer& p) {
+void drawSpeakerName(Renderer& r, const UiNode& n, const Text& t, float scale,
+                     const FrontendSettings& s, float lineTop) {
+  const float size = t.fontSize * scale * s.subtitleScale;
+  UiBox box = n.box;
+  box.h = std::max(box.h, size * 1.3f);
+  // The name sits on the line's text, whatever size it is drawn at.
+  if (lineTop > 0) box.y = lineTop - box.h - 4 * scale;
+  r.drawText(t.text(), box, size, toAlignment(t.align), t.color,
+             s.subtitleBox ? kSubtitleNameBacking : 0.0f);
+}
+
+void drawButton(Renderer& r, const UiNode& n, const Button& b, const UiPointer& p, int quality) {
   Vec4 bg = b.color;
+  // The quality in use is lit and underlined, the other stays plain.
+  const bool selected = b.quality >= 0 && b.quality == quality;
+  if (selected) bg = Vec4(0.85f, 0.8f, 0.7f, bg.a);
   if (p.pressed(&b))
     bg = shade(bg, 0.75f);
   else if (p.hovered() == &b)
     bg = shade(bg, luminance(bg) > 0.5f ? 0.88f : 1.35f);
   r.drawBox(n.box, bg, n.box.h * 0.18f);
+  if (selected)
+    r.drawBox(
+        {n.box.x + n.box.w * 0.2f, n.box.y + n.box.h * 0.82f, n.box.w * 0.6f, n.box.h * 0.07f},
+        {0.45f, 0.1f, 0.08f, bg.a});
   if (!b.label.empty())
     r.drawText(b.label, n.box, n.box.h * 0.45f, TextAlignment::Center,
                labelOn(bg) * Vec4(1, 1, 1, bg.a));
@@ -109,18 +147,28 @@ void drawFocusOutline(Renderer& r, const UiBox& b, float scale) {
 }  // namespace
 
 void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
-                 const FrontendSettings& settings, const UiFocus* focus) {
+                 const FrontendSettings& settings, const UiFocus* focus,
+                 const PromptCaption* prompt, int qualityLevel) {
+  std::vector<const UiNode*> names;
+  std::vector<std::pair<const void*, float>> lineTops;  // group → top of its line's text
   for (const UiNode& n : layout.nodes()) {
+    if (isSpeakerName(n)) {
+      names.push_back(&n);
+      continue;
+    }
     switch (n.kind) {
       case UiKind::Panel:
       case UiKind::Image:
         r.drawBox(n.box, n.element->color);
         break;
-      case UiKind::Text:
-        drawText(r, n, *static_cast<const Text*>(n.element), layout.scale(), settings);
+      case UiKind::Text: {
+        const UiBox took =
+            drawText(r, n, *static_cast<const Text*>(n.element), layout.scale(), settings, prompt);
+        if (n.subtitle && took.h > 0) lineTops.emplace_back(n.object->parent(), took.y);
         break;
+      }
       case UiKind::Button:
-        drawButton(r, n, *static_cast<const Button*>(n.element), pointer);
+        drawButton(r, n, *static_cast<const Button*>(n.element), pointer, qualityLevel);
         break;
       case UiKind::Toggle:
         drawToggle(r, n, *static_cast<const ToggleComponent*>(n.element), pointer);
@@ -130,8 +178,29 @@ void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
         break;
     }
   }
+  for (const UiNode* n : names) {
+    float top = 0;
+    for (const auto& [group, y] : lineTops)
+      if (group == n->object->parent()) top = y;
+    drawSpeakerName(r, *n, *static_cast<const Text*>(n->element), layout.scale(), settings, top);
+  }
   if (const UiNode* f = focus ? focus->focusedNode() : nullptr)
     drawFocusOutline(r, f->box, layout.scale());
+}
+
+void drawStoryLines(Renderer& r, const StoryLines& story, bool objectiveOn, bool paused, float w,
+                    float h) {
+  const float s = canvasScale(w, h);
+  if (const float a = story.titleAlpha(); a > 0) {
+    const UiBox card{0, h * 0.5f - 60 * s, w, 120 * s};
+    r.drawText(story.title(), card, 64 * s, TextAlignment::Center, {0.92f, 0.88f, 0.8f, a}, 0.0f);
+  }
+  const float a = objectiveOn ? story.objectiveAlpha(paused) : 0.0f;
+  if (a <= 0) return;
+  // Paused, the line sits low on the screen, clear of the pause menu's buttons.
+  const UiBox line = paused ? UiBox{40 * s, h - 90 * s, w - 80 * s, 50 * s}
+                            : UiBox{40 * s, 90 * s, w * 0.6f, 50 * s};
+  r.drawText(story.objective(), line, 26 * s, TextAlignment::Left, {0.95f, 0.92f, 0.85f, a}, 0.55f);
 }
 
 void drawTouchControls(Renderer& r, const TouchControls& touch) {
@@ -166,8 +235,20 @@ void drawOptions(Renderer& r, const OptionsMenu& menu) {
   const UiBox& p = menu.panel();
   r.drawBox({0, 0, 1e5f, 1e5f}, {0, 0, 0, 0.5f});
   r.drawBox(p, {0.07f, 0.07f, 0.09f, 0.96f}, 14 * s);
-  r.drawText("Options", {p.x, p.y + 16 * s, p.w, 48 * s}, 32 * s, TextAlignment::Center,
-             {1, 1, 1, 1});
+  r.drawText(menu.brightnessOnly() ? "Brightness" : "Options", {p.x, p.y + 16 * s, p.w, 48 * s},
+             32 * s, TextAlignment::Center, {1, 1, 1, 1});
+  if (menu.brightnessOnly()) {
+    // The symbol is as dark as the hotel's darkest corners, lifted by the same exposure the
+    // scene gets: set right, it is just visible on black.
+    r.drawText("Adjust until the symbol is barely visible", {p.x, p.y + 70 * s, p.w, 40 * s},
+               22 * s, TextAlignment::Center, {0.85f, 0.85f, 0.85f, 1});
+    const UiBox sym = menu.symbol();
+    r.drawBox(sym, {0, 0, 0, 1});
+    const float level = std::min(1.0f, 0.03f * std::exp2(menu.brightness()));
+    r.drawDisc({sym.x + sym.w / 2, sym.y + sym.h / 2}, sym.w * 0.32f, {level, level, level, 1});
+    r.drawText("\u2190 \u2192 to adjust, Enter when done", {p.x, p.y + p.h - 60 * s, p.w, 40 * s},
+               18 * s, TextAlignment::Center, {0.6f, 0.6f, 0.6f, 1});
+  }
   const Vec4 text{0.88f, 0.88f, 0.88f, 1}, accent{0.75f, 0.2f, 0.18f, 1};
   for (const auto& row : menu.rows()) {
     using Kind = OptionsMenu::RowKind;
@@ -200,12 +281,14 @@ void AdOverlay::update(const AdDisplay* ads, double now, float w, float h) {
   cardH_ = 330 * scale_;
   cardX_ = (w - cardW_) / 2;
   cardY_ = (h - cardH_) / 2;
-  banner_ = ads && ads->bannerVisible();
+  banner_ = ads && ads->bannerVisible() && !inPlay_;
   if (!ads) return;
   // Requests made before the service started are the service's to drop; it counts only shown ones.
-  if (ads->interstitialsShown() > seen_) cardUntil_ = now + kCardSeconds;
+  if (showCards_ && ads->interstitialsShown() > seen_) cardUntil_ = now + kCardSeconds;
   seen_ = ads->interstitialsShown();
 }
+
+float AdOverlay::bannerHeight() const { return banner_ ? 56 * scale_ : 0.0f; }
 
 bool AdOverlay::pointerDown(Vec2 p) {
   if (now_ >= cardUntil_) return false;
@@ -219,7 +302,7 @@ bool AdOverlay::pointerDown(Vec2 p) {
 void AdOverlay::draw(Renderer& r, float w, float /*h*/) const {
   const float s = scale_;
   if (banner_) {
-    const UiBox strip{0, 0, w, 56 * s};
+    const UiBox strip{0, 0, w, bannerHeight()};
     r.drawBox(strip, {0.32f, 0.05f, 0.05f, 0.92f});
     r.drawText("Drubo\u2019s Hotel \u2022 rooms free tonight \u2022 ask at the desk", strip, 22 * s,
                TextAlignment::Center, {1, 0.92f, 0.8f, 1});

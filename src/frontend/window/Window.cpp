@@ -9,6 +9,7 @@
 #include "frontend/render/Png.h"
 #include "frontend/render/SceneView.h"
 #include "frontend/render/TextRaster.h"
+#include "frontend/window/WindowRules.h"
 #include "frontend/window/WindowSession.h"
 
 namespace dh::frontend {
@@ -58,6 +59,7 @@ void Session::rebuildLayout() {
 
 void Session::applySettings(bool save) {
   input.setInvertLook(settings.invertLook);
+  input.setLookScale(settings.lookSensitivity);
   const bool fullscreen = options.screenshot.empty() && settings.fullscreen;
   const bool isFullscreen = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
   if (fullscreen != isFullscreen)
@@ -157,14 +159,22 @@ void present(Session& s, double realNow) {
   s.rebuildLayout();
   s.updateMouseMode();
   const auto w = static_cast<float>(s.drawableW), h = static_cast<float>(s.drawableH);
+  s.ads.setShowCards(s.options.adCards);
+  s.ads.setInPlay(sceneOfPlay(game.world()));
   s.ads.update(game.adDisplay(), realNow, w, h);
+  s.menu.setTopInset(s.ads.bannerHeight());
   const float fovScale = s.settings.fieldOfView / kDefaultFieldOfView;
   QualitySettings quality = QualitySettings::forLevel(game.qualityLevel());
   quality.renderScale = s.settings.renderScale;
-  const SceneView view = buildSceneView(game.world(), w / h, fovScale, quality.maxLights);
+  SceneView view = buildSceneView(game.world(), w / h, fovScale, quality.maxLights);
+  view.exposure += s.settings.brightness;  // the player's own level on top of the scene's
   s.renderer->beginFrame(s.drawableW, s.drawableH);
   s.renderer->drawScene(view, quality);
-  drawSceneUi(*s.renderer, s.layout, s.pointer, s.settings, &s.focus);
+  const PromptCaption prompt = promptCaption(game.world(), s.input.device());
+  drawSceneUi(*s.renderer, s.layout, s.pointer, s.settings, &s.focus, &prompt, game.qualityLevel());
+  s.story.update(game.world(), game.sceneName(), realNow);
+  const bool paused = game.clock().timeScale == 0.0f && sceneOfPlay(game.world());
+  drawStoryLines(*s.renderer, s.story, s.settings.showObjective, paused, w, h);
   if (s.touchControlsShown()) drawTouchControls(*s.renderer, s.touch);
   s.ads.draw(*s.renderer, w, h);
   drawOptions(*s.renderer, s.menu);
@@ -258,6 +268,8 @@ int runWindow(Game& game, const WindowOptions& options) {
   if (const int code = s.openGraphics()) return code;
   s.openAudio();
   s.applySettings(false);
+  if (!s.settings.brightnessChosen && (options.screenshot.empty() || options.brightnessScreen))
+    s.menu.openBrightness();
   return s.run();
 }
 

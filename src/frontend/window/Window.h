@@ -27,6 +27,10 @@ struct WindowOptions {
   // Show the on-screen touch controls from the start rather than after the first touch (a
   // touch screen that reports itself late, or a look at them with a mouse).
   bool touchControls = false;
+  // Show the first-start brightness screen even in a screenshot run (a look at it).
+  bool brightnessScreen = false;
+  // Show the offline advert service's interstitial cards over the game (a layout check).
+  bool adCards = false;
 };
 
 // Exit codes of runWindow besides 0.

@@ -39,6 +39,10 @@ void addWindowOptions(CLI::App& cli, WindowOptions& o) {
       ->type_name("FILE");
   cli.add_flag("--touch-controls", o.touchControls,
                "Show the on-screen touch controls without waiting for a touch");
+  cli.add_flag("--ad-cards", o.adCards,
+               "Show the offline advert service's interstitial cards (a look at their layout)");
+  cli.add_flag("--brightness-screen", o.brightnessScreen,
+               "Show the brightness screen (it shows by itself until the player has set it)");
 }
 
 }  // namespace dh::frontend

@@ -199,7 +199,13 @@ void Session::handleKey(const SDL_KeyboardEvent& e) {
     }
   }
   // While the options screen is up the game hears no new presses; releases still count.
-  if (down && menu.isOpen()) return;
+  if (down && menu.isOpen()) {
+    if (code == SDL_SCANCODE_LEFT || code == SDL_SCANCODE_A) menu.nudge(-1);
+    if (code == SDL_SCANCODE_RIGHT || code == SDL_SCANCODE_D) menu.nudge(1);
+    if (menu.brightnessOnly() && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_SPACE))
+      menu.confirm();
+    return;
+  }
   input.key(physical(code), static_cast<int>(code), down, e.repeat != 0);
 }
 
@@ -265,6 +271,9 @@ void Session::handlePadButton(const SDL_ControllerButtonEvent& e) {
   if (menu.isOpen() && down) {
     if (e.button == SDL_CONTROLLER_BUTTON_B || e.button == SDL_CONTROLLER_BUTTON_START)
       menu.setOpen(false);
+    if (e.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT) menu.nudge(-1);
+    if (e.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) menu.nudge(1);
+    if (e.button == SDL_CONTROLLER_BUTTON_A && menu.brightnessOnly()) menu.confirm();
     return;
   }
   input.padButton(padButton(e.button), down);

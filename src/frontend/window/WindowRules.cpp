@@ -23,6 +23,12 @@ bool touchCanvasActive(const World& world) {
   return false;
 }
 
+bool sceneOfPlay(const World& world) {
+  for (Object* o : world.allObjects())
+    if (o->component<PauseScreenRole>()) return true;
+  return false;
+}
+
 bool mouseLooks(const Game& game, const UiLayout& layout, bool focused, bool overlayOpen) {
   const bool walking = game.countWithTag("Player") > 0 && game.clock().timeScale > 0.0f;
   return focused && walking && !overlayOpen && !layout.anyControl();

@@ -19,6 +19,10 @@ bool pausesOnFocusLoss(const engine::Game& game);
 // is active.
 bool touchCanvasActive(const engine::World& world);
 
+// A scene of play: one with a pause screen (an object with the PauseScreen role, shown or not).
+// The advert banner keeps to the scenes that are not (the menus).
+bool sceneOfPlay(const engine::World& world);
+
 // The mouse turns the view (hidden, relative) only while someone walks with nothing on screen
 // to point at; a menu, the consent screen or the pause screen frees the cursor.
 bool mouseLooks(const engine::Game& game, const UiLayout& layout, bool focused, bool overlayOpen);

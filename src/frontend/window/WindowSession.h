@@ -14,6 +14,7 @@
 #include "frontend/render/Renderer.h"
 #include "frontend/ui/FrontendSettings.h"
 #include "frontend/ui/OptionsMenu.h"
+#include "frontend/ui/StoryLines.h"
 #include "frontend/ui/UiFocus.h"
 #include "frontend/ui/UiLayout.h"
 #include "frontend/ui/UiPointer.h"
@@ -57,6 +58,7 @@ struct Session {
   InputMapper input;
   OptionsMenu menu;
   AdOverlay ads;
+  StoryLines story;
 
   int drawableW = 1, drawableH = 1;  // pixels
   int windowW = 1, windowH = 1;      // points, as mouse events report them

@@ -1,0 +1,88 @@
+#include "frontend/ui/PromptView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Flags.h"
+#include "engine/Builtins.h"
+#include "engine/Game.h"
+#include "engine/World.h"
+
+namespace dh::frontend {
+
+using namespace dh::engine;
+
+namespace {
+
+// How far outside a volume's box the player's centre may stand and still be in it: the
+// capsule's radius, since a trigger fires when the capsule touches the box.
+constexpr float kReach = 0.4f;
+
+const Object* findPlayer(const World& world) {
+  for (const Object* o : world.allObjects())
+    if (o->tag() == "Player" && o->activeInHierarchy()) return o;
+  return nullptr;
+}
+
+// Whether `p` lies in the object's trigger box, grown by the capsule's radius.
+bool inside(const Object& o, const ColliderComponent& c, Vec3 p) {
+  const glm::mat4 m = o.worldMatrix();
+  const Vec3 local = Vec3(glm::inverse(m) * glm::vec4(p, 1.0f)) - c.center;
+  const Vec3 scale{glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
+  Vec3 half = c.size * 0.5f;
+  if (c.shape != ShapeKind::Box) half = Vec3(c.radius, c.height * 0.5f, c.radius);
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(local[i]) > half[i] + kReach / std::max(scale[i], 1e-4f)) return false;
+  return true;
+}
+
+bool flagSet(const World& world, const std::string& name) {
+  if (name.empty()) return false;
+  auto list = listFlags(world.game().flags());
+  const FlagRef* f = findFlag(list, name);
+  if (!f) return false;
+  if (auto* b = std::get_if<bool*>(&f->value)) return **b;
+  return false;
+}
+
+}  // namespace
+
+PromptCaption promptCaption(const World& world, InputDevice device, const InteractLabels& labels) {
+  PromptCaption out;
+  const Object* player = findPlayer(world);
+  const Camera* cam = world.activeCamera();
+  if (!player || !cam) return out;
+  const Object& eye = cam->owner();
+  const Vec3 from = eye.position();
+  Vec3 look = rotate(eye.worldRotation(), Vec3(0, 0, 1));
+  look.y = 0;
+  if (glm::length(look) < 1e-4f) return out;
+  look = glm::normalize(look);
+
+  const InteractionRole* best = nullptr;
+  float bestAngle = 1e9f;
+  for (const Object* o : world.allObjects()) {
+    if (!o->activeInHierarchy()) continue;
+    const auto* role = o->component<InteractionRole>();
+    const auto* volume = o->component<ColliderComponent>();
+    if (!role || !volume || !volume->isTrigger || !inside(*o, *volume, player->position()))
+      continue;
+    Vec3 to = Vec3(o->worldMatrix() * glm::vec4(role->target, 1.0f)) - from;
+    to.y = 0;
+    // Standing on the point itself (the bed, the toilet) counts as facing it.
+    float angle = 0.0f;
+    if (glm::length(to) > 0.3f)
+      angle = glm::degrees(std::acos(std::clamp(glm::dot(look, glm::normalize(to)), -1.0f, 1.0f)));
+    if (angle <= role->facing && angle < bestAngle) {
+      best = role;
+      bestAngle = angle;
+    }
+  }
+  if (!best) return out;
+  out.shown = true;
+  out.locked = best->locked || flagSet(world, best->lockedFlag);
+  out.text = out.locked ? std::string("Locked") : labels.of(device) + "  " + best->action;
+  return out;
+}
+
+}  // namespace dh::frontend

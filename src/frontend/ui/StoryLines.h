@@ -1,0 +1,37 @@
+// The objective line and the title card: tonight's task as the story has just given it, read
+// from the scene's Objective steps and the game-state flags (never written), and the scene's
+// title ("Night 2") as it starts. Both go by real time, so a paused game still shows them.
+#pragma once
+
+#include <string>
+
+namespace dh::engine {
+class World;
+class Object;
+}  // namespace dh::engine
+
+namespace dh::frontend {
+
+// The text of the last Objective step whose condition holds, "" when the scene has none.
+std::string currentObjective(const engine::World& world);
+
+class StoryLines {
+ public:
+  // How long a new objective stays up, and the title card's whole life, in real seconds.
+  static constexpr double kObjectiveSeconds = 5.0, kTitleSeconds = 3.5;
+
+  void update(const engine::World& world, const std::string& sceneName, double realNow);
+
+  const std::string& objective() const { return objective_; }
+  // 0..1: up for a while after it changes, and always while `paused`.
+  float objectiveAlpha(bool paused) const;
+  const std::string& title() const { return title_; }
+  float titleAlpha() const;
+
+ private:
+  std::string objective_, title_, scene_;
+  const engine::Object* titleObject_ = nullptr;
+  double now_ = 0.0, objectiveSince_ = -1e9, titleSince_ = -1e9;
+};
+
+}  // namespace dh::frontend

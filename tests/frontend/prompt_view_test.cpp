@@ -1,0 +1,82 @@
+// The interaction prompt says what E does at the volume the player stands in and faces, with
+// the key of the device he uses; a volume behind him, or one he is not in, says nothing.
+#include <gtest/gtest.h>
+
+#include "engine/Builtins.h"
+#include "frontend/ui/PromptView.h"
+#include "support/TestSupport.h"
+
+namespace dh::frontend {
+namespace {
+
+struct PromptCase {
+  const char* name;
+  Vec3 player;
+  float yaw;  // degrees, +y turns right; 0 looks north (+z), where the door is
+  InputDevice device;
+  bool lockedFlag;
+  bool shown;
+  const char* text;
+};
+
+// A door volume 2 m across at the origin, its point at the door; the player's eye is his
+// camera, which looks where he turns.
+class PromptAtADoor : public ::testing::TestWithParam<PromptCase> {
+ protected:
+  test::TestGame tg;
+  engine::InteractionRole* door = nullptr;
+  void SetUp() override {
+    engine::Object& near = tg.object("Near", nullptr, {0, 1, 0});
+    tg.trigger(near, {2, 2, 2});
+    door = near.addComponent(std::make_unique<engine::InteractionRole>());
+    door->action = "Open";
+    door->lockedFlag = "Door1Manager.DoorIsLocked";
+  }
+  PromptCaption at(Vec3 where, float yaw, InputDevice device) {
+    engine::Object& p = tg.player(where);
+    engine::Object& eye = tg.object("Eye", &p);
+    eye.addComponent(std::make_unique<engine::Camera>());
+    p.setLocalRotation(fromEuler({0, yaw, 0}));
+    return promptCaption(tg.world(), device);
+  }
+};
+
+TEST_P(PromptAtADoor, says_what_e_does_only_for_what_he_faces) {
+  const PromptCase& c = GetParam();
+  tg.flags().Door1Manager.DoorIsLocked = c.lockedFlag;
+  const PromptCaption got = at(c.player, c.yaw, c.device);
+  EXPECT_EQ(got.shown, c.shown);
+  if (c.shown) {
+    EXPECT_EQ(got.text, c.text);
+  }
+}
+
+const PromptCase kPromptCases[] = {
+    {"facing_the_door", {0, 1, -1.2f}, 0, InputDevice::Keyboard, false, true, "E  Open"},
+    {"with_a_gamepad", {0, 1, -1.2f}, 0, InputDevice::Gamepad, false, true, "A  Open"},
+    {"by_touch", {0, 1, -1.2f}, 0, InputDevice::Touch, false, true, "E  Open"},
+    {"locked_by_its_flag", {0, 1, -1.2f}, 0, InputDevice::Keyboard, true, true, "Locked"},
+    {"the_door_behind_him", {0, 1, -1.2f}, 180, InputDevice::Keyboard, false, false, ""},
+    {"along_the_wall", {0.8f, 1, -1.2f}, 90, InputDevice::Keyboard, false, false, ""},
+    {"within_the_angle", {0, 1, -1.2f}, 45, InputDevice::Keyboard, false, true, "E  Open"},
+    {"outside_the_volume", {0, 1, -2.0f}, 0, InputDevice::Keyboard, false, false, ""},
+    {"touching_its_edge", {0, 1, -1.3f}, 0, InputDevice::Keyboard, false, true, "E  Open"},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, PromptAtADoor, ::testing::ValuesIn(kPromptCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PromptView, a_volume_switched_off_or_a_scene_without_a_player_says_nothing) {
+  test::TestGame tg;
+  engine::Object& near = tg.object("Near", nullptr, {0, 1, 0});
+  tg.trigger(near);
+  near.addComponent(std::make_unique<engine::InteractionRole>());
+  EXPECT_FALSE(promptCaption(tg.world(), InputDevice::Keyboard).shown) << "no player, no camera";
+  engine::Object& p = tg.player({0, 1, -0.5f});
+  tg.object("Eye", &p).addComponent(std::make_unique<engine::Camera>());
+  EXPECT_TRUE(promptCaption(tg.world(), InputDevice::Keyboard).shown);
+  near.setActive(false);
+  EXPECT_FALSE(promptCaption(tg.world(), InputDevice::Keyboard).shown);
+}
+
+}  // namespace
+}  // namespace dh::frontend

@@ -1,0 +1,63 @@
+// The objective line says tonight's task as the flags have just given it, and a new scene brings
+// its title card; neither writes a flag.
+#include <gtest/gtest.h>
+
+#include "engine/Builtins.h"
+#include "frontend/ui/StoryLines.h"
+#include "support/TestSupport.h"
+
+namespace dh::frontend {
+namespace {
+
+class Objectives : public ::testing::Test {
+ protected:
+  test::TestGame tg;
+  engine::Object& story = tg.object("Story");
+  void step(const char* text, const char* flag = "", int atLeast = 1) {
+    auto* s = story.addComponent(std::make_unique<engine::ObjectiveStep>());
+    s->text = text;
+    s->flag = flag;
+    s->atLeast = atLeast;
+  }
+  void SetUp() override {
+    step("Ask Drubo for a room");
+    step("Carry the boxes to room 4", "ColliderTable2.speacked");
+    step("Two boxes to go", "putBoxDownManager.TaskDoneN", 1);
+    step("Go to bed", "putBoxDownManager.IsAllDone");
+  }
+};
+
+TEST_F(Objectives, the_last_step_whose_flag_holds_is_tonights_task) {
+  EXPECT_EQ(currentObjective(tg.world()), "Ask Drubo for a room");
+  tg.flags().ColliderTable2.speacked = true;
+  EXPECT_EQ(currentObjective(tg.world()), "Carry the boxes to room 4");
+  tg.flags().putBoxDownManager.TaskDoneN = 2;
+  EXPECT_EQ(currentObjective(tg.world()), "Two boxes to go") << "a counter holds at its least";
+  tg.flags().putBoxDownManager.IsAllDone = true;
+  EXPECT_EQ(currentObjective(tg.world()), "Go to bed");
+  story.setActive(false);
+  EXPECT_EQ(currentObjective(tg.world()), "") << "no steps, no line";
+}
+
+TEST_F(Objectives, a_change_shows_the_line_for_a_while_and_the_pause_screen_always) {
+  tg.object("Card").addComponent(std::make_unique<engine::TitleCardRole>())->text = "Night 2";
+  StoryLines lines;
+  lines.update(tg.world(), "SecondNight", 0.0);
+  EXPECT_EQ(lines.title(), "Night 2");
+  lines.update(tg.world(), "SecondNight", 1.0);
+  EXPECT_GT(lines.titleAlpha(), 0.9f);
+  lines.update(tg.world(), "SecondNight", 20.0);
+  EXPECT_EQ(lines.titleAlpha(), 0.0f) << "the card goes";
+  EXPECT_EQ(lines.objectiveAlpha(false), 0.0f);
+  EXPECT_EQ(lines.objectiveAlpha(true), 1.0f) << "paused, the task is on the screen";
+  tg.flags().ColliderTable2.speacked = true;
+  lines.update(tg.world(), "SecondNight", 21.0);
+  EXPECT_EQ(lines.objective(), "Carry the boxes to room 4");
+  lines.update(tg.world(), "SecondNight", 22.0);
+  EXPECT_GT(lines.objectiveAlpha(false), 0.9f) << "a new task shows by itself";
+  lines.update(tg.world(), "SecondNight", 40.0);
+  EXPECT_EQ(lines.objectiveAlpha(false), 0.0f);
+}
+
+}  // namespace
+}  // namespace dh::frontend
