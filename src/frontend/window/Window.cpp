@@ -241,15 +241,10 @@ int Session::run() {
   return 0;
 }
 
-int runWindow(Game& game, const WindowOptions& options) {
-  // A finger is a finger: no made-up mouse clicks from touches, nor touches from the mouse.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
-  const SdlLibrary sdl;  // outlives the session, which closes everything it opened
-  if (const int code = checkDisplay(sdl, !options.screenshot.empty())) return code;
+namespace {
 
-  Session s(game, options);
+// Opens SDL, the window, GL and sound for `s`; 0, or the exit code with the reason said.
+int openSession(Session& s) {
   std::string warning;
   s.settings = loadSettings(s.settingsPath, &warning);
   if (!warning.empty()) warn(warning);
@@ -257,6 +252,69 @@ int runWindow(Game& game, const WindowOptions& options) {
   if (const int code = s.openGraphics()) return code;
   s.openAudio();
   s.applySettings(false);
+  return 0;
+}
+
+void setWindowHints() {
+  // A finger is a finger: no made-up mouse clicks from touches, nor touches from the mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+}
+
+}  // namespace
+
+int runWindowDriven(Game& game, const WindowOptions& options,
+                    const std::function<int(const Presenter&)>& play) {
+  setWindowHints();
+  const SdlLibrary sdl;
+  if (const int code = checkDisplay(sdl, false)) return code;
+  Session s(game, options);
+  if (const int code = openSession(s)) return code;
+  const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 due = SDL_GetPerformanceCounter();
+  double realNow = 0.0;
+  int saveFailed = 0;
+  const Presenter presenter = [&](double dt, const std::string& shot) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) s.closed = true;
+      if (e.type == SDL_WINDOWEVENT) s.handleWindowEvent(e.window);
+    }
+    if (s.closed) return false;
+    realNow += dt;
+    present(s, realNow);
+    if (!shot.empty()) {
+      int w = 0, h = 0;
+      const std::vector<uint8_t> pixels = s.renderer->readPixels(w, h);
+      std::string error;
+      if (!writePng(shot, w, h, 3, pixels.data(), &error)) {
+        warn("screenshot not saved: " + error);
+        saveFailed = kExitScreenshotFailed;
+      }
+    }
+    SDL_GL_SwapWindow(s.window.get());
+    // Real time: the frame is shown no sooner than its game time says.
+    due += static_cast<Uint64>(dt * ticks);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (due > now) {
+      SDL_Delay(static_cast<Uint32>((due - now) / ticks * 1000));
+    } else if (now - due > static_cast<Uint64>(kLongestFrame * ticks)) {
+      due = now;  // far behind (a slow machine, a dragged window): no rush to catch up
+    }
+    return true;
+  };
+  const int code = play(presenter);
+  return code != 0 ? code : saveFailed;
+}
+
+int runWindow(Game& game, const WindowOptions& options) {
+  setWindowHints();
+  const SdlLibrary sdl;  // outlives the session, which closes everything it opened
+  if (const int code = checkDisplay(sdl, !options.screenshot.empty())) return code;
+
+  Session s(game, options);
+  if (const int code = openSession(s)) return code;
   return s.run();
 }
 
