@@ -18,7 +18,7 @@ namespace {
 
 // A corner counts as reached this near, the goal this near (metres, across the floor).
 constexpr float kCornerReach = 0.3f;
-constexpr float kGoalReach = 0.3f;
+constexpr float kGoalReach = 0.1f;
 // Walks while the way ahead is within this angle; beyond it he stops and turns first.
 constexpr float kWalkAngle = 35.0f;
 // The fastest a player's mouse turns him (degrees a second).
@@ -323,6 +323,9 @@ std::string Autopilot::shownLine() const {
 }
 
 std::string Autopilot::interact() {
+  // The prompt fades in as he steps into the volume: he waits a moment for it.
+  for (long f = 0; !promptShown() && f < std::lround(1.0 / dt_); ++f)
+    if (!frame()) return "";
   if (!promptShown()) return "no prompt to press E; " + view();
   scenario("press E");
   frame();
