@@ -125,7 +125,14 @@ bool Autopilot::frame() {
 
 std::string Autopilot::runLine(const std::vector<std::string>& w, const std::string& line) {
   const std::string& cmd = w[0];
-  if (cmd == "walkto" && w.size() == 2) return walkTo(w[1]);
+  if (cmd == "walkto" && w.size() == 2) return walkTo(w[1], "");
+  if (cmd == "walkto" && w.size() >= 4 && w[2] == "until") {
+    std::string expect = "expect";
+    for (size_t k = 3; k < w.size(); ++k) expect += " " + word(w[k]);
+    if (std::string f = scenario(expect); f.find("unknown expectation") != std::string::npos)
+      return f;
+    return walkTo(w[1], expect);
+  }
   if (cmd == "face" && w.size() == 2) return face(w[1]);
   if (cmd == "interact" && w.size() == 1) return interact();
   if (cmd == "next" && w.size() == 1) return next();
@@ -200,14 +207,24 @@ float Autopilot::steer(const Vec3& to, float maxRate) {
 }
 
 std::string Autopilot::face(const std::string& path) {
-  Object* target = game_.world().find(path);
-  if (!target) return "no object at " + path;
+  // A heading in degrees (0 along +z, 90 along +x), or an object to turn to.
+  char* end = nullptr;
+  const double heading = std::strtod(path.c_str(), &end);
+  const bool isHeading = !path.empty() && end == path.c_str() + path.size() && std::isfinite(heading);
+  Object* p0 = findPlayer(game_.world());
+  if (isHeading && !p0) return "the scene has no player; " + view();
+  const auto aim = [&](Object* p) {
+    if (!isHeading) return game_.world().find(path)->position();
+    const float r = glm::radians(static_cast<float>(heading));
+    return p->position() + Vec3(std::sin(r), 0.0f, std::cos(r)) * 10.0f;
+  };
+  if (!isHeading && !game_.world().find(path)) return "no object at " + path;
   const long limit = std::lround(3.0 / dt_);
   for (long f = 0; f < limit; ++f) {
     Object* p = findPlayer(game_.world());
     if (!p) return "the scene has no player; " + view();
     const float before = yawOf(p->forward());
-    const float err = steer(target->position(), kTurnRate);
+    const float err = steer(aim(p), kTurnRate);
     const float axis = game_.inputState().axes["Mouse X"];
     if (std::fabs(err) < 2.0f) break;
     if (!frame()) break;
@@ -218,13 +235,13 @@ std::string Autopilot::face(const std::string& path) {
   }
   game_.inputState().axes["Mouse X"] = 0;
   Object* p = findPlayer(game_.world());
-  if (p && std::fabs(angleBetween(yawOf(p->forward()), yawOf(target->position() - p->position()))) >
+  if (p && std::fabs(angleBetween(yawOf(p->forward()), yawOf(aim(p) - p->position()))) >
                3.0f)
     return "could not turn to " + path + "; " + view();
   return "";
 }
 
-std::string Autopilot::walkTo(const std::string& path) {
+std::string Autopilot::walkTo(const std::string& path, const std::string& until) {
   Object* target = game_.world().find(path);
   if (!target) return "no object at " + path;
   Navigation& nav = game_.world().navigation().mesh();
@@ -250,6 +267,7 @@ std::string Autopilot::walkTo(const std::string& path) {
     }
     const Vec3 pos = p->position();
     if (flatDistance(pos, *goal) < kGoalReach) break;
+    if (!until.empty() && scenario(until).empty()) break;
     if (sincePlan >= kReplanSeconds) {
       sincePlan = 0;
       corners.clear();

@@ -6,6 +6,7 @@
 //                    turning with "Mouse X" and holding W (Left Shift too, far from a corner:
 //                    the body decides where sprinting is allowed); fails when the walk makes no
 //                    progress for kStuckSeconds of game time, or when the scene changes on the way
+//   walkto PATH until EXPECTATION   the same, stopping early once the expectation holds
 //   face PATH        turns toward PATH with "Mouse X"
 //   interact         presses E; the prompt must be showing
 //   next             presses Space until the line shown changes (a line holds out a moment
@@ -49,7 +50,8 @@ class Autopilot {
   // One frame through the scenario runner (which releases pressed keys after it).
   bool frame();
   std::string runLine(const std::vector<std::string>& w, const std::string& line);
-  std::string walkTo(const std::string& path);
+  // Stops early once `until` (an "expect ..." line) holds, when given.
+  std::string walkTo(const std::string& path, const std::string& until);
   std::string face(const std::string& path);
   std::string interact();
   std::string next();
