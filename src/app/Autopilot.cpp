@@ -134,7 +134,22 @@ std::string Autopilot::runLine(const std::vector<std::string>& w, const std::str
     return walkTo(w[1], expect);
   }
   if (cmd == "face" && w.size() == 2) return face(w[1]);
-  if (cmd == "interact" && w.size() == 1) return interact();
+  if (cmd == "interact" && w.size() == 1) return interact(1);
+  if (cmd == "press" && w.size() == 3) {
+    // press KEY N: N presses a tenth of a second apart, where nothing prompts for them.
+    char* end = nullptr;
+    const long n = std::strtol(w[2].c_str(), &end, 10);
+    if (end != w[2].c_str() + w[2].size() || n < 1 || n > 1000)
+      return "press KEY N takes a number of presses from 1 to 1000";
+    return presses(w[1], n);
+  }
+  if (cmd == "interact" && w.size() == 2) {
+    char* end = nullptr;
+    const long n = std::strtol(w[1].c_str(), &end, 10);
+    if (end != w[1].c_str() + w[1].size() || n < 1 || n > 1000)
+      return "interact takes a number of presses from 1 to 1000";
+    return interact(n);
+  }
   if (cmd == "next" && w.size() == 1) return next();
   if (cmd == "wait" && w.size() >= 3 && w[1] == "until") return waitUntil(w);
   if (cmd == "see") return see(w);
@@ -210,7 +225,8 @@ std::string Autopilot::face(const std::string& path) {
   // A heading in degrees (0 along +z, 90 along +x), or an object to turn to.
   char* end = nullptr;
   const double heading = std::strtod(path.c_str(), &end);
-  const bool isHeading = !path.empty() && end == path.c_str() + path.size() && std::isfinite(heading);
+  const bool isHeading =
+      !path.empty() && end == path.c_str() + path.size() && std::isfinite(heading);
   Object* p0 = findPlayer(game_.world());
   if (isHeading && !p0) return "the scene has no player; " + view();
   const auto aim = [&](Object* p) {
@@ -235,8 +251,7 @@ std::string Autopilot::face(const std::string& path) {
   }
   game_.inputState().axes["Mouse X"] = 0;
   Object* p = findPlayer(game_.world());
-  if (p && std::fabs(angleBetween(yawOf(p->forward()), yawOf(aim(p) - p->position()))) >
-               3.0f)
+  if (p && std::fabs(angleBetween(yawOf(p->forward()), yawOf(aim(p) - p->position()))) > 3.0f)
     return "could not turn to " + path + "; " + view();
   return "";
 }
@@ -308,6 +323,7 @@ std::string Autopilot::walkTo(const std::string& path, const std::string& until)
     sincePlan += dt_;
     sinceProgress += dt_;
     walked += dt_;
+    if (!until.empty() && scenario(until).empty()) break;
     if (game_.sceneName() != scene) {
       failure = "the scene changed on the way";
       break;
@@ -340,13 +356,23 @@ std::string Autopilot::shownLine() const {
   return "";
 }
 
-std::string Autopilot::interact() {
+std::string Autopilot::interact(long presses) {
   // The prompt fades in as he steps into the volume: he waits a moment for it.
   for (long f = 0; !promptShown() && f < std::lround(1.0 / dt_); ++f)
     if (!frame()) return "";
   if (!promptShown()) return "no prompt to press E; " + view();
-  scenario("press E");
-  frame();
+  return this->presses("E", presses);
+}
+
+std::string Autopilot::presses(const std::string& key, long presses) {
+  // A player's finger: a press every tenth of a second.
+  const long gap = std::max(1L, std::lround(0.1 / dt_));
+  for (long k = 0; k < presses; ++k) {
+    if (std::string f = scenario("press " + key); !f.empty()) return f;
+    if (!frame()) return "";
+    for (long f = 1; f < gap && k + 1 < presses; ++f)
+      if (!frame()) return "";
+  }
   return "";
 }
 

@@ -8,7 +8,8 @@
 //                    progress for kStuckSeconds of game time, or when the scene changes on the way
 //   walkto PATH until EXPECTATION   the same, stopping early once the expectation holds
 //   face PATH        turns toward PATH with "Mouse X"
-//   interact         presses E; the prompt must be showing
+//   interact [N]     presses E (N times, a tenth of a second apart); the prompt must be showing
+//   press KEY N      N presses of KEY a tenth of a second apart, where nothing prompts for them
 //   next             presses Space until the line shown changes (a line holds out a moment
 //                    before it may be dismissed); a line must be showing
 //   click PATH       clicks the button on PATH, which must be on screen
@@ -53,7 +54,8 @@ class Autopilot {
   // Stops early once `until` (an "expect ..." line) holds, when given.
   std::string walkTo(const std::string& path, const std::string& until);
   std::string face(const std::string& path);
-  std::string interact();
+  std::string interact(long presses);
+  std::string presses(const std::string& key, long presses);
   std::string next();
   std::string click(const std::string& path);
   std::string waitUntil(const std::vector<std::string>& w);
