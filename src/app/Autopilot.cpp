@@ -117,6 +117,10 @@ std::string Autopilot::scenario(const std::string& line) {
 
 bool Autopilot::frame() {
   if (stopped_ || game_.quitRequested()) return false;
+  if (frameBudget_ > 0 && ++framesRun_ > frameBudget_) {
+    stopped_ = true;
+    return false;
+  }
   if (std::string f = scenario("frames 1"); !f.empty()) return false;
   gameSeconds_ += dt_;
   if (afterFrame_ && !afterFrame_()) stopped_ = true;

@@ -44,6 +44,9 @@ class Autopilot {
 
   // Called after every frame (a window draws it and keeps real time); false stops the route.
   void setAfterFrame(std::function<bool()> hook) { afterFrame_ = std::move(hook); }
+  // The most frames the route may run; past it the route stops as if the window closed (0: no
+  // limit). Fuzzing bounds a run's cost with it.
+  void setFrameBudget(long frames) { frameBudget_ = frames; }
   // Game seconds played by the route so far.
   double gameSeconds() const { return gameSeconds_; }
 
@@ -76,6 +79,7 @@ class Autopilot {
   double dt_ = 1.0 / 60.0;
   float turnGain_ = 0;  // degrees a frame per unit of "Mouse X", learnt as it turns
   bool stopped_ = false;
+  long frameBudget_ = 0, framesRun_ = 0;
 };
 
 }  // namespace dh::app
