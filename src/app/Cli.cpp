@@ -83,7 +83,8 @@ int autoplayRoute(Game& game, const std::string& start, const std::string& route
   } else {
 #ifdef DH_HAVE_FRONTEND
     const int code = frontend::runWindowDriven(game, window, [&](const frontend::Presenter& show) {
-      // A picture of each scene once it has had a second to come into view.
+      // A picture of each scene once it has come into view and the advert card that a change
+      // of scene brings (2.5 s) has gone.
       std::string scene;
       int inScene = 0;
       pilot.setAfterFrame([&] {
@@ -93,7 +94,7 @@ int autoplayRoute(Game& game, const std::string& start, const std::string& route
         }
         ++inScene;
         std::string shot;
-        if (!shots.empty() && inScene == 60) shot = shots + "-" + scene + ".png";
+        if (!shots.empty() && inScene == 186) shot = shots + "-" + scene + ".png";
         return show(1.0 / 60.0, shot);
       });
       r = pilot.runFile(route);

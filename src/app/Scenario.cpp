@@ -423,8 +423,8 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
         bool known;
         std::string found = check(cond, 0, known);
         if (!known) return failAt("unknown expectation");
-        for (long waited = 0; !found.empty() && waited < limit && !game_.quitRequested() &&
-                              !failedLoad();
+        for (long waited = 0;
+             !found.empty() && waited < limit && !game_.quitRequested() && !failedLoad();
              ++waited) {
           frame();
           found = check(cond, 0, known);
