@@ -275,6 +275,7 @@ int runWindowDriven(Game& game, const WindowOptions& options,
   Uint64 due = SDL_GetPerformanceCounter();
   double realNow = 0.0;
   int saveFailed = 0;
+  double sinceDrawn = 0.0;
   const Presenter presenter = [&](double dt, const std::string& shot) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -283,6 +284,17 @@ int runWindowDriven(Game& game, const WindowOptions& options,
     }
     if (s.closed) return false;
     realNow += dt;
+    due += static_cast<Uint64>(dt * ticks);
+    // The game keeps real time: a machine that cannot draw every frame drops some (though
+    // never a picture asked for, nor a quarter of a second of them in a row).
+    const Uint64 now = SDL_GetPerformanceCounter();
+    sinceDrawn += dt;
+    if (shot.empty() && now > due + static_cast<Uint64>(kFixedStep * ticks) &&
+        sinceDrawn < kLongestFrame) {
+      if (now - due > static_cast<Uint64>(kLongestFrame * ticks)) due = now - ticks / 60;
+      return true;
+    }
+    sinceDrawn = 0.0;
     present(s, realNow);
     if (!shot.empty()) {
       int w = 0, h = 0;
@@ -294,14 +306,8 @@ int runWindowDriven(Game& game, const WindowOptions& options,
       }
     }
     SDL_GL_SwapWindow(s.window.get());
-    // Real time: the frame is shown no sooner than its game time says.
-    due += static_cast<Uint64>(dt * ticks);
-    const Uint64 now = SDL_GetPerformanceCounter();
-    if (due > now) {
-      SDL_Delay(static_cast<Uint32>((due - now) / ticks * 1000));
-    } else if (now - due > static_cast<Uint64>(kLongestFrame * ticks)) {
-      due = now;  // far behind (a slow machine, a dragged window): no rush to catch up
-    }
+    const Uint64 shown = SDL_GetPerformanceCounter();
+    if (due > shown) SDL_Delay(static_cast<Uint32>((due - shown) / ticks * 1000));
     return true;
   };
   const int code = play(presenter);
