@@ -20,9 +20,10 @@ objects=$(find "$out/CMakeFiles/dh_game.dir/src" -name '*.gcda')
 json=$(mktemp -d)
 trap 'rm -rf "$json"' EXIT
 (cd "$json" && for f in $objects; do gcov --json-format --stdout "$OLDPWD/$f" 2>/dev/null; done) >"$json/all"
-python3 - "$json/all" "$PWD/src" "${folders[@]}" <<'PY'
+python3 - "$json/all" "$PWD/src" "$PWD/$out" "${folders[@]}" <<'PY'
 import json, os, sys
-path, src, folders = sys.argv[1], sys.argv[2], sys.argv[3:]
+path, src, build, folders = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4:]
+src = os.path.realpath(src)
 lines = {}  # file -> {line: run at least once}
 with open(path) as f:
     for doc in f:
@@ -30,8 +31,11 @@ with open(path) as f:
         if not doc:
             continue
         for fi in json.loads(doc).get("files", []):
-            name = os.path.normpath(fi["file"] if os.path.isabs(fi["file"]) else os.path.join(src, "..", fi["file"]))
+            # Paths are the compiler's, from the build folder; the include roots are links.
+            name = os.path.realpath(os.path.join(build, fi["file"]))
             rel = os.path.relpath(name, src)
+            if rel.startswith(".."):
+                continue
             if rel.split(os.sep)[0] not in folders:
                 continue
             seen = lines.setdefault(rel, {})
@@ -57,6 +61,8 @@ for rel in sorted(lines):
     total += n; run += r
     fo = per_folder.setdefault(rel.split(os.sep)[0], [0, 0]); fo[0] += n; fo[1] += r
     missed = [k for k, v in seen.items() if not v]
+    if n == 0:
+        continue
     print(f"{100.0 * r / n:6.1f}%  {r:5}/{n:<5} src/{rel}" + (f"   not run: {ranges(missed)}" if missed else ""))
 print()
 for fo in folders:
