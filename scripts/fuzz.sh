@@ -8,7 +8,8 @@
 #   scripts/fuzz.sh -t 600 scenario      one target for 10 minutes
 #   scripts/fuzz.sh --short              every target briefly, for CI (under a minute in all)
 #
-# Targets: scene (scene and prefab files), scenario, prefs (preferences), options (window options).
+# Targets: scene (scene and prefab files), scenario, prefs (preferences), options (window options),
+# route (the autopilot's route files).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,12 +20,12 @@ while [ $# -gt 0 ]; do
   case "$1" in
     -t) seconds="$2"; shift 2 ;;
     --short) short=1; shift ;;
-    scene|scenario|prefs|options) targets+=("$1"); shift ;;
-    *) echo "usage: scripts/fuzz.sh [-t SECONDS] [--short] [scene|scenario|prefs|options]..." >&2; exit 2 ;;
+    scene|scenario|prefs|options|route) targets+=("$1"); shift ;;
+    *) echo "usage: scripts/fuzz.sh [-t SECONDS] [--short] [scene|scenario|prefs|options|route]..." >&2; exit 2 ;;
   esac
 done
 if [ "$short" = 1 ]; then
-  [ ${#targets[@]} -gt 0 ] || targets=(scene scenario prefs options)
+  [ ${#targets[@]} -gt 0 ] || targets=(scene scenario prefs options route)
   seconds=$((48 / ${#targets[@]}))
 fi
 [ ${#targets[@]} -gt 0 ] || targets=(scene)
@@ -45,6 +46,8 @@ seeds() {  # builds the seed corpus of target $1 from the data files
       done ;;
     scenario)
       for f in tests/scenarios/*.scn tests/data/*.scn; do cp "$f" "$dir/$(basename "$f")"; done ;;
+    route)
+      for f in data/routes/*.route; do cp "$f" "$dir/$(basename "$f")"; done ;;
     prefs)
       printf '{}' > "$dir/empty.json"
       printf '{"gdpr": 1, "quality": 2, "night": 3}\n' > "$dir/values.json"
@@ -63,7 +66,7 @@ for t in "${targets[@]}"; do
   mkdir -p "$work" "$findings"
   seedDir=$(seeds "$t")
   dict=()
-  [ "$t" = scenario ] || dict=(-dict=tests/fuzz/json.dict)
+  [ "$t" = scenario ] || [ "$t" = route ] || dict=(-dict=tests/fuzz/json.dict)
   echo "fuzzing $t for $seconds s (new cases: $work, findings: $findings)"
   # Inputs found earlier stay in the work corpus; the saved regressions are replayed first.
   "$out/tests/fuzz/fuzz-$t" -max_total_time="$seconds" -timeout=25 -rss_limit_mb=2560 \

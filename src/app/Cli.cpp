@@ -6,8 +6,11 @@
 #include <iostream>
 #include <memory>
 
+#include <chrono>
+
 #include <CLI/CLI.hpp>
 
+#include "app/Autopilot.h"
 #include "app/Scenario.h"
 #include "app/UrlOpener.h"
 #include "engine/Game.h"
@@ -52,13 +55,79 @@ class LogPrinter {
   int repeats_ = 0;
 };
 
+// Plays `route` from `start`: headless as fast as it goes, else in a window in real time. Says
+// how it ended, with the game seconds played and the wall seconds they took (load excluded).
+int autoplayRoute(Game& game, const std::string& start, const std::string& route, bool headless,
+                  const std::string& shots
+#ifdef DH_HAVE_FRONTEND
+                  ,
+                  const frontend::WindowOptions& window
+#endif
+) {
+  if (start.empty()) {
+    std::fprintf(stderr, "drubos-hotel: no launch scene to start the route from\n");
+    return 2;
+  }
+  try {
+    game.loadSceneNow(start);
+  } catch (const SceneError& e) {
+    std::fprintf(stderr, "drubos-hotel: %s\n", e.what());
+    return 2;
+  }
+  Autopilot pilot(game);
+  using Clock = std::chrono::steady_clock;
+  const auto began = Clock::now();
+  ScenarioResult r;
+  if (headless) {
+    r = pilot.runFile(route);
+  } else {
+#ifdef DH_HAVE_FRONTEND
+    const int code = frontend::runWindowDriven(game, window, [&](const frontend::Presenter& show) {
+      // A picture of each scene once it has come into view and the advert card that a change
+      // of scene brings (2.5 s) has gone.
+      std::string scene;
+      int inScene = 0;
+      pilot.setAfterFrame([&] {
+        if (game.sceneName() != scene) {
+          scene = game.sceneName();
+          inScene = 0;
+        }
+        ++inScene;
+        std::string shot;
+        if (!shots.empty() && inScene == 186) shot = shots + "-" + scene + ".png";
+        return show(1.0 / 60.0, shot);
+      });
+      r = pilot.runFile(route);
+      return 0;
+    });
+    if (code != 0) return code;
+#else
+    (void)shots;
+    std::fprintf(stderr, "drubos-hotel: this build has no window; run with --headless\n");
+    return 2;
+#endif
+  }
+  const double wall = std::chrono::duration<double>(Clock::now() - began).count();
+  if (!r.ok) {
+    std::fprintf(stderr, "route failed: %s\n", r.message.c_str());
+    return 1;
+  }
+  std::fprintf(stderr,
+               "route passed: %s: %.1f game seconds in %.3f wall seconds (%.0f\u00d7 real time), "
+               "ending in \"%s\"\n",
+               route.c_str(), pilot.gameSeconds(), wall,
+               wall > 0 ? pilot.gameSeconds() / wall : 0.0, game.sceneName().c_str());
+  return 0;
+}
+
 }  // namespace
 
 int runMain(int argc, char** argv) {
   CLI::App cli{
       "Drubo's Hotel: five nights at the reception of a hotel you should not have checked into."};
   cli.set_version_flag("--version", "drubos-hotel 0.1");
-  std::string scene, dataDir = DH_DATA_DIR, prefsFile, stateDir, scenario, traceTarget;
+  std::string scene, dataDir = DH_DATA_DIR, prefsFile, stateDir, scenario, traceTarget, route,
+      shots;
   bool headless = false, listScripts = false, listFlagsOpt = false, listScenes = false,
        verbose = false;
   int frames = 0;
@@ -72,6 +141,15 @@ int runMain(int argc, char** argv) {
                  "folder; a scenario given none keeps it in memory)");
   cli.add_flag("--headless", headless, "Run without a window, sound or GPU");
   cli.add_option("--scenario", scenario, "Run a scenario file headless and check its expectations");
+  auto* autoplay = cli.add_option(
+      "--autoplay", route,
+      "Play a route file (data/routes/) from the launch scene as a player would: headless as "
+      "fast as it goes, in a window in real time");
+  cli.add_option("--autoplay-shots", shots,
+                 "With --autoplay in a window: save a PNG of each scene on the way as "
+                 "PREFIX-SCENE.png")
+      ->needs(autoplay);
+  autoplay->excludes(cli.get_option("--scenario"));
   cli.add_option("--trace", traceTarget, "Write the trace as JSON lines to FILE, or - for stdout");
   cli.add_flag("--log", verbose, "Print the game's log lines to stderr");
   cli.add_option("--frames", frames, "Frames to run (headless, or before a screenshot)");
@@ -117,7 +195,7 @@ int runMain(int argc, char** argv) {
       prefsFile.empty() ? configPath("preferences.json") : prefsFile);
   // Only a game played in its window keeps the player's own checkpoint; headless runs,
   // scenarios and screenshots keep theirs in memory unless they are given a folder.
-  bool played = !headless && scenario.empty();
+  bool played = !headless && scenario.empty() && route.empty();
 #ifdef DH_HAVE_FRONTEND
   played = played && window.screenshot.empty();
 #endif
@@ -126,7 +204,7 @@ int runMain(int argc, char** argv) {
   else if (played)
     services.checkpointFile = statePath("checkpoint.json");
   // Headless runs and scenarios only record an address in the trace; they open nothing.
-  if (!headless && scenario.empty())
+  if (!headless && scenario.empty() && route.empty())
     services.urlOpener = [](const std::string& url) { return openInBrowser(url); };
   Game game(registry, std::move(services));
   game.setSceneLibrary(library);
@@ -176,6 +254,21 @@ int runMain(int argc, char** argv) {
     return 0;
   }
 
+  if (!route.empty()) {
+    std::string start;
+    try {
+      start = scene.empty() ? library->launchScene() : scene;
+    } catch (const SceneError& e) {
+      std::fprintf(stderr, "drubos-hotel: %s\n", e.what());
+      return 2;
+    }
+    return autoplayRoute(game, start, route, headless, shots
+#ifdef DH_HAVE_FRONTEND
+                         ,
+                         window
+#endif
+    );
+  }
   try {
     std::string start = scene.empty() ? library->launchScene() : scene;
     game.loadSceneNow(start);

@@ -252,15 +252,10 @@ int Session::run() {
   return 0;
 }
 
-int runWindow(Game& game, const WindowOptions& options) {
-  // A finger is a finger: no made-up mouse clicks from touches, nor touches from the mouse.
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
-  const SdlLibrary sdl;  // outlives the session, which closes everything it opened
-  if (const int code = checkDisplay(sdl, !options.screenshot.empty())) return code;
+namespace {
 
-  Session s(game, options);
+// Opens SDL, the window, GL and sound for `s`; 0, or the exit code with the reason said.
+int openSession(Session& s) {
   std::string warning;
   s.settings = loadSettings(s.settingsPath, &warning);
   if (!warning.empty()) warn(warning);
@@ -268,6 +263,76 @@ int runWindow(Game& game, const WindowOptions& options) {
   if (const int code = s.openGraphics()) return code;
   s.openAudio();
   s.applySettings(false);
+  return 0;
+}
+
+void setWindowHints() {
+  // A finger is a finger: no made-up mouse clicks from touches, nor touches from the mouse.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+}
+
+}  // namespace
+
+int runWindowDriven(Game& game, const WindowOptions& options,
+                    const std::function<int(const Presenter&)>& play) {
+  setWindowHints();
+  const SdlLibrary sdl;
+  if (const int code = checkDisplay(sdl, false)) return code;
+  Session s(game, options);
+  if (const int code = openSession(s)) return code;
+  const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 due = SDL_GetPerformanceCounter();
+  double realNow = 0.0;
+  int saveFailed = 0;
+  double sinceDrawn = 0.0;
+  const Presenter presenter = [&](double dt, const std::string& shot) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_QUIT) s.closed = true;
+      if (e.type == SDL_WINDOWEVENT) s.handleWindowEvent(e.window);
+    }
+    if (s.closed) return false;
+    realNow += dt;
+    due += static_cast<Uint64>(dt * ticks);
+    // The game keeps real time: a machine that cannot draw every frame drops some (though
+    // never a picture asked for, nor a quarter of a second of them in a row).
+    const Uint64 now = SDL_GetPerformanceCounter();
+    sinceDrawn += dt;
+    if (shot.empty() && now > due + static_cast<Uint64>(kFixedStep * ticks) &&
+        sinceDrawn < kLongestFrame) {
+      if (now - due > static_cast<Uint64>(kLongestFrame * ticks)) due = now - ticks / 60;
+      return true;
+    }
+    sinceDrawn = 0.0;
+    present(s, realNow);
+    if (!shot.empty()) {
+      int w = 0, h = 0;
+      const std::vector<uint8_t> pixels = s.renderer->readPixels(w, h);
+      std::string error;
+      if (!writePng(shot, w, h, 3, pixels.data(), &error)) {
+        warn("screenshot not saved: " + error);
+        saveFailed = kExitScreenshotFailed;
+      }
+    }
+    SDL_GL_SwapWindow(s.window.get());
+    const Uint64 shown = SDL_GetPerformanceCounter();
+    if (due > shown) SDL_Delay(static_cast<Uint32>((due - shown) / ticks * 1000));
+    return true;
+  };
+  const int code = play(presenter);
+  return code != 0 ? code : saveFailed;
+}
+
+int runWindow(Game& game, const WindowOptions& options) {
+  setWindowHints();
+  const SdlLibrary sdl;  // outlives the session, which closes everything it opened
+  if (const int code = checkDisplay(sdl, !options.screenshot.empty())) return code;
+
+  Session s(game, options);
+  if (const int code = openSession(s)) return code;
+  // The first start asks for a brightness (a watched autoplay does not stop for it).
   if (!s.settings.brightnessChosen && (options.screenshot.empty() || options.brightnessScreen))
     s.menu.openBrightness();
   return s.run();

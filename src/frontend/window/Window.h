@@ -2,6 +2,7 @@
 // sound until the game quits or the window closes. The app's entry point into the front end.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace CLI {
@@ -45,5 +46,13 @@ void addWindowOptions(CLI::App& cli, WindowOptions& options);
 bool parseSize(const std::string& text, int& width, int& height);
 
 int runWindow(engine::Game& game, const WindowOptions& options);
+
+// A window on a game that something else plays (the autopilot): `play` runs the frames itself
+// and calls the presenter after each one, which draws it, waits out the rest of `dt` so the game
+// keeps real time, saves it as a PNG when `shot` names a file, and returns false once the window
+// was closed. The player's own keys and mouse do not reach the game.
+using Presenter = std::function<bool(double dt, const std::string& shot)>;
+int runWindowDriven(engine::Game& game, const WindowOptions& options,
+                    const std::function<int(const Presenter&)>& play);
 
 }  // namespace dh::frontend
