@@ -8,20 +8,13 @@
 #include "app/Autopilot.h"
 #include "engine/Game.h"
 #include "engine/scene/SceneLibrary.h"
-#include "game/registerScripts.h"
+#include "fuzz/FuzzRegistry.h"
 
 using namespace dh;
 
 namespace {
 
-const ScriptRegistry& registry() {
-  static const ScriptRegistry r = [] {
-    ScriptRegistry reg;
-    registerScripts(reg);
-    return reg;
-  }();
-  return r;
-}
+using fuzz::registry;
 
 }  // namespace
 

@@ -9,21 +9,14 @@
 #include "app/Scenario.h"
 #include "engine/Game.h"
 #include "engine/scene/SceneLibrary.h"
+#include "fuzz/FuzzRegistry.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/registerScripts.h"
 
 using namespace dh;
 
 namespace {
 
-const ScriptRegistry& registry() {
-  static const ScriptRegistry r = [] {
-    ScriptRegistry reg;
-    registerScripts(reg);
-    return reg;
-  }();
-  return r;
-}
+using fuzz::registry;
 
 bool number(const std::string& s, double& v) {
   char* end = nullptr;

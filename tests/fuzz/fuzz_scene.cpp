@@ -7,8 +7,8 @@
 
 #include "engine/Game.h"
 #include "engine/scene/SceneLibrary.h"
+#include "fuzz/FuzzRegistry.h"
 #include "fuzz/FuzzSupport.h"
-#include "game/registerScripts.h"
 
 namespace fs = std::filesystem;
 using namespace dh;
@@ -29,14 +29,7 @@ const fs::path& dataDir() {
   return dir;
 }
 
-const ScriptRegistry& registry() {
-  static const ScriptRegistry r = [] {
-    ScriptRegistry reg;
-    registerScripts(reg);
-    return reg;
-  }();
-  return r;
-}
+using fuzz::registry;
 
 }  // namespace
 
