@@ -171,7 +171,8 @@ void present(Session& s, double realNow) {
   s.renderer->beginFrame(s.drawableW, s.drawableH);
   s.renderer->drawScene(view, quality);
   const PromptCaption prompt = promptCaption(game.world(), s.input.device());
-  drawSceneUi(*s.renderer, s.layout, s.pointer, s.settings, &s.focus, &prompt, game.qualityLevel());
+  drawSceneUi(*s.renderer, s.layout, s.pointer, s.settings, &s.focus, &prompt, game.qualityLevel(),
+              !standInView(game.world()));
   s.story.update(game.world(), game.sceneName(), realNow);
   const bool paused = game.clock().timeScale == 0.0f && sceneOfPlay(game.world());
   drawStoryLines(*s.renderer, s.story, s.settings.showObjective, paused, w, h);
