@@ -7,6 +7,10 @@
 
 #include "frontend/window/WindowRules.h"
 
+// SDL's connection to the session bus keeps a buffer past SDL_Quit: the library's, not ours.
+extern "C" const char* __lsan_default_suppressions();
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+
 namespace dh::frontend {
 namespace {
 
@@ -14,7 +18,7 @@ TEST(WindowServer, full_screen_without_a_window_manager_reports_the_real_size) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no display";
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (driver != "x11") {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
     GTEST_SKIP() << "the server's size is asked of X only";
   }
   SDL_Window* window = SDL_CreateWindow("t", 0, 0, 640, 480, SDL_WINDOW_RESIZABLE);
@@ -37,7 +41,7 @@ TEST(WindowServer, full_screen_without_a_window_manager_reports_the_real_size) {
     EXPECT_EQ(h, 480);
   }
   SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();  // the whole library: its bus connection goes with it
 }
 
 }  // namespace
