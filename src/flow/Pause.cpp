@@ -4,8 +4,6 @@
 
 namespace dh {
 
-namespace {}  // namespace
-
 void pauseManager::describe(Wiring& w) {
   w.field("ControllerCanvas", ControllerCanvas);
   w.field("pauseM", pauseM);
@@ -59,6 +57,39 @@ void pauseManager::Resume() {
 void pauseManager::Exit() {
   requestInterstitial();
   game().quit();
+}
+
+void ExitConfirm::describe(Wiring& w) {
+  w.field("Menu", Menu);
+  w.field("Confirm", Confirm);
+  w.field("Resume", Resume);
+  w.field("Exit", Exit);
+  w.field("Settings", Settings);
+  w.op("Ask", &ExitConfirm::Ask);
+  w.op("No", &ExitConfirm::No);
+}
+
+void ExitConfirm::start() { setActive(Confirm, false); }
+
+// Escape while it asks resumes the game; the next pause opens on the menu, not the question.
+void ExitConfirm::update() {
+  const SceneObject* menu = Menu.get();
+  const SceneObject* confirm = Confirm.get();
+  if (menu && confirm && confirm->activeSelf() && !menu->activeSelf()) No();
+}
+
+void ExitConfirm::Ask() {
+  setActive(Resume, false);
+  setActive(Exit, false);
+  setActive(Settings, false);
+  setActive(Confirm, true);
+}
+
+void ExitConfirm::No() {
+  setActive(Confirm, false);
+  setActive(Resume, true);
+  setActive(Exit, true);
+  setActive(Settings, true);
 }
 
 }  // namespace dh

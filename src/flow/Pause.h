@@ -22,4 +22,23 @@ class pauseManager : public Script {
   bool PStoper = false;               // the current isPause has been applied
 };
 
+// Scene keys: Menu, Confirm, Resume, Exit, Settings; ops Ask, No (buttons). The step in front
+// of the pause screen's exit: Exit only asks, the question's Yes runs pauseManager.Exit, and No
+// (or leaving the pause screen) puts the menu back as it was. While it asks, the menu's own
+// buttons and settings are hidden so neither the pointer nor the focus can land on them.
+class ExitConfirm : public Script {
+ public:
+  void describe(Wiring& w) override;
+  void start() override;
+  void update() override;
+  void Ask();
+  void No();
+
+  Ref<SceneObject> Menu;     // the pause menu; the question goes when it does
+  Ref<SceneObject> Confirm;  // the question with its Yes and No
+  Ref<SceneObject> Resume;   // the menu's own controls, hidden while it asks
+  Ref<SceneObject> Exit;
+  Ref<SceneObject> Settings;
+};
+
 }  // namespace dh

@@ -77,6 +77,7 @@ void registerScripts(ScriptRegistry& r) {
   r.add<ExitGame>("ExitGame");
   r.add<ExitGame1>("ExitGame1");
   r.add<pauseManager>("pauseManager");
+  r.add<ExitConfirm>("ExitConfirm");
   // ---- dialogue ----
   r.add<ColliderTable>("ColliderTable");
   r.add<ColliderTable3>("ColliderTable3");

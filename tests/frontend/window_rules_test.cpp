@@ -65,6 +65,28 @@ TEST_F(WindowRules, the_mouse_looks_only_while_he_walks_and_nothing_wants_a_poin
   EXPECT_TRUE(looks());
 }
 
+// The sleep screen and the toilet visit look through a camera of their own: no aiming dot, no
+// options button. The player's eyes, or a menu's camera, are not a stand-in.
+TEST_F(WindowRules, a_stand_in_view_is_a_camera_of_play_not_the_players) {
+  engine::Object& menuCam = tg.object("MenuCamera");
+  menuCam.addComponent(std::make_unique<engine::Camera>());
+  EXPECT_FALSE(standInView(tg.world())) << "a menu's camera: not a scene of play";
+  menuCam.setActive(false);
+  withRole<engine::PauseScreenRole>("Pause");
+  EXPECT_FALSE(standInView(tg.world())) << "no camera at all";
+  engine::Object& player = tg.player();
+  engine::Object& eyes = tg.object("Head", &player);
+  eyes.addComponent(std::make_unique<engine::Camera>());
+  EXPECT_FALSE(standInView(tg.world())) << "his own eyes, a child of the player";
+  engine::Object& bedView = tg.object("SleepView");
+  bedView.addComponent(std::make_unique<engine::Camera>());
+  bedView.setActive(false);
+  EXPECT_FALSE(standInView(tg.world()));
+  player.setActive(false);
+  bedView.setActive(true);
+  EXPECT_TRUE(standInView(tg.world())) << "the player gone, the bed's camera looks";
+}
+
 TEST_F(WindowRules, the_touch_controls_follow_their_canvas) {
   EXPECT_FALSE(touchCanvasActive(tg.world()));
   engine::Object& holder = tg.object("Hud");

@@ -148,10 +148,11 @@ void drawFocusOutline(Renderer& r, const UiBox& b, float scale) {
 
 void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
                  const FrontendSettings& settings, const UiFocus* focus,
-                 const PromptCaption* prompt, int qualityLevel) {
+                 const PromptCaption* prompt, int qualityLevel, bool crosshair) {
   std::vector<const UiNode*> names;
   std::vector<std::pair<const void*, float>> lineTops;  // group → top of its line's text
   for (const UiNode& n : layout.nodes()) {
+    if (!crosshair && n.object->name() == "Crosshair") continue;
     if (isSpeakerName(n)) {
       names.push_back(&n);
       continue;

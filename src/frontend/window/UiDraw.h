@@ -21,10 +21,12 @@ struct FrontendSettings;
 struct PromptCaption;
 
 // `focus`, when given, outlines the control a gamepad or the keyboard has reached; `prompt`,
-// when given, is what the interaction prompt says (texts under the Prompt role).
+// when given, is what the interaction prompt says (texts under the Prompt role). Without
+// `crosshair` the HUD's aiming dot (its object named Crosshair) is left out: a stand-in view.
 void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
                  const FrontendSettings& settings, const UiFocus* focus = nullptr,
-                 const PromptCaption* prompt = nullptr, int qualityLevel = -1);
+                 const PromptCaption* prompt = nullptr, int qualityLevel = -1,
+                 bool crosshair = true);
 // The title card in the middle of the screen and the objective line at the top left.
 void drawStoryLines(Renderer& r, const StoryLines& story, bool objectiveOn, bool paused,
                     float widthPx, float heightPx);

@@ -24,6 +24,20 @@ constexpr double kLongestFrame = 0.25;
 
 void warn(const std::string& text) { std::fprintf(stderr, "drubos-hotel: %s\n", text.c_str()); }
 
+// The drawable follows the window, in the pixels per point SDL reports.
+void realSize(SDL_Window* window, int& windowW, int& windowH, int& drawableW, int& drawableH) {
+  SDL_GL_GetDrawableSize(window, &drawableW, &drawableH);
+  SDL_GetWindowSize(window, &windowW, &windowH);
+  int w = 0, h = 0;
+  if (!serverWindowSize(window, w, h) || (w == windowW && h == windowH)) return;
+  if (windowW > 0 && windowH > 0) {
+    drawableW = drawableW * w / windowW;
+    drawableH = drawableH * h / windowH;
+  }
+  windowW = w;
+  windowH = h;
+}
+
 }  // namespace
 
 Session::Session(Game& g, const WindowOptions& o)
@@ -40,8 +54,7 @@ Session::~Session() {
 }
 
 void Session::refreshSize() {
-  SDL_GL_GetDrawableSize(window.get(), &drawableW, &drawableH);
-  SDL_GetWindowSize(window.get(), &windowW, &windowH);
+  realSize(window.get(), windowW, windowH, drawableW, drawableH);
   drawableW = std::max(1, drawableW);
   drawableH = std::max(1, drawableH);
   windowW = std::max(1, windowW);
@@ -171,7 +184,8 @@ void present(Session& s, double realNow) {
   s.renderer->beginFrame(s.drawableW, s.drawableH);
   s.renderer->drawScene(view, quality);
   const PromptCaption prompt = promptCaption(game.world(), s.input.device());
-  drawSceneUi(*s.renderer, s.layout, s.pointer, s.settings, &s.focus, &prompt, game.qualityLevel());
+  drawSceneUi(*s.renderer, s.layout, s.pointer, s.settings, &s.focus, &prompt, game.qualityLevel(),
+              !standInView(game.world()));
   s.story.update(game.world(), game.sceneName(), realNow);
   const bool paused = game.clock().timeScale == 0.0f && sceneOfPlay(game.world());
   drawStoryLines(*s.renderer, s.story, s.settings.showObjective, paused, w, h);

@@ -121,7 +121,8 @@ void Session::updateMouseMode() {
     SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE);
     relativeMouse = want;
   }
-  menu.setOpenerShown(!relativeMouse && options.screenshot.empty());
+  // A stand-in view frees the cursor only because no one walks; it is no menu to open from.
+  menu.setOpenerShown(!relativeMouse && options.screenshot.empty() && !standInView(game.world()));
 }
 
 void Session::handle(const SDL_Event& e) {

@@ -29,6 +29,15 @@ bool sceneOfPlay(const World& world) {
   return false;
 }
 
+bool standInView(const World& world) {
+  if (!sceneOfPlay(world)) return false;
+  const Camera* cam = world.activeCamera();
+  if (!cam) return false;
+  for (const SceneObject* o = &cam->owner(); o; o = o->parent())
+    if (o->tag() == "Player") return false;
+  return true;
+}
+
 bool mouseLooks(const Game& game, const UiLayout& layout, bool focused, bool overlayOpen) {
   const bool walking = game.countWithTag("Player") > 0 && game.clock().timeScale > 0.0f;
   return focused && walking && !overlayOpen && !layout.anyControl();

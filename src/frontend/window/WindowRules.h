@@ -2,6 +2,8 @@
 // checked on a scene built in a test.
 #pragma once
 
+struct SDL_Window;
+
 namespace dh::engine {
 class Game;
 class World;
@@ -23,8 +25,15 @@ bool touchCanvasActive(const engine::World& world);
 // The advert banner keeps to the scenes that are not (the menus).
 bool sceneOfPlay(const engine::World& world);
 
+// A scene of play seen through a stand-in camera (the sleep screen, the toilet visit's view)
+// rather than the eyes of a player: there is nothing to aim at and nothing to open.
+bool standInView(const engine::World& world);
+
 // The mouse turns the view (hidden, relative) only while someone walks with nothing on screen
 // to point at; a menu, the consent screen or the pause screen frees the cursor.
 bool mouseLooks(const engine::Game& game, const UiLayout& layout, bool focused, bool overlayOpen);
+
+// The window's size as the display server has it (X), when it can say; false elsewhere.
+bool serverWindowSize(SDL_Window* window, int& w, int& h);
 
 }  // namespace dh::frontend
