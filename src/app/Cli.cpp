@@ -127,7 +127,7 @@ int runMain(int argc, char** argv) {
       "Drubo's Hotel: five nights at the reception of a hotel you should not have checked into."};
   cli.set_version_flag("--version", "drubos-hotel 0.1");
   std::string scene, dataDir = DH_DATA_DIR, prefsFile, stateDir, scenario, traceTarget, route,
-      shots;
+                     shots;
   bool headless = false, listScripts = false, listFlagsOpt = false, listScenes = false,
        verbose = false;
   int frames = 0;

@@ -11,7 +11,8 @@ constexpr auto& flagAt(Flags& f) {
   return (f.*Owner).*Flag;
 }
 
-// A boolean flag of the record, as a family row holds it: `&flagAt<&Flags::Bed2, &Flags::Bed2::CanSleep>`.
+// A boolean flag of the record, as a family row holds it:
+//   &flagAt<&Flags::Bed2, &Flags::Bed2::CanSleep>
 using BoolFlag = bool& (*)(Flags&);
 
 }  // namespace dh

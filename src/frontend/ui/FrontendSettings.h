@@ -15,7 +15,7 @@ struct FrontendSettings {
   // 0.5..1, the share of the window's pixels (each way) the 3D view is drawn at, for weak
   // machines; the interface is drawn at the window's own size whatever it is.
   float renderScale = 1.0f;
-  bool invertLook = false;     // mouse, stick and touch look up and down reversed
+  bool invertLook = false;  // mouse, stick and touch look up and down reversed
   // Scales every look axis, kept across scenes (the scene's own slider starts in the middle
   // each time).
   float lookSensitivity = 1.0f;
