@@ -6,8 +6,8 @@
 
 namespace dh {
 
-DeskDialogue::DeskDialogue(const DeskRow& row, std::span<const DeskLine> lines, DeskAction close)
-    : row_(row), lines_(lines), close_(close) {}
+DeskDialogue::DeskDialogue(const DeskRow& row, std::span<const DeskLine> lines, DeskAction ending)
+    : row_(row), lines_(lines), close_(ending) {}
 
 void DeskDialogue::describeFrameFields(Wiring& w) {
   w.field("E_UiLocked", E_UiLocked);

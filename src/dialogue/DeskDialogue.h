@@ -90,10 +90,10 @@ class DeskDialogue : public Script {
  protected:
   // Ends a talk: hides the subtitle, unlocks `lock` (if any) and lets the player go.
   void close(bool* lock);
-  // `lines` is the first visit's conversation; once its last line is passed, `close` runs in
+  // `lines` is the first visit's conversation; once its last line is passed, `ending` runs in
   // the same frame.
   DeskDialogue(const DeskRow& row, std::span<const DeskLine> lines,
-               DeskAction close = &DeskDialogue::OpenTheDoor);
+               DeskAction ending = &DeskDialogue::OpenTheDoor);
 
   // Step 1 on a later visit (the full conversation has been held): a reminder of some kind.
   virtual void laterVisit() = 0;

@@ -13,6 +13,20 @@ namespace {
 
 using dh::test::TestGame;
 
+// The shipped first night, loaded, with an autopilot at its start.
+struct FirstNightPilot {
+  TestGame game;
+  app::Autopilot pilot;
+
+  FirstNightPilot() : pilot(loaded(game)) {}
+
+  static engine::Game& loaded(TestGame& t) {
+    t.useData(DH_DATA_DIR);
+    t.load("FirstNight");
+    return t.game();
+  }
+};
+
 bool says(const app::ScenarioResult& r, const std::string& text) {
   return r.message.find(text) != std::string::npos;
 }
@@ -30,10 +44,8 @@ TEST(Route, lines_a_player_cannot_play_are_refused_before_any_frame_runs) {
       {"\"teleport\" Markers/AtDesk", 1, "teleport"},
   };
   for (const auto& c : cases) {
-    TestGame t;
-    t.useData(DH_DATA_DIR);
-    t.load("FirstNight");
-    app::Autopilot pilot(t.game());
+    FirstNightPilot rig;
+    app::Autopilot& pilot = rig.pilot;
     const app::ScenarioResult r = pilot.runText(c.text, "case.route");
     EXPECT_FALSE(r.ok) << c.text;
     EXPECT_EQ(r.line, c.line) << c.text;
@@ -44,10 +56,8 @@ TEST(Route, lines_a_player_cannot_play_are_refused_before_any_frame_runs) {
 }
 
 TEST(Route, walks_the_floor_to_the_desk_with_the_mouse_and_W) {
-  TestGame t;
-  t.useData(DH_DATA_DIR);
-  t.load("FirstNight");
-  app::Autopilot pilot(t.game());
+  FirstNightPilot rig;
+  app::Autopilot& pilot = rig.pilot;
   const app::ScenarioResult r = pilot.runText(
       "dt 0.0166667\n"
       "frames 5\n"
@@ -81,10 +91,8 @@ TEST(Route, failures_name_the_line_the_scene_the_position_and_what_shows) {
       {"frames 2\nwait until nonsense within 1", "unknown expectation"},
   };
   for (const auto& c : cases) {
-    TestGame t;
-    t.useData(DH_DATA_DIR);
-    t.load("FirstNight");
-    app::Autopilot pilot(t.game());
+    FirstNightPilot rig;
+    app::Autopilot& pilot = rig.pilot;
     const app::ScenarioResult r = pilot.runText(c.text, "case.route");
     EXPECT_FALSE(r.ok) << c.text;
     EXPECT_EQ(r.line, 2) << c.text;
@@ -97,10 +105,8 @@ TEST(Route, failures_name_the_line_the_scene_the_position_and_what_shows) {
 }
 
 TEST(Route, a_walk_held_still_fails_as_stuck_after_some_seconds_of_game_time) {
-  TestGame t;
-  t.useData(DH_DATA_DIR);
-  t.load("FirstNight");
-  app::Autopilot pilot(t.game());
+  FirstNightPilot rig;
+  app::Autopilot& pilot = rig.pilot;
   // Checked in and asked again: the reminder holds him at the desk while it shows.
   const app::ScenarioResult r = pilot.runText(
       "frames 2\nwalkto Markers/AtDesk\ninteract\nnext\nnext\nnext\nseconds 0.5\ninteract\n"
