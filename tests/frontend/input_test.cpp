@@ -2,6 +2,9 @@
 // presses that land on the scene's UI controls (which take them, so they are no key at all).
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <variant>
+
 #include "engine/Builtins.h"
 #include "engine/InputState.h"
 #include "frontend/input/InputMapper.h"
@@ -328,6 +331,144 @@ TEST_F(InputTest, pad_buttons_map_to_the_games_keys) {
     frame();
     EXPECT_FALSE(held(key)) << static_cast<int>(key);
   }
+}
+
+// A rebinding, then a press of one key: the game key it makes, if any (none: only "any key").
+struct RebindCase {
+  const char* name;
+  Action action;
+  std::optional<PhysicalKey> key;  // bound to the action, or else
+  std::optional<PadButton> button;
+  std::variant<PhysicalKey, PadButton> pressed;
+  std::optional<Key> expect;
+};
+
+class Rebound : public InputTest, public ::testing::WithParamInterface<RebindCase> {};
+
+TEST_P(Rebound, a_press_is_what_the_player_bound_it_to) {
+  const RebindCase& c = GetParam();
+  Bindings b;
+  if (c.key) {
+    ASSERT_TRUE(b.bindKey(c.action, *c.key));
+  }
+  if (c.button) {
+    ASSERT_TRUE(b.bindButton(c.action, *c.button));
+  }
+  input.setBindings(b);
+  auto press = [&](bool down) {
+    if (auto* k = std::get_if<PhysicalKey>(&c.pressed))
+      input.key(*k, static_cast<int>(*k), down);
+    else
+      input.padButton(std::get<PadButton>(c.pressed), down);
+  };
+  input.beginFrame();
+  press(true);
+  frame();
+  for (size_t i = 0; i < static_cast<size_t>(Key::Count); ++i) {
+    const bool want = c.expect && static_cast<size_t>(*c.expect) == i;
+    EXPECT_EQ(state.down[i], want) << "game key " << i;
+    EXPECT_EQ(state.pressCount[i], want ? 1 : 0) << "game key " << i;
+  }
+  EXPECT_EQ(state.otherKeyDown, !c.expect);
+  input.beginFrame();
+  press(false);
+  frame();
+  EXPECT_FALSE(state.otherKeyDown);
+  if (c.expect) {
+    EXPECT_FALSE(held(*c.expect));
+  }
+}
+
+const RebindCase kRebindCases[] = {
+    {"the_new_key_interacts", Action::Interact, PhysicalKey::F, {}, PhysicalKey::F, Key::E},
+    {"the_old_key_is_freed", Action::Interact, PhysicalKey::F, {}, PhysicalKey::E, {}},
+    {"a_swapped_key_walks", Action::Interact, PhysicalKey::W, {}, PhysicalKey::E, Key::W},
+    {"a_bound_arrow_leaves_walking",
+     Action::Interact,
+     PhysicalKey::Up,
+     {},
+     PhysicalKey::Up,
+     Key::E},
+    {"a_modifier_sprints",
+     Action::Sprint,
+     PhysicalKey::LeftCtrl,
+     {},
+     PhysicalKey::LeftCtrl,
+     Key::LeftShift},
+    {"a_keypad_key_walks", Action::Forward, PhysicalKey::Keypad8, {}, PhysicalKey::Keypad8, Key::W},
+    {"the_new_button_skips_a_line",
+     Action::Next,
+     {},
+     PadButton::RightShoulder,
+     PadButton::RightShoulder,
+     Key::Space},
+    {"a_freed_button_is_any_key", Action::Next, {}, PadButton::RightShoulder, PadButton::South, {}},
+    {"a_spare_button_takes_the_bound_role",
+     Action::Sprint,
+     {},
+     PadButton::North,
+     PadButton::North,
+     Key::LeftShift},
+    {"escape_pauses_whatever_is_bound",
+     Action::Interact,
+     PhysicalKey::F,
+     {},
+     PhysicalKey::Escape,
+     Key::Escape},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, Rebound, ::testing::ValuesIn(kRebindCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(InputTest, a_key_held_while_the_bindings_change_lets_go_of_what_it_pressed) {
+  input.beginFrame();
+  input.key(PhysicalKey::E, 8, true);
+  input.padButton(PadButton::West, true);
+  frame();
+  ASSERT_TRUE(held(Key::E));
+  Bindings b;
+  b.bindKey(Action::Interact, PhysicalKey::W);  // E walks now
+  b.bindButton(Action::Interact, PadButton::RightShoulder);
+  input.setBindings(b);
+  input.beginFrame();
+  input.key(PhysicalKey::E, 8, false);
+  input.padButton(PadButton::West, false);
+  frame();
+  EXPECT_FALSE(held(Key::E));
+  EXPECT_FALSE(held(Key::W));
+  EXPECT_FALSE(state.otherKeyDown);
+}
+
+TEST_F(InputTest, a_bound_button_and_a_spare_one_on_the_same_key_hold_it_together) {
+  input.padButton(PadButton::West, true);   // X, bound to interact
+  input.padButton(PadButton::North, true);  // Y, interact while nothing is bound to it
+  frame();
+  EXPECT_EQ(presses(Key::E), 1);
+  input.padButton(PadButton::West, false);
+  frame();
+  EXPECT_TRUE(held(Key::E));
+  input.padButton(PadButton::North, false);
+  frame();
+  EXPECT_FALSE(held(Key::E));
+}
+
+TEST_F(InputTest, a_trigger_is_a_button_past_half_way_and_lets_go_below_a_third) {
+  const float pulls[] = {0.4f, 0.6f, 0.4f, 0.2f};
+  const bool sprinting[] = {false, true, true, false};
+  for (size_t i = 0; i < std::size(pulls); ++i) {
+    input.padAxis(PadAxis::LeftTrigger, pulls[i]);
+    frame();
+    EXPECT_EQ(held(Key::LeftShift), sprinting[i]) << "pulled to " << pulls[i];
+  }
+  Bindings b;
+  b.bindButton(Action::Interact, PadButton::RightTrigger);
+  input.setBindings(b);
+  input.beginFrame();
+  input.padAxis(PadAxis::RightTrigger, 0.9f);
+  frame();
+  EXPECT_EQ(presses(Key::E), 1);
+  input.padAxis(PadAxis::RightTrigger, 0.0f);
+  frame();
+  EXPECT_FALSE(held(Key::E));
 }
 
 TEST_F(InputTest, losing_focus_lets_go_of_everything_and_can_ask_for_the_pause) {

@@ -2,6 +2,8 @@
 // settings the window saves.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "frontend/ui/OptionsMenu.h"
 
 namespace dh::frontend {
@@ -82,6 +84,97 @@ TEST_F(OptionsMenuTest, the_brightness_screen_holds_its_slider_and_done_and_is_s
   menu.setOpen(true);
   EXPECT_FALSE(menu.brightnessOnly()) << "later it is one row of the options";
   EXPECT_EQ(row("Brightness").label, "Brightness");
+}
+
+TEST_F(OptionsMenuTest, a_controls_row_takes_the_next_key_and_swaps_with_the_action_that_had_it) {
+  menu.setOpen(true);
+  click(row("Controls").control.center());
+  ASSERT_TRUE(menu.controlsShown());
+  EXPECT_EQ(row("Interact").value, "E");
+  EXPECT_EQ(row("Interact").button, "X");
+
+  click(row("Interact").box.center());
+  EXPECT_TRUE(menu.waitingForBinding());
+  EXPECT_TRUE(row("Interact").waiting);
+  menu.takeKey(PhysicalKey::F11);  // the window's own key: refused, still waiting
+  EXPECT_TRUE(menu.waitingForBinding());
+  menu.takeKey(PhysicalKey::W);
+  EXPECT_FALSE(menu.waitingForBinding());
+  EXPECT_EQ(row("Interact").value, "W");
+  EXPECT_EQ(row("Walk forward").value, "E");
+  EXPECT_TRUE(menu.takeChanged());
+
+  click(row("Next line").box.center());
+  menu.takeButton(PadButton::West);  // a button answers the same wait
+  EXPECT_EQ(row("Next line").button, "X");
+  EXPECT_EQ(row("Interact").button, "A");
+
+  click(row("Reset to defaults").control.center());
+  EXPECT_EQ(settings.bindings, Bindings{});
+  EXPECT_TRUE(menu.takeChanged());
+  click(row("Back").control.center());
+  EXPECT_FALSE(menu.controlsShown());
+  EXPECT_TRUE(menu.isOpen());
+}
+
+struct CancelCase {
+  const char* name;
+  std::optional<PhysicalKey> key;
+  std::optional<PadButton> button;
+};
+
+class CancelledWait : public OptionsMenuTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(CancelledWait, binds_nothing_and_keeps_the_screen) {
+  menu.openControls();
+  click(row("Sprint").box.center());
+  ASSERT_TRUE(menu.waitingForBinding());
+  if (GetParam().key) menu.takeKey(*GetParam().key);
+  if (GetParam().button) menu.takeButton(*GetParam().button);
+  if (!GetParam().key && !GetParam().button) click({5, 5});  // a click off the rows
+  EXPECT_FALSE(menu.waitingForBinding());
+  EXPECT_EQ(settings.bindings, Bindings{});
+  EXPECT_FALSE(menu.takeChanged());
+  EXPECT_TRUE(menu.controlsShown());
+}
+
+const CancelCase kCancels[] = {
+    {"escape", PhysicalKey::Escape, {}}, {"b", {}, PadButton::East},
+    {"back", {}, PadButton::Back},       {"start", {}, PadButton::Start},
+    {"a_click_elsewhere", {}, {}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, CancelledWait, ::testing::ValuesIn(kCancels),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(OptionsMenuTest, keys_alone_reach_the_controls_bind_one_and_come_back) {
+  menu.setOpen(true);
+  menu.navigate(1);  // the first press only shows the focus
+  EXPECT_TRUE(row("Brightness").focused);
+  for (int i = 0; i < 40; ++i) menu.navigate(1);  // held at the last row
+  EXPECT_TRUE(row("Done").focused);
+  menu.navigate(-1);
+  ASSERT_TRUE(row("Controls").focused);
+  menu.activate();
+  ASSERT_TRUE(menu.controlsShown());
+  EXPECT_TRUE(row("Walk forward").focused);
+
+  for (int i = 0; i < 7; ++i) menu.navigate(1);
+  ASSERT_TRUE(row("Pause").focused);
+  menu.activate();
+  EXPECT_FALSE(menu.waitingForBinding()) << "Escape and Start stay the pause";
+  menu.navigate(-1);
+  menu.activate();
+  ASSERT_TRUE(menu.waitingForBinding());
+  menu.navigate(1);  // waiting, the arrows are keys to bind, not moves
+  menu.takeKey(PhysicalKey::Down);
+  EXPECT_EQ(settings.bindings.key(Action::Next), PhysicalKey::Down);
+  EXPECT_TRUE(row("Next line").focused);
+
+  menu.back();
+  EXPECT_FALSE(menu.controlsShown());
+  EXPECT_TRUE(row("Controls").focused) << "back where the player left";
+  menu.back();
+  EXPECT_FALSE(menu.isOpen());
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ struct PromptCase {
 
 // A door volume 2 m across at the origin, its point at the door; the player's eye is his
 // camera, which looks where he turns.
-class PromptAtADoor : public ::testing::TestWithParam<PromptCase> {
+class DoorScene : public ::testing::Test {
  protected:
   test::TestGame tg;
   engine::InteractionRole* door = nullptr;
@@ -32,14 +32,16 @@ class PromptAtADoor : public ::testing::TestWithParam<PromptCase> {
     door->action = "Open";
     door->lockedFlag = "Door1Manager.DoorIsLocked";
   }
-  PromptCaption at(Vec3 where, float yaw, InputDevice device) {
+  PromptCaption at(Vec3 where, float yaw, InputDevice device, const Bindings& bindings = {}) {
     engine::Object& p = tg.player(where);
     engine::Object& eye = tg.object("Eye", &p);
     eye.addComponent(std::make_unique<engine::Camera>());
     p.setLocalRotation(fromEuler({0, yaw, 0}));
-    return promptCaption(tg.world(), device);
+    return promptCaption(tg.world(), device, interactLabels(bindings));
   }
 };
+
+class PromptAtADoor : public DoorScene, public ::testing::WithParamInterface<PromptCase> {};
 
 TEST_P(PromptAtADoor, says_what_e_does_only_for_what_he_faces) {
   const PromptCase& c = GetParam();
@@ -53,7 +55,7 @@ TEST_P(PromptAtADoor, says_what_e_does_only_for_what_he_faces) {
 
 const PromptCase kPromptCases[] = {
     {"facing_the_door", {0, 1, -1.2f}, 0, InputDevice::Keyboard, false, true, "E  Open"},
-    {"with_a_gamepad", {0, 1, -1.2f}, 0, InputDevice::Gamepad, false, true, "A  Open"},
+    {"with_a_gamepad", {0, 1, -1.2f}, 0, InputDevice::Gamepad, false, true, "X  Open"},
     {"by_touch", {0, 1, -1.2f}, 0, InputDevice::Touch, false, true, "E  Open"},
     {"locked_by_its_flag", {0, 1, -1.2f}, 0, InputDevice::Keyboard, true, true, "Locked"},
     {"the_door_behind_him", {0, 1, -1.2f}, 180, InputDevice::Keyboard, false, false, ""},
@@ -64,6 +66,16 @@ const PromptCase kPromptCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cases, PromptAtADoor, ::testing::ValuesIn(kPromptCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DoorScene, names_the_key_and_the_button_the_player_bound_to_interact) {
+  Bindings b;
+  b.bindKey(Action::Interact, PhysicalKey::LeftCtrl);
+  b.bindButton(Action::Interact, PadButton::RightShoulder);
+  EXPECT_EQ(at({0, 1, -1.2f}, 0, InputDevice::Keyboard, b).text, "Left Ctrl  Open");
+  EXPECT_EQ(at({0, 1, -1.2f}, 0, InputDevice::Gamepad, b).text, "RB  Open");
+  EXPECT_EQ(at({0, 1, -1.2f}, 0, InputDevice::Touch, b).text, "E  Open")
+      << "the touch button's own";
+}
 
 TEST(PromptView, a_volume_switched_off_or_a_scene_without_a_player_says_nothing) {
   test::TestGame tg;

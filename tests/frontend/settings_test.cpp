@@ -43,6 +43,9 @@ TEST_F(SettingsFile, a_saved_file_reads_back_the_same_and_leaves_no_temporary) {
   s.brightness = 0.75f;
   s.lookSensitivity = 1.75f;
   s.brightnessChosen = true;
+  s.bindings.bindKey(Action::Interact, PhysicalKey::W);
+  s.bindings.bindKey(Action::Sprint, PhysicalKey::RightAlt);
+  s.bindings.bindButton(Action::Next, PadButton::RightTrigger);
   std::string error;
   ASSERT_TRUE(saveSettings(path, s, &error)) << error;  // the folder is made on the way
   EXPECT_EQ(loadSettings(path, &warning), s);
@@ -105,6 +108,69 @@ TEST_F(SettingsFile, a_folder_at_the_path_is_left_alone_and_not_saved_over) {
   EXPECT_FALSE(saveSettings(path, FrontendSettings{}, &error));
   EXPECT_TRUE(fs::is_directory(fs::path(path) / "kept"));
 }
+
+TEST_F(SettingsFile, bindings_are_kept_by_name_beside_what_a_later_version_added) {
+  write(R"({"bindings": {"keyboard": {"crouch": "C"}, "touch": {}}})");
+  FrontendSettings s = loadSettings(path, &warning);
+  s.bindings.bindKey(Action::Sprint, PhysicalKey::LeftCtrl);
+  std::string error;
+  ASSERT_TRUE(saveSettings(path, s, &error)) << error;
+  std::ifstream in(path);
+  const auto j = nlohmann::json::parse(in).at("bindings");
+  EXPECT_EQ(j.at("keyboard").at("sprint"), "Left Ctrl");
+  EXPECT_EQ(j.at("keyboard").at("interact"), "E");
+  EXPECT_EQ(j.at("gamepad").at("interact"), "X");
+  EXPECT_EQ(j.at("keyboard").at("crouch"), "C");
+  EXPECT_TRUE(j.contains("touch"));
+  EXPECT_FALSE(j.at("keyboard").contains("pause")) << "Escape is no choice of the player's";
+}
+
+struct BindingsFileCase {
+  const char* name;
+  const char* text;
+  Bindings expect;
+};
+
+Bindings with(Action a, PhysicalKey k, Action b = Action::Count,
+              PadButton button = PadButton::Other) {
+  Bindings out;
+  out.bindKey(a, k);
+  if (b != Action::Count) out.bindButton(b, button);
+  return out;
+}
+
+class BindingsInFile : public SettingsFile,
+                       public ::testing::WithParamInterface<BindingsFileCase> {};
+
+TEST_P(BindingsInFile, keep_the_default_for_whatever_is_wrong_and_the_file_in_place) {
+  const BindingsFileCase& c = GetParam();
+  write(std::string(R"({"musicVolume": 0.5, "bindings": )") + c.text + "}");
+  const FrontendSettings s = loadSettings(path, &warning);
+  EXPECT_EQ(s.bindings, c.expect);
+  EXPECT_FLOAT_EQ(s.musicVolume, 0.5f) << "the rest of the file still counts";
+  EXPECT_TRUE(warning.empty()) << warning;
+  EXPECT_TRUE(fs::exists(path));
+}
+
+const BindingsFileCase kBindingFiles[] = {
+    {"not_a_table", "5", {}},
+    {"devices_not_tables", R"({"keyboard": "WASD", "gamepad": null})", {}},
+    {"names_nobody_gave", R"({"keyboard": {"interact": "Banana", "jump": "J"}})", {}},
+    {"names_that_are_not_text", R"({"keyboard": {"interact": 8, "sprint": ["F"]}})", {}},
+    {"escape_taken_from_the_pause", R"({"keyboard": {"interact": "Escape"}})", {}},
+    {"start_or_b_taken", R"({"gamepad": {"interact": "Start", "next": "B"}})", {}},
+    {"the_pause_moved", R"({"keyboard": {"pause": "P"}, "gamepad": {"pause": "A"}})", {}},
+    {"one_good_entry_among_bad", R"({"keyboard": {"interact": "f", "forward": "?"}})",
+     with(Action::Interact, PhysicalKey::F)},
+    {"a_key_for_two_actions", R"({"keyboard": {"forward": "E", "interact": "E"}})",
+     with(Action::Interact, PhysicalKey::E)},
+    {"a_swap_written_out", R"({"keyboard": {"forward": "E", "interact": "W"}})",
+     with(Action::Forward, PhysicalKey::E)},
+    {"both_devices", R"({"keyboard": {"sprint": "Tab"}, "gamepad": {"sprint": "RS"}})",
+     with(Action::Sprint, PhysicalKey::Tab, Action::Sprint, PadButton::RightStick)},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, BindingsInFile, ::testing::ValuesIn(kBindingFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class UnreadableSettings : public SettingsFile,
                            public ::testing::WithParamInterface<const char*> {};

@@ -250,8 +250,8 @@ TEST_F(FocusTest, with_no_control_showing_the_keys_pass_to_the_game) {
   input.key(PhysicalKey::Enter, 40, true);
   input.padButton(PadButton::DpadLeft, true);
   frame();
-  EXPECT_TRUE(state.otherKeyDown);  // "press any key"
-  EXPECT_TRUE(state.down[static_cast<size_t>(Key::Left)]);
+  EXPECT_TRUE(state.otherKeyDown);                       // "press any key"
+  EXPECT_TRUE(state.down[static_cast<size_t>(Key::A)]);  // steps left
   EXPECT_EQ(focus.focused(), nullptr);
 }
 

@@ -77,6 +77,15 @@ if [ $# -ge 6 ]; then
   "$check" text "$out/game-subtitle-150-1280x720.png" 0.1 0.77 0.9 0.92    # the line
   "$check" text "$out/game-subtitle-150-720x1280.png" 0.37 0.805 0.63 0.845
   "$check" text "$out/game-subtitle-150-720x1280.png" 0.02 0.845 0.98 0.97
+  # The Controls screen draws the keys and buttons of the player's own file.
+  printf '{"bindings": {"keyboard": {"interact": "Left Ctrl"}, "gamepad": {"interact": "RB"}}}\n' \
+    >"$out/settings-rebound.json"
+  for f in settings settings-rebound; do
+    run "$game" --data "$data" --scene MainMenu --frames 3 --settings "$out/$f.json" \
+      --prefs "$out/prefs.json" --controls-screen --screenshot "$out/game-controls-$f.png"
+  done
+  "$check" text "$out/game-controls-settings.png" 0.45 0.2 0.78 0.7
+  "$check" differ "$out/game-controls-settings.png" "$out/game-controls-settings-rebound.png" 0.05
   "$check" differ "$out/game-FirstNight.png" "$out/game-pause-screen.png" 3.0
   "$check" text "$out/game-pause-screen.png" 0.3 0.2 0.7 0.8
 fi

@@ -1,5 +1,6 @@
 #include "frontend/input/InputMapper.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/InputState.h"
@@ -11,84 +12,6 @@ namespace dh::frontend {
 namespace {
 
 constexpr Key kTouchKeys[] = {Key::E, Key::Space, Key::LeftShift, Key::Escape};
-
-bool toKey(PhysicalKey p, Key& k) {
-  switch (p) {
-    case PhysicalKey::E:
-      k = Key::E;
-      return true;
-    case PhysicalKey::Space:
-      k = Key::Space;
-      return true;
-    case PhysicalKey::LeftShift:
-      k = Key::LeftShift;
-      return true;
-    case PhysicalKey::Escape:
-      k = Key::Escape;
-      return true;
-    case PhysicalKey::W:
-      k = Key::W;
-      return true;
-    case PhysicalKey::A:
-      k = Key::A;
-      return true;
-    case PhysicalKey::S:
-      k = Key::S;
-      return true;
-    case PhysicalKey::D:
-      k = Key::D;
-      return true;
-    case PhysicalKey::Up:
-      k = Key::Up;
-      return true;
-    case PhysicalKey::Down:
-      k = Key::Down;
-      return true;
-    case PhysicalKey::Left:
-      k = Key::Left;
-      return true;
-    case PhysicalKey::Right:
-      k = Key::Right;
-      return true;
-    case PhysicalKey::Enter:
-    case PhysicalKey::Other:
-      return false;
-  }
-  return false;
-}
-
-bool toKey(PadButton b, Key& k) {
-  switch (b) {
-    case PadButton::South:
-      k = Key::Space;
-      return true;
-    case PadButton::West:
-    case PadButton::North:
-      k = Key::E;
-      return true;
-    case PadButton::Start:
-      k = Key::Escape;
-      return true;
-    case PadButton::LeftShoulder:
-    case PadButton::LeftStick:
-      k = Key::LeftShift;
-      return true;
-    case PadButton::DpadUp:
-      k = Key::Up;
-      return true;
-    case PadButton::DpadDown:
-      k = Key::Down;
-      return true;
-    case PadButton::DpadLeft:
-      k = Key::Left;
-      return true;
-    case PadButton::DpadRight:
-      k = Key::Right;
-      return true;
-    default:
-      return false;
-  }
-}
 
 // Rescales so the stick's travel beyond the dead zone still spans 0..1.
 Vec2 deadZone(Vec2 v) {
@@ -140,7 +63,10 @@ void InputMapper::beginFrame() {
 
 void InputMapper::endFrame(float unscaledDelta) {
   for (size_t i = 0; i < kKeys; ++i) state_.down[i] = anyDown(static_cast<Key>(i));
-  state_.otherKeyDown = !otherKeys_.empty() || !otherButtons_.empty() || !plainPointers_.empty();
+  auto anyOther = [](const Held& held) {
+    return std::any_of(held.begin(), held.end(), [](const auto& h) { return !h.second; });
+  };
+  state_.otherKeyDown = anyOther(keys_) || anyOther(buttons_) || !plainPointers_.empty();
 
   Vec2 pad = deadZone(leftStick_);
   if (navigating()) {
@@ -192,7 +118,8 @@ bool InputMapper::keyNavigates(PhysicalKey p, bool repeat) {
   if (!navigating()) return false;
   // The keyboard's own repeat steps through a menu while an arrow is held.
   if (const NavDir d = arrow(p); d != NavDir::None) return focus_->navigate(d);
-  return p == PhysicalKey::Enter && !repeat && focus_->activate();
+  const bool enter = p == PhysicalKey::Enter || p == PhysicalKey::KeypadEnter;
+  return enter && !repeat && focus_->activate();
 }
 
 bool InputMapper::padNavigates(PadButton b, bool down) {
@@ -223,20 +150,34 @@ bool InputMapper::anyDown(Key k) const {
   return false;
 }
 
+void InputMapper::hold(Source s, Held& held, int code, std::optional<Key> k) {
+  // A key already down (a repeat the window let through, a second pad's same button) is no
+  // second press.
+  if (!held.emplace(code, k).second) return;
+  if (k) set(s, *k, true);
+}
+
+void InputMapper::letGo(Source s, Held& held, int code) {
+  auto it = held.find(code);
+  if (it == held.end()) return;
+  const std::optional<Key> k = it->second;
+  held.erase(it);
+  // Two keys on one game key (a bound one and a fixed alternate): it stays down for the other.
+  if (!k || std::any_of(held.begin(), held.end(), [&](const auto& h) { return h.second == k; }))
+    return;
+  set(s, *k, false);
+}
+
 void InputMapper::key(PhysicalKey p, int code, bool down, bool repeat) {
   if (down) device_ = InputDevice::Keyboard;
   // A press the menu takes is no key to the game, as a click on a control is not; its release
   // still goes through, which lets go of nothing, or of a key held before the menu came up.
   if (down && keyNavigates(p, repeat)) return;
   if (repeat) return;
-  Key k;
-  if (toKey(p, k)) {
-    set(Keyboard, k, down);
-  } else if (down) {
-    otherKeys_.insert(code);
-  } else {
-    otherKeys_.erase(code);
-  }
+  if (down)
+    hold(Keyboard, keys_, code, bindings_.gameKeyOf(p));
+  else
+    letGo(Keyboard, keys_, code);
 }
 
 void InputMapper::mouseMotion(float dx, float dy) {
@@ -249,16 +190,19 @@ void InputMapper::mouseMotion(float dx, float dy) {
 void InputMapper::padButton(PadButton b, bool down) {
   if (down) device_ = InputDevice::Gamepad;
   if (padNavigates(b, down)) return;
-  Key k;
-  if (toKey(b, k)) {
-    set(Pad, k, down);
-    return;
-  }
   const int code = static_cast<int>(b);
   if (down)
-    otherButtons_.insert(code);
+    hold(Pad, buttons_, code, bindings_.gameKeyOf(b));
   else
-    otherButtons_.erase(code);
+    letGo(Pad, buttons_, code);
+}
+
+void InputMapper::trigger(PadButton b, bool& pulled, float v) {
+  // Half way is a press; the gap between the two thresholds stops a resting finger flickering.
+  const bool now = pulled ? v >= 0.3f : v > 0.5f;
+  if (now == pulled) return;
+  pulled = now;
+  padButton(b, now);
 }
 
 void InputMapper::padAxis(PadAxis a, float v) {
@@ -276,24 +220,20 @@ void InputMapper::padAxis(PadAxis a, float v) {
     case PadAxis::RightY:
       rightStick_.y = v;
       break;
-    case PadAxis::LeftTrigger: {
-      // A half-pulled trigger sprints; the gap between the two thresholds stops flicker.
-      const bool was = held_[Pad][static_cast<size_t>(Key::LeftShift)];
-      leftTrigger_ = v;
-      if (!was && v > 0.5f) set(Pad, Key::LeftShift, true);
-      if (was && v < 0.3f) set(Pad, Key::LeftShift, false);
+    case PadAxis::LeftTrigger:
+      trigger(PadButton::LeftTrigger, leftPulled_, v);
       break;
-    }
     case PadAxis::RightTrigger:
+      trigger(PadButton::RightTrigger, rightPulled_, v);
       break;
   }
 }
 
 void InputMapper::padRemoved() {
   for (size_t i = 0; i < kKeys; ++i) set(Pad, static_cast<Key>(i), false);
-  otherButtons_.clear();
+  buttons_.clear();
   leftStick_ = rightStick_ = {0, 0};
-  leftTrigger_ = 0.0f;
+  leftPulled_ = rightPulled_ = false;
   stopRepeat();
 }
 
@@ -333,8 +273,9 @@ void InputMapper::syncTouchKeys() {
 void InputMapper::focusLost(bool pause) {
   for (size_t s = 0; s < SourceCount; ++s)
     for (size_t i = 0; i < kKeys; ++i) set(static_cast<Source>(s), static_cast<Key>(i), false);
-  otherKeys_.clear();
-  otherButtons_.clear();
+  keys_.clear();
+  buttons_.clear();
+  leftPulled_ = rightPulled_ = false;
   plainPointers_.clear();
   touchFingers_.clear();
   touch_.cancelAll();

@@ -5,10 +5,13 @@
 #pragma once
 
 #include <array>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "core/Input.h"
 #include "core/Math.h"
+#include "frontend/ui/Bindings.h"
 #include "frontend/ui/PromptView.h"
 #include "frontend/ui/UiFocus.h"
 
@@ -20,43 +23,6 @@ namespace dh::frontend {
 
 class UiPointer;
 class TouchControls;
-
-// Keys as the keyboard reports them; everything the game has no key for is Other. Enter has no
-// key in the game either (it is "any key" there) but works the focused control of a menu.
-enum class PhysicalKey {
-  E,
-  Space,
-  LeftShift,
-  Escape,
-  W,
-  A,
-  S,
-  D,
-  Up,
-  Down,
-  Left,
-  Right,
-  Enter,
-  Other
-};
-
-enum class PadButton {
-  South,  // A: jump / skip a line
-  West,   // X: interact
-  North,  // Y: interact
-  East,   // B
-  Start,  // pause
-  Back,
-  LeftShoulder,  // sprint
-  LeftStick,     // sprint (pressing the stick in)
-  RightShoulder,
-  RightStick,
-  DpadUp,
-  DpadDown,
-  DpadLeft,
-  DpadRight,
-  Other
-};
 
 enum class PadAxis { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger };
 
@@ -75,6 +41,8 @@ class InputMapper {
   void endFrame(float unscaledDelta);
 
   void setInvertLook(bool invert) { invertLook_ = invert; }
+  // The player's keys and buttons. A key held while they change lets go of what it pressed.
+  void setBindings(const Bindings& b) { bindings_ = b; }
   // The player's own look sensitivity: mouse, stick and touch look scaled by it, on top of
   // whatever factor the scene's own slider applies.
   void setLookScale(float scale) { lookScale_ = scale; }
@@ -85,7 +53,8 @@ class InputMapper {
   // Whether fingers drive the on-screen controls (they show) or act as plain taps.
   void setTouchControlsShown(bool shown);
 
-  // `code` tells apart keys that map to Other; repeats from a held key are ignored.
+  // `code` tells apart keys that map to Other; repeats from a held key are ignored. Arrows and
+  // Enter drive a menu's focus whatever is bound to them; otherwise a key is what it is bound to.
   void key(PhysicalKey k, int code, bool down, bool repeat = false);
   // Relative motion in window pixels, y down (only while the mouse looks around).
   void mouseMotion(float dx, float dy);
@@ -114,7 +83,12 @@ class InputMapper {
   enum Source { Keyboard, Pad, Touch, SourceCount };
   static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
 
+  // Each key or button held, and the game key it pressed (none: it is only "any key").
+  using Held = std::map<int, std::optional<Key>>;
   void set(Source s, Key k, bool down);
+  void hold(Source s, Held& held, int code, std::optional<Key> k);
+  void letGo(Source s, Held& held, int code);
+  void trigger(PadButton b, bool& pulled, float v);
   bool anyDown(Key k) const;
   void syncTouchKeys();
   bool navigating() const { return navOn_ && focus_; }
@@ -126,12 +100,12 @@ class InputMapper {
   UiPointer& ui_;
   TouchControls& touch_;
   std::array<std::array<bool, kKeys>, SourceCount> held_{};
-  std::set<int> otherKeys_;       // keyboard keys without a Key of their own
-  std::set<int> otherButtons_;    // gamepad buttons without one
+  Bindings bindings_;
+  Held keys_, buttons_;
   std::set<long> plainPointers_;  // mouse buttons and taps that hit no control
   std::set<long> touchFingers_;   // fingers the on-screen controls own
   Vec2 leftStick_{0, 0}, rightStick_{0, 0};
-  float leftTrigger_ = 0.0f;
+  bool leftPulled_ = false, rightPulled_ = false;  // the triggers, past half way
   bool invertLook_ = false;
   float lookScale_ = 1.0f;
   bool touchShown_ = false;

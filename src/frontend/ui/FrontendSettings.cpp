@@ -32,6 +32,46 @@ void read(const json& j, const char* key, T& into) {
   into = it->get<T>();
 }
 
+// The file's "bindings": {"keyboard": {"interact": "F", ...}, "gamepad": {"interact": "Y", ...}}.
+// Each entry goes in as the options screen binds (a key another action had is swapped), in the
+// actions' order, so a file the game wrote reads back exactly and a hand-made one that gives a key
+// to two actions still ends with one key for each.
+template <class T>
+void readBindingTable(const json& j, const char* device,
+                      std::optional<T> (*byName)(std::string_view),
+                      bool (Bindings::*bind)(Action, T), Bindings& into) {
+  auto table = j.find(device);
+  if (table == j.end() || !table->is_object()) return;
+  for (size_t i = 0; i < kActionCount; ++i) {
+    const auto a = static_cast<Action>(i);
+    auto it = table->find(actionId(a));
+    if (it == table->end() || !it->is_string()) continue;
+    if (const auto value = byName(it->template get_ref<const std::string&>()))
+      (into.*bind)(a, *value);
+  }
+}
+
+void readBindings(const json& j, Bindings& into) {
+  auto it = j.find("bindings");
+  if (it == j.end() || !it->is_object()) return;
+  readBindingTable<PhysicalKey>(*it, "keyboard", keyByName, &Bindings::bindKey, into);
+  readBindingTable<PadButton>(*it, "gamepad", buttonByName, &Bindings::bindButton, into);
+}
+
+// Into what the file had: entries a later version added for its own actions stay.
+void writeBindings(json& j, const Bindings& b) {
+  json& out = j["bindings"];
+  if (!out.is_object()) out = json::object();
+  for (const char* device : {"keyboard", "gamepad"})
+    if (!out[device].is_object()) out[device] = json::object();
+  for (size_t i = 0; i < kActionCount; ++i) {
+    const auto a = static_cast<Action>(i);
+    if (!rebindable(a)) continue;
+    out["keyboard"][actionId(a)] = std::string(keyName(b.key(a)));
+    out["gamepad"][actionId(a)] = std::string(buttonName(b.button(a)));
+  }
+}
+
 }  // namespace
 
 void FrontendSettings::clamp() {
@@ -67,6 +107,7 @@ FrontendSettings parseSettings(const std::string& text) {
   read(j, "lookSensitivity", s.lookSensitivity);
   read(j, "brightnessChosen", s.brightnessChosen);
   read(j, "showObjective", s.showObjective);
+  readBindings(j, s.bindings);
   s.clamp();
   return s;
 }
@@ -118,6 +159,7 @@ bool saveSettings(const std::string& path, const FrontendSettings& settings, std
   j["lookSensitivity"] = s.lookSensitivity;
   j["brightnessChosen"] = s.brightnessChosen;
   j["showObjective"] = s.showObjective;
+  writeBindings(j, s.bindings);
   return engine::writeStoredFile(path, j.dump(2) + "\n", error);
 }
 

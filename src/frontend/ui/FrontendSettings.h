@@ -1,9 +1,11 @@
 // The player's options that belong to the window rather than to the story: volumes, field of
-// view, render scale, look inversion, subtitles, window mode. Kept in their own file beside the
-// preferences.
+// view, render scale, look inversion, subtitles, window mode, the keys and buttons. Kept in their
+// own file beside the preferences.
 #pragma once
 
 #include <string>
+
+#include "frontend/ui/Bindings.h"
 
 namespace dh::frontend {
 
@@ -29,6 +31,9 @@ struct FrontendSettings {
   bool brightnessChosen = false;
   // Tonight's task, shown when it changes and on the pause screen.
   bool showObjective = true;
+  // Kept under "bindings" by the keys' and buttons' names; a key or button the file names
+  // wrongly leaves that action on its default.
+  Bindings bindings;
 
   // Brings every value into its range (a hand-edited file may hold anything).
   void clamp();
@@ -47,7 +52,8 @@ inline constexpr float kDefaultFieldOfView = 60.0f;
 std::string defaultSettingsPath();
 
 // The settings in a file's text. Unknown keys are ignored and missing keys keep their defaults;
-// throws std::runtime_error for text that is not a settings object.
+// throws std::runtime_error for text that is not a settings object. The bindings are forgiving:
+// whatever is wrong in them costs only the entries it touches.
 FrontendSettings parseSettings(const std::string& text);
 
 // A missing file gives the defaults silently. A file that cannot be read as settings is moved

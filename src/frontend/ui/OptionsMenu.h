@@ -1,13 +1,16 @@
 // The front end's own options screen: volumes, field of view, render scale, subtitles, look
-// inversion and the window mode. It opens from a small button shown wherever the cursor is free (a
-// menu, the pause screen) or with F10, sits above the scene's UI and takes every press while open.
+// inversion, the window mode, and a Controls screen for the keys and buttons. It opens from a
+// small button shown wherever the cursor is free (a menu, the pause screen) or with F10, sits
+// above the scene's UI and takes every press while open.
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Math.h"
+#include "frontend/ui/Bindings.h"
 #include "frontend/ui/FrontendSettings.h"
 #include "frontend/ui/UiLayout.h"
 
@@ -15,15 +18,22 @@ namespace dh::frontend {
 
 class OptionsMenu {
  public:
-  enum class RowKind { Slider, Toggle, Button };
+  enum class RowKind { Slider, Toggle, Button, Binding };
+  enum class Page { Main, Brightness, Controls };
   struct RowView {
     std::string label;
-    std::string value;  // "80%", "on"...
+    std::string value;  // "80%", "on", the key of a binding row...
     RowKind kind = RowKind::Slider;
     UiBox box;              // the whole row
-    UiBox control;          // the track, the check box or the button
+    UiBox control;          // the track, the check box or the button; a binding row's key
     float fraction = 0.0f;  // slider position 0..1
     bool on = false;        // toggle state
+    // A binding row: its gamepad button and where it shows; whether the row waits for the
+    // player's new key or button; whether it is Pause, whose keys stay.
+    std::string button;
+    UiBox buttonCell;
+    bool waiting = false, fixed = false;
+    bool focused = false;  // reached with the arrows or the d-pad
   };
 
   explicit OptionsMenu(FrontendSettings& settings) : settings_(settings) {}
@@ -34,14 +44,33 @@ class OptionsMenu {
   // The first-start brightness screen: the brightness slider and Done under a symbol the
   // player makes barely visible. Closing it marks the brightness as chosen.
   void openBrightness();
-  bool brightnessOnly() const { return open_ && brightnessOnly_; }
+  bool brightnessOnly() const { return open_ && page_ == Page::Brightness; }
+  // The keys and buttons: a row for each action, Reset to defaults and Back.
+  void openControls();
+  bool controlsShown() const { return open_ && page_ == Page::Controls; }
   // The symbol's square on the brightness screen.
   UiBox symbol() const;
   float brightness() const { return settings_.brightness; }
-  // Keys while open: left/right move the first slider of the brightness screen by a step;
-  // confirm closes it.
+  // Keys while open: left/right move the focused slider by a step, or with none focused the
+  // first one (the brightness screen's); confirm closes the screen.
   void nudge(float steps);
   void confirm() { setOpen(false); }
+  // Up and down (-1, +1) move the focus between the rows; the first press only shows it.
+  void navigate(int step);
+  // Works the focused row as a click would: flips a toggle, presses a button, makes a binding
+  // row wait. With no focus yet it shows the focus.
+  void activate();
+  // Escape or B: the Controls screen goes back to the options, the options close.
+  void back();
+
+  // While a binding row waits, the next key or button is its own: another action that had it
+  // takes the row's old one. Escape, B and Back cancel the wait; a key or button that is not
+  // the player's to bind (F10, Start...) is refused and the row keeps waiting, except Start,
+  // which cancels as Escape does.
+  bool waitingForBinding() const { return open_ && waiting_.has_value(); }
+  void takeKey(PhysicalKey k);
+  void takeButton(PadButton b);
+
   // The corner button that opens the screen.
   void setOpenerShown(bool shown) { openerShown_ = shown; }
   bool openerShown() const { return openerShown_ && !open_; }
@@ -61,24 +90,38 @@ class OptionsMenu {
   bool takeChanged();
 
  private:
+  enum class Command { None, Done, Controls, Reset, Back };
   struct Def {
     const char* label;
     RowKind kind;
     float FrontendSettings::*number;
     bool FrontendSettings::*flag;
     float lo, hi;
+    Command command = Command::None;
+    Action action = Action::Count;
   };
-  static const std::vector<Def>& defs();
-  // Rows on screen, by position: every row, or the brightness screen's two.
-  std::vector<size_t> shown() const;
-  const Def& defAt(size_t pos) const { return defs()[shown()[pos]]; }
+  static const std::vector<Def>& mainDefs();
+  static const std::vector<Def>& controlDefs();
+  // Rows on screen, by position: the options, the brightness screen's two, or the controls.
+  std::vector<const Def*> shown() const;
+  const Def& defAt(size_t pos) const { return *shown()[pos]; }
+  // Where the row sits: the buttons at the foot share one row, side by side.
+  size_t lineOf(size_t pos) const;
   UiBox rowBox(size_t pos) const;
   UiBox controlBox(size_t pos) const;
+  UiBox buttonCell(size_t pos) const;
+  // What a press must land on to work the row: a button's own box, any other row's box.
+  UiBox hitBox(size_t pos) const;
   void setFraction(size_t pos, float x);
   void setValue(const Def& d, float v);
+  void work(size_t pos);
+  void showPage(Page p);
 
   FrontendSettings& settings_;
-  bool open_ = false, openerShown_ = false, changed_ = false, brightnessOnly_ = false;
+  bool open_ = false, openerShown_ = false, changed_ = false;
+  Page page_ = Page::Main;
+  std::optional<size_t> focus_;    // row position reached with the keys or the d-pad
+  std::optional<Action> waiting_;  // the binding row waiting for its key or button
   float scale_ = 1.0f, topInset_ = 0.0f;
   UiBox panel_, opener_;
   std::map<long, size_t> grabs_;  // pointer → row position

@@ -47,6 +47,13 @@ bool flagSet(const World& world, const std::string& name) {
 
 }  // namespace
 
+InteractLabels interactLabels(const Bindings& bindings) {
+  InteractLabels out;
+  out.keyboard = keyName(bindings.key(Action::Interact));
+  out.gamepad = buttonName(bindings.button(Action::Interact));
+  return out;
+}
+
 PromptCaption promptCaption(const World& world, InputDevice device, const InteractLabels& labels) {
   PromptCaption out;
   const Object* player = findPlayer(world);

@@ -226,6 +226,35 @@ void drawTouchControls(Renderer& r, const TouchControls& touch) {
   }
 }
 
+namespace {
+
+// The Controls screen's column heads and the line that says what to do.
+void drawControlsFrame(Renderer& r, const OptionsMenu& menu,
+                       const std::vector<OptionsMenu::RowView>& rows) {
+  const float s = menu.scale();
+  const UiBox& p = menu.panel();
+  const Vec4 head{0.7f, 0.7f, 0.7f, 1};
+  std::string hint = "Choose an action, then press its new key or button";
+  for (const auto& row : rows) {
+    if (row.kind != OptionsMenu::RowKind::Binding) continue;
+    if (row.waiting)
+      hint = "Press a key or a button for \u201c" + row.label + "\u201d; Escape or B cancels";
+    if (&row != &rows.front()) continue;
+    const float y = row.box.y - 34 * s;
+    r.drawText("Keyboard", {row.control.x, y, row.control.w, 32 * s}, 18 * s, TextAlignment::Center,
+               head);
+    r.drawText("Gamepad", {row.buttonCell.x, y, row.buttonCell.w, 32 * s}, 18 * s,
+               TextAlignment::Center, head);
+  }
+  r.drawText(hint, {p.x, p.y + 64 * s, p.w, 30 * s}, 19 * s, TextAlignment::Center,
+             {0.8f, 0.8f, 0.8f, 1});
+  r.drawText("Escape and Start always pause; the arrows and the d-pad walk unless bound",
+             {p.x, rows.back().box.y + rows.back().box.h + 24 * s, p.w, 30 * s}, 17 * s,
+             TextAlignment::Center, {0.6f, 0.6f, 0.6f, 1});
+}
+
+}  // namespace
+
 void drawOptions(Renderer& r, const OptionsMenu& menu) {
   const float s = menu.scale();
   if (menu.openerShown()) {
@@ -236,8 +265,10 @@ void drawOptions(Renderer& r, const OptionsMenu& menu) {
   const UiBox& p = menu.panel();
   r.drawBox({0, 0, 1e5f, 1e5f}, {0, 0, 0, 0.5f});
   r.drawBox(p, {0.07f, 0.07f, 0.09f, 0.96f}, 14 * s);
-  r.drawText(menu.brightnessOnly() ? "Brightness" : "Options", {p.x, p.y + 16 * s, p.w, 48 * s},
-             32 * s, TextAlignment::Center, {1, 1, 1, 1});
+  const char* title = menu.brightnessOnly()  ? "Brightness"
+                      : menu.controlsShown() ? "Controls"
+                                             : "Options";
+  r.drawText(title, {p.x, p.y + 16 * s, p.w, 48 * s}, 32 * s, TextAlignment::Center, {1, 1, 1, 1});
   if (menu.brightnessOnly()) {
     // The symbol is as dark as the hotel's darkest corners, lifted by the same exposure the
     // scene gets: set right, it is just visible on black.
@@ -251,17 +282,30 @@ void drawOptions(Renderer& r, const OptionsMenu& menu) {
                18 * s, TextAlignment::Center, {0.6f, 0.6f, 0.6f, 1});
   }
   const Vec4 text{0.88f, 0.88f, 0.88f, 1}, accent{0.75f, 0.2f, 0.18f, 1};
-  for (const auto& row : menu.rows()) {
+  const Vec4 dim{0.55f, 0.55f, 0.55f, 1};
+  const std::vector<OptionsMenu::RowView> rows = menu.rows();
+  if (menu.controlsShown()) drawControlsFrame(r, menu, rows);
+  for (const auto& row : rows) {
     using Kind = OptionsMenu::RowKind;
+    if (row.focused) drawFocusOutline(r, row.kind == Kind::Button ? row.control : row.box, s);
     if (row.kind == Kind::Button) {
       r.drawBox(row.control, accent, 8 * s);
       r.drawText(row.label, row.control, 24 * s, TextAlignment::Center, {1, 1, 1, 1});
       continue;
     }
-    r.drawText(row.label, row.box, 22 * s, TextAlignment::Left, text);
+    r.drawText(row.label, row.box, 22 * s, TextAlignment::Left, row.fixed ? dim : text);
+    const UiBox& c = row.control;
+    if (row.kind == Kind::Binding) {
+      // The row waiting for a key shows so in both cells, whichever device answers.
+      for (const auto& [cell, name] : {std::pair{c, &row.value}, {row.buttonCell, &row.button}}) {
+        r.drawBox(cell, row.waiting ? accent : Vec4{1, 1, 1, 0.12f}, 6 * s);
+        r.drawText(row.waiting ? std::string("\u2026") : *name, cell, 20 * s, TextAlignment::Center,
+                   row.fixed ? dim : text);
+      }
+      continue;
+    }
     const UiBox value{row.box.x + row.box.w - 80 * s, row.box.y, 80 * s, row.box.h};
     r.drawText(row.value, value, 20 * s, TextAlignment::Right, text);
-    const UiBox& c = row.control;
     if (row.kind == Kind::Slider) {
       const UiBox track{c.x, c.y + c.h * 0.35f, c.w, c.h * 0.3f};
       r.drawBox(track, {1, 1, 1, 0.15f}, track.h / 2);

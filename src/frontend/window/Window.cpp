@@ -72,6 +72,7 @@ void Session::rebuildLayout() {
 
 void Session::applySettings(bool save) {
   input.setInvertLook(settings.invertLook);
+  input.setBindings(settings.bindings);
   input.setLookScale(settings.lookSensitivity);
   const bool fullscreen = options.screenshot.empty() && settings.fullscreen;
   const bool isFullscreen = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -183,7 +184,8 @@ void present(Session& s, double realNow) {
   view.exposure += s.settings.brightness;  // the player's own level on top of the scene's
   s.renderer->beginFrame(s.drawableW, s.drawableH);
   s.renderer->drawScene(view, quality);
-  const PromptCaption prompt = promptCaption(game.world(), s.input.device());
+  const PromptCaption prompt =
+      promptCaption(game.world(), s.input.device(), interactLabels(s.settings.bindings));
   drawSceneUi(*s.renderer, s.layout, s.pointer, s.settings, &s.focus, &prompt, game.qualityLevel(),
               !standInView(game.world()));
   s.story.update(game.world(), game.sceneName(), realNow);
@@ -349,6 +351,8 @@ int runWindow(Game& game, const WindowOptions& options) {
   // The first start asks for a brightness (a watched autoplay does not stop for it).
   if (!s.settings.brightnessChosen && (options.screenshot.empty() || options.brightnessScreen))
     s.menu.openBrightness();
+  if (options.optionsScreen) s.menu.setOpen(true);
+  if (options.controlsScreen) s.menu.openControls();
   return s.run();
 }
 

@@ -30,6 +30,8 @@ struct WindowOptions {
   bool touchControls = false;
   // Show the first-start brightness screen even in a screenshot run (a look at it).
   bool brightnessScreen = false;
+  // Open on the options screen, or on its Controls screen (a look at them in a screenshot run).
+  bool optionsScreen = false, controlsScreen = false;
   // Show the offline advert service's interstitial cards over the game (a layout check).
   bool adCards = false;
 };

@@ -41,6 +41,9 @@ void addWindowOptions(CLI::App& cli, WindowOptions& o) {
                "Show the on-screen touch controls without waiting for a touch");
   cli.add_flag("--ad-cards", o.adCards,
                "Show the offline advert service's interstitial cards (a look at their layout)");
+  cli.add_flag("--options-screen", o.optionsScreen, "Open on the options screen (a look at it)");
+  cli.add_flag("--controls-screen", o.controlsScreen,
+               "Open on the options' Controls screen, the keys and buttons (a look at it)");
   cli.add_flag("--brightness-screen", o.brightnessScreen,
                "Show the brightness screen (it shows by itself until the player has set it)");
 }

@@ -12,40 +12,18 @@ using namespace dh::engine;
 
 namespace {
 
-PhysicalKey physical(SDL_Scancode c) {
-  // Scancodes: the keys' places, so WASD walks on any keyboard layout.
-  switch (c) {
-    case SDL_SCANCODE_E:
-      return PhysicalKey::E;
-    case SDL_SCANCODE_SPACE:
-      return PhysicalKey::Space;
-    case SDL_SCANCODE_LSHIFT:
-      return PhysicalKey::LeftShift;
-    case SDL_SCANCODE_ESCAPE:
-      return PhysicalKey::Escape;
-    case SDL_SCANCODE_W:
-      return PhysicalKey::W;
-    case SDL_SCANCODE_A:
-      return PhysicalKey::A;
-    case SDL_SCANCODE_S:
-      return PhysicalKey::S;
-    case SDL_SCANCODE_D:
-      return PhysicalKey::D;
-    case SDL_SCANCODE_UP:
-      return PhysicalKey::Up;
-    case SDL_SCANCODE_DOWN:
-      return PhysicalKey::Down;
-    case SDL_SCANCODE_LEFT:
-      return PhysicalKey::Left;
-    case SDL_SCANCODE_RIGHT:
-      return PhysicalKey::Right;
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-      return PhysicalKey::Enter;
-    default:
-      return PhysicalKey::Other;
-  }
-}
+// Scancodes are the keys' places (so WASD walks on any keyboard layout), numbered as the USB
+// usage table numbers them, as PhysicalKey is.
+static_assert(static_cast<int>(PhysicalKey::E) == SDL_SCANCODE_E);
+static_assert(static_cast<int>(PhysicalKey::Num0) == SDL_SCANCODE_0);
+static_assert(static_cast<int>(PhysicalKey::Enter) == SDL_SCANCODE_RETURN);
+static_assert(static_cast<int>(PhysicalKey::F12) == SDL_SCANCODE_F12);
+static_assert(static_cast<int>(PhysicalKey::Up) == SDL_SCANCODE_UP);
+static_assert(static_cast<int>(PhysicalKey::KeypadPeriod) == SDL_SCANCODE_KP_PERIOD);
+static_assert(static_cast<int>(PhysicalKey::LeftShift) == SDL_SCANCODE_LSHIFT);
+static_assert(static_cast<int>(PhysicalKey::RightGui) == SDL_SCANCODE_RGUI);
+
+PhysicalKey physical(SDL_Scancode c) { return keyFromUsage(static_cast<int>(c)); }
 
 PadButton padButton(Uint8 b) {
   switch (b) {
@@ -159,8 +137,16 @@ void Session::handle(const SDL_Event& e) {
       break;
     case SDL_CONTROLLERAXISMOTION: {
       PadAxis a;
-      if (padAxis(e.caxis.axis, a))
-        input.padAxis(a, std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f));
+      if (!padAxis(e.caxis.axis, a)) break;
+      const float v = std::clamp(e.caxis.value / 32767.0f, -1.0f, 1.0f);
+      // A trigger pulled half way is a button to a Controls row waiting for one.
+      const bool trigger = a == PadAxis::LeftTrigger || a == PadAxis::RightTrigger;
+      if (trigger && v > 0.5f && menu.waitingForBinding()) {
+        menu.takeButton(a == PadAxis::LeftTrigger ? PadButton::LeftTrigger
+                                                  : PadButton::RightTrigger);
+        break;
+      }
+      input.padAxis(a, v);
       break;
     }
     default:
@@ -185,6 +171,12 @@ void Session::handleWindowEvent(const SDL_WindowEvent& e) {
 void Session::handleKey(const SDL_KeyboardEvent& e) {
   const bool down = e.type == SDL_KEYDOWN;
   const SDL_Scancode code = e.keysym.scancode;
+  const PhysicalKey key = physical(code);
+  // A Controls row waiting for its key takes the next one, F11 and the rest (Escape cancels).
+  if (down && menu.waitingForBinding()) {
+    if (!e.repeat) menu.takeKey(key);
+    return;
+  }
   if (down && !e.repeat) {
     const bool altEnter = code == SDL_SCANCODE_RETURN && (e.keysym.mod & KMOD_ALT);
     if (code == SDL_SCANCODE_F11 || altEnter) {
@@ -193,21 +185,34 @@ void Session::handleKey(const SDL_KeyboardEvent& e) {
       return;
     }
     if (code == SDL_SCANCODE_F10 || (menu.isOpen() && code == SDL_SCANCODE_ESCAPE)) {
-      menu.setOpen(!menu.isOpen());
+      if (code == SDL_SCANCODE_F10)
+        menu.setOpen(!menu.isOpen());
+      else
+        menu.back();
       // Keys held when the screen opened would otherwise stay down behind it.
       if (menu.isOpen()) input.focusLost(false);
       return;
     }
   }
-  // While the options screen is up the game hears no new presses; releases still count.
+  // While the options screen is up the game hears no new presses; releases still count. The
+  // arrows and the walking keys as bound move about it.
   if (down && menu.isOpen()) {
-    if (code == SDL_SCANCODE_LEFT || code == SDL_SCANCODE_A) menu.nudge(-1);
-    if (code == SDL_SCANCODE_RIGHT || code == SDL_SCANCODE_D) menu.nudge(1);
-    if (menu.brightnessOnly() && (code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_SPACE))
-      menu.confirm();
+    const Bindings& b = settings.bindings;
+    if (key == PhysicalKey::Left || key == b.key(Action::Left)) menu.nudge(-1);
+    if (key == PhysicalKey::Right || key == b.key(Action::Right)) menu.nudge(1);
+    if (key == PhysicalKey::Up || key == b.key(Action::Forward)) menu.navigate(-1);
+    if (key == PhysicalKey::Down || key == b.key(Action::Back)) menu.navigate(1);
+    const bool enter =
+        key == PhysicalKey::Enter || key == PhysicalKey::KeypadEnter || key == PhysicalKey::Space;
+    if (enter && !e.repeat) {
+      if (menu.brightnessOnly())
+        menu.confirm();
+      else
+        menu.activate();
+    }
     return;
   }
-  input.key(physical(code), static_cast<int>(code), down, e.repeat != 0);
+  input.key(key, static_cast<int>(code), down, e.repeat != 0);
 }
 
 void Session::handleMouseMotion(const SDL_MouseMotionEvent& e) {
@@ -269,15 +274,27 @@ void Session::handlePadDevice(const SDL_ControllerDeviceEvent& e) {
 
 void Session::handlePadButton(const SDL_ControllerButtonEvent& e) {
   const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-  if (menu.isOpen() && down) {
-    if (e.button == SDL_CONTROLLER_BUTTON_B || e.button == SDL_CONTROLLER_BUTTON_START)
-      menu.setOpen(false);
-    if (e.button == SDL_CONTROLLER_BUTTON_DPAD_LEFT) menu.nudge(-1);
-    if (e.button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT) menu.nudge(1);
-    if (e.button == SDL_CONTROLLER_BUTTON_A && menu.brightnessOnly()) menu.confirm();
+  const PadButton button = padButton(e.button);
+  if (down && menu.waitingForBinding()) {
+    menu.takeButton(button);
     return;
   }
-  input.padButton(padButton(e.button), down);
+  if (menu.isOpen() && down) {
+    if (button == PadButton::East) menu.back();
+    if (button == PadButton::Start) menu.setOpen(false);
+    if (button == PadButton::DpadLeft) menu.nudge(-1);
+    if (button == PadButton::DpadRight) menu.nudge(1);
+    if (button == PadButton::DpadUp) menu.navigate(-1);
+    if (button == PadButton::DpadDown) menu.navigate(1);
+    if (button == PadButton::South) {
+      if (menu.brightnessOnly())
+        menu.confirm();
+      else
+        menu.activate();
+    }
+    return;
+  }
+  input.padButton(button, down);
 }
 
 }  // namespace dh::frontend
