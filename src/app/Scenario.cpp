@@ -183,6 +183,13 @@ float nearReach(const Camera& cam) {
 
 namespace {
 
+// What an expectation's failure says it expected: its last word ("true", a count, a text), or
+// for one that names only an object, what it expects of it.
+std::string expectedOf(const std::vector<std::string>& cond) {
+  if (!cond.empty() && cond[0] == "clear") return "it clear of the player";
+  return cond.back();
+}
+
 bool endsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
@@ -321,12 +328,11 @@ std::string ScenarioRunner::check(const std::vector<std::string>& w, size_t i, b
     if (!body) return "no player with a CharacterMover";
     const float straight = std::max(0.0f, body->height / 2 - body->radius);
     const Vec3 centre = p->position();
-    const float fromAxis = boxDistance(*o, *box, centre - Vec3(0, straight, 0),
-                                       centre + Vec3(0, straight, 0));
+    const float fromAxis =
+        boxDistance(*o, *box, centre - Vec3(0, straight, 0), centre + Vec3(0, straight, 0));
     const Camera* cam = cameraUnder(*p);
-    const float fromEye = cam ? boxDistance(*o, *box, cam->owner().position(),
-                                            cam->owner().position())
-                              : 1e9f;
+    const float fromEye =
+        cam ? boxDistance(*o, *box, cam->owner().position(), cam->owner().position()) : 1e9f;
     // A capsule resting against something reads a hair inside it (the mover's slop).
     const bool inBody = fromAxis < body->radius - 1e-3f;
     const bool inEye = cam && fromEye <= nearReach(*cam);
@@ -518,7 +524,8 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
         bool known;
         std::string found = check(w, 1, known);
         if (!known) return failAt("unknown expectation");
-        if (!found.empty()) return failAt("expected " + w.back() + ", found " + found);
+        if (!found.empty())
+          return failAt("expected " + expectedOf({w.begin() + 1, w.end()}) + ", found " + found);
       } else if (cmd == "until" && w.size() >= 4 && w[w.size() - 2] == "within") {
         if (!parseSeconds(w.back(), num))
           return failAt("within takes a number of seconds from 0 to " +
@@ -537,7 +544,7 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
           found = check(cond, 0, known);
         }
         if (!found.empty())
-          return failAt("not within " + w.back() + " s: expected " + cond.back() + ", found " +
+          return failAt("not within " + w.back() + " s: expected " + expectedOf(cond) + ", found " +
                         found);
       } else if (cmd == "always" && w.size() >= 4 && w[w.size() - 2] == "for") {
         if (!parseSeconds(w.back(), num))
@@ -559,7 +566,7 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
         if (!found.empty()) {
           char when[48];
           std::snprintf(when, sizeof when, "after %.3f s: expected ", ran * dt_);
-          return failAt(std::string(when) + cond.back() + ", found " + found);
+          return failAt(std::string(when) + expectedOf(cond) + ", found " + found);
         }
       } else {
         return failAt("cannot read this line");
