@@ -188,9 +188,10 @@ TEST(Scenario, the_objective_is_the_last_step_whose_flag_holds) {
       "expect objective \"Carry the boxes to room 4\"\n",
       "objective.scn");
   ASSERT_FALSE(r.ok);
-  EXPECT_NE(r.message.find("objective.scn:8: expect objective \"Carry the boxes to room 4\": "
-                           "expected Carry the boxes to room 4, found \"Talk to Drubo at the desk\""),
-            std::string::npos)
+  EXPECT_NE(
+      r.message.find("objective.scn:8: expect objective \"Carry the boxes to room 4\": "
+                     "expected Carry the boxes to room 4, found \"Talk to Drubo at the desk\""),
+      std::string::npos)
       << r.message;
 }
 
