@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/Game.h"
+#include "engine/Objective.h"
 #include "engine/scene/Limits.h"
 #include "engine/scene/SceneLibrary.h"
 
@@ -141,9 +142,53 @@ Object* player(World& w) {
   return nullptr;
 }
 
+// How close a box on `boxObject` (a Collider's box) comes to the segment from `a` to `b`.
+float boxDistance(const Object& boxObject, const ColliderComponent& box, Vec3 a, Vec3 b) {
+  const Vec3 centre = Vec3(boxObject.worldMatrix() * Vec4(box.center, 1.0f));
+  const Quat toLocal = glm::inverse(boxObject.worldRotation());
+  const Vec3 half = box.size * glm::abs(boxObject.worldScale()) * 0.5f;
+  auto at = [&](float t) {
+    const Vec3 local = rotate(toLocal, a + (b - a) * t - centre);
+    return glm::length(glm::max(glm::abs(local) - half, Vec3(0.0f)));
+  };
+  // The distance to a box is convex along a straight line: a ternary search finds its least.
+  float lo = 0.0f, hi = 1.0f;
+  for (int i = 0; i < 60; ++i) {
+    const float m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+    if (at(m1) <= at(m2))
+      hi = m2;
+    else
+      lo = m1;
+  }
+  return at((lo + hi) / 2);
+}
+
+const Camera* cameraUnder(const Object& o) {
+  if (!o.activeInHierarchy()) return nullptr;
+  if (const auto* cam = o.component<Camera>()) return cam;
+  for (const Object* c : o.children())
+    if (const Camera* cam = cameraUnder(*c)) return cam;
+  return nullptr;
+}
+
+// The nearest a surface may come to the camera before some of it is cut away by the near plane:
+// the distance to the plane's corners, for a window as wide as 16:9.
+float nearReach(const Camera& cam) {
+  const float tanHalf = std::tan(glm::radians(cam.fieldOfView) / 2);
+  const float aspect = 16.0f / 9.0f;
+  return cam.nearPlane * std::sqrt(1 + tanHalf * tanHalf * (1 + aspect * aspect));
+}
+
 }  // namespace
 
 namespace {
+
+// What an expectation's failure says it expected: its last word ("true", a count, a text), or
+// for one that names only an object, what it expects of it.
+std::string expectedOf(const std::vector<std::string>& cond) {
+  if (!cond.empty() && cond[0] == "clear") return "it clear of the player";
+  return cond.back();
+}
 
 bool endsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -269,6 +314,38 @@ std::string ScenarioRunner::check(const std::vector<std::string>& w, size_t i, b
       return "a bad number";
     double diff = std::fmod(std::fabs(yaw - want) + 540.0, 360.0) - 180.0;
     return std::fabs(diff) <= tol ? "" : std::to_string(yaw);
+  }
+  if (what == "clear" && need(2)) {
+    // expect clear PATH: the solid box on PATH (a door's leaf) is outside the player's capsule
+    // and further from his camera than the near plane reaches.
+    Object* o = game_.world().find(w[i + 1]);
+    if (!o) return "no object at " + w[i + 1];
+    auto* box = o->component<ColliderComponent>();
+    if (!box || box->isTrigger || box->shape != ShapeKind::Box)
+      return "no solid box Collider on " + w[i + 1];
+    Object* p = player(game_.world());
+    auto* body = p ? p->component<CharacterMoverComponent>() : nullptr;
+    if (!body) return "no player with a CharacterMover";
+    const float straight = std::max(0.0f, body->height / 2 - body->radius);
+    const Vec3 centre = p->position();
+    const float fromAxis =
+        boxDistance(*o, *box, centre - Vec3(0, straight, 0), centre + Vec3(0, straight, 0));
+    const Camera* cam = cameraUnder(*p);
+    const float fromEye =
+        cam ? boxDistance(*o, *box, cam->owner().position(), cam->owner().position()) : 1e9f;
+    // A capsule resting against something reads a hair inside it (the mover's slop).
+    const bool inBody = fromAxis < body->radius - 1e-3f;
+    const bool inEye = cam && fromEye <= nearReach(*cam);
+    if (!inBody && !inEye) return "";
+    char buf[160];
+    std::snprintf(buf, sizeof buf,
+                  "%.3f m from the capsule's axis (radius %.2f), %.3f m from the camera", fromAxis,
+                  body->radius, fromEye);
+    return buf;
+  }
+  if (what == "objective" && need(2)) {
+    const std::string now = currentObjective(game_.world());
+    return now == w[i + 1] ? "" : "\"" + now + "\"";
   }
   if (what == "audiopause" && need(2)) {
     std::string found = game_.audioPaused() ? "true" : "false";
@@ -447,7 +524,8 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
         bool known;
         std::string found = check(w, 1, known);
         if (!known) return failAt("unknown expectation");
-        if (!found.empty()) return failAt("expected " + w.back() + ", found " + found);
+        if (!found.empty())
+          return failAt("expected " + expectedOf({w.begin() + 1, w.end()}) + ", found " + found);
       } else if (cmd == "until" && w.size() >= 4 && w[w.size() - 2] == "within") {
         if (!parseSeconds(w.back(), num))
           return failAt("within takes a number of seconds from 0 to " +
@@ -466,8 +544,30 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
           found = check(cond, 0, known);
         }
         if (!found.empty())
-          return failAt("not within " + w.back() + " s: expected " + cond.back() + ", found " +
+          return failAt("not within " + w.back() + " s: expected " + expectedOf(cond) + ", found " +
                         found);
+      } else if (cmd == "always" && w.size() >= 4 && w[w.size() - 2] == "for") {
+        if (!parseSeconds(w.back(), num))
+          return failAt("for takes a number of seconds from 0 to " +
+                        std::to_string(int(kMaxSeconds)));
+        const long n = framesFor(num, dt_);
+        if (n < 0) return failAt("more than " + std::to_string(kMaxFrames) + " frames");
+        std::vector<std::string> cond(w.begin() + 1, w.end() - 2);
+        bool known;
+        std::string found = check(cond, 0, known);
+        if (!known) return failAt("unknown expectation");
+        // Checked before the first frame and after every one: the first frame it fails stops.
+        long ran = 0;
+        while (found.empty() && ran < n && !game_.quitRequested() && !failedLoad()) {
+          frame();
+          ++ran;
+          found = check(cond, 0, known);
+        }
+        if (!found.empty()) {
+          char when[48];
+          std::snprintf(when, sizeof when, "after %.3f s: expected ", ran * dt_);
+          return failAt(std::string(when) + expectedOf(cond) + ", found " + found);
+        }
       } else {
         return failAt("cannot read this line");
       }

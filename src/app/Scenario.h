@@ -19,7 +19,12 @@
 //   continue FILE   (plays FILE, a scenario of the same folder, on in this game: its first
 //                    `load NAME` is not done but checked, since the story must have brought the
 //                    game to NAME; counted expectations count from there)
+//   expect clear PATH   (the solid box Collider on PATH, a door's leaf, is outside the player's
+//                        capsule and beyond what his camera's near plane reaches)
+//   expect objective "TEXT"   (tonight's task, as the Objective steps and the flags give it)
 //   until EXPECTATION within SECONDS   (runs frames until it holds; SECONDS as for seconds)
+//   always EXPECTATION for SECONDS     (runs frames for SECONDS; it must hold before the first
+//                                       and after every one)
 //
 // Words with spaces are written in double quotes; '#' starts a comment line. Numbers are
 // finite ("nan" and "inf" are refused). Error messages escape unprintable bytes (\xNN).

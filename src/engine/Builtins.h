@@ -137,6 +137,7 @@ struct ColliderComponent final : Component, Collider {
     v.field("height", height);
     v.field("trigger", isTrigger);
     v.field("walkable", walkable);
+    v.field("pushes", pushes);
   }
   SceneObject& object() override { return owner(); }
   void onActiveChanged(bool active) override;
@@ -147,7 +148,10 @@ struct ColliderComponent final : Component, Collider {
   float height = 2.0f;   // capsule, along local y, caps included
   bool isTrigger = false;
   bool walkable = false;  // floors the navigation mesh is built from
-  int physicsId = -1;     // the physics world's handle
+  // A solid that shoves character movers out of its way when it moves (a door's leaf swinging
+  // at a player who stands in its path), instead of passing through them.
+  bool pushes = false;
+  int physicsId = -1;  // the physics world's handle
 };
 
 // A capsule moved with collide-and-slide; the object's position is its centre. The capsule is

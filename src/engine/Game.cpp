@@ -99,6 +99,8 @@ void Game::step(double realSeconds) {
   // Agents move after the scripts, so a destination set in update steers this frame.
   world_->navigation().step(clock_.deltaTime);
   runAnimators();
+  // A door's leaf the animators have swung into the player shoves him aside.
+  world_->pushMovers();
   scheduler_.runDue(clock_.time);
   endOfFrame();
 }

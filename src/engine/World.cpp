@@ -90,6 +90,7 @@ void World::registerCollider(ColliderComponent& c) {
   physicsShapes_[c.physicsId] = &c;
   if (static_cast<size_t>(c.physicsId) < lastPose_.size()) lastPose_[c.physicsId] = {};
   physics_->setEnabled(c.physicsId, c.owner().activeInHierarchy());
+  if (c.pushes && !c.isTrigger) pushers_.push_back(c.physicsId);
   listenersDirty_ = true;
 }
 
@@ -134,6 +135,41 @@ void World::syncPhysicsTransforms() {
     seen = {Object::transformClock(), true};
     physics_->setTransform(static_cast<int>(id), pos, rot);
   }
+}
+
+void World::pushMovers() {
+  if (pushers_.empty()) return;
+  if (lastPose_.size() < physicsOwners_.size()) lastPose_.resize(physicsOwners_.size());
+  // Since the last look, by whoever moved it: an animator this frame, or a script or a teleport
+  // before the physics phase, which placed it there without asking who stood in the way.
+  const uint64_t since = pushedAt_;
+  pushedAt_ = Object::transformClock();
+  bool moved = false;
+  for (int id : pushers_) {
+    ColliderComponent* c = physicsShapes_[id];
+    if (!c || !c->owner().activeInHierarchy() || !c->owner().movedSince(since)) continue;
+    Vec3 pos;
+    Quat rot;
+    shapeTransform(*c, pos, rot);
+    lastPose_[id] = {Object::transformClock(), true};
+    physics_->setTransform(id, pos, rot);
+    moved = true;
+  }
+  // Nothing that pushes has moved: nobody can have been walked into (the common frame).
+  if (!moved) return;
+  for (size_t id = 0; id < physicsOwners_.size(); ++id) {
+    if (physicsShapes_[id] || !physicsOwners_[id]) continue;
+    auto* m = static_cast<CharacterMoverComponent*>(physicsOwners_[id]);
+    Object& body = m->owner();
+    if (!body.activeInHierarchy()) continue;
+    // Placed by hand since its last move (a teleport): the capsule is where the body stands.
+    syncMover(*m);
+    const Vec3 freed = physics_->freeMover(static_cast<int>(id));
+    if (freed == body.position()) continue;
+    body.setPosition(freed);
+    lastPose_[id] = {Object::transformClock(), true};
+  }
+  pushedAt_ = Object::transformClock();
 }
 
 Component* World::physicsOwner(int id) const {
@@ -235,6 +271,7 @@ void World::destroyNow(Object& root) {
         physicsOwners_[id] = nullptr;
         physicsColliders_[id] = nullptr;
         physicsShapes_[id] = nullptr;
+        pushers_.erase(std::remove(pushers_.begin(), pushers_.end(), id), pushers_.end());
       }
     }
   }

@@ -50,6 +50,10 @@ class World {
   void syncPhysicsTransforms();
   // Places a mover's capsule where its object now stands (after a teleport).
   void syncMover(CharacterMoverComponent& m);
+  // After the animators: where a pushing collider (`Collider.pushes`) has moved, every mover it
+  // now overlaps is pushed out of it, so a swinging door's leaf never ends a frame inside the
+  // player's capsule (nor, so, near his camera).
+  void pushMovers();
 
   // The camera drawn and listened from: the first active Camera in scene order.
   Camera* activeCamera() const;
@@ -122,6 +126,8 @@ class World {
   unsigned shuffleSeed_ = 0;
   std::vector<Component*> physicsOwners_;
   std::vector<ColliderComponent*> physicsShapes_;  // the colliders among them (null: a mover)
+  std::vector<int> pushers_;                       // ids of solid colliders that push movers
+  uint64_t pushedAt_ = 0;                          // the transform clock at the last push
   // When each shape was last given to the physics world (a transform-clock value), by id;
   // shapes whose objects have not moved since are left alone.
   struct Pose {

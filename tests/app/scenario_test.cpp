@@ -115,5 +115,85 @@ TEST(Scenario, a_continued_file_plays_on_in_the_scene_the_story_reached) {
   std::filesystem::remove_all(dir);
 }
 
+// A leaf that comes into the player's capsule or up to his camera is caught by `expect clear`;
+// `always` checks its expectation before every frame and after each, and names the time of the
+// first failure, so a leaf that swings through him between two looks is not missed.
+TEST(Scenario, a_box_clear_of_the_player_and_an_expectation_held_for_a_while) {
+  struct Case {
+    const char* text;
+    bool ok;
+    const char* says;
+  } cases[] = {
+      {"expect clear Box", true, ""},
+      {"always clear Box for 0.5", true, ""},
+      // The box is moved onto him in the 40th frame (below).
+      {"always clear Box for 1", false, "after 0.667 s: expected it clear of the player, found"},
+      {"frames 40\nexpect clear Box", false, "0.250 m from the capsule's axis (radius 0.40)"},
+      {"expect clear Nothing", false, "no object at Nothing"},
+      {"expect clear Volume", false, "no solid box Collider on Volume"},
+      {"always active Box true for nan", false, "for takes a number of seconds"},
+      {"always bogus for 1", false, "unknown expectation"},
+      // Never held, so it fails before any frame runs.
+      {"always active Box false for 1", false, "after 0.000 s"},
+  };
+  for (const auto& c : cases) {
+    TestGame t;
+    engine::Object& box = t.object("Box", nullptr, {3, 1, 0});
+    t.solid(box, {0.1f, 2, 1});
+    engine::Object& volume = t.object("Volume");
+    t.trigger(volume);
+    engine::Object& p = t.player({0, 1, 0});
+    // A camera at eye height, as the player's own.
+    engine::Object& eye = t.object("Eye", &p, {0, 0.7f, 0});
+    eye.addComponent(std::make_unique<engine::Camera>());
+    struct Mover final : Script {
+      engine::Object* box;
+      int frames = 0;
+      void update() override {
+        if (++frames == 40) box->setPosition({0.3f, 1, 0});
+      }
+    };
+    t.script<Mover>(box, "Mover").box = &box;
+    app::ScenarioRunner runner(t.game());
+    runner.runText("dt 0.0166667\n", "setup.scn");
+    const app::ScenarioResult r = runner.runText(c.text, "case.scn");
+    EXPECT_EQ(r.ok, c.ok) << c.text << " -> " << r.message;
+    EXPECT_NE(r.message.find(c.says), std::string::npos) << c.text << " -> " << r.message;
+  }
+}
+
+// Tonight's task is the last step whose flag holds, a counter at its least; a flag that goes back
+// takes the line back with it.
+TEST(Scenario, the_objective_is_the_last_step_whose_flag_holds) {
+  TestGame t;
+  engine::Object& story = t.object("Story");
+  auto step = [&](const char* text, const char* flag, int atLeast = 1) {
+    auto* s = story.addComponent(std::make_unique<engine::ObjectiveStep>());
+    s->text = text;
+    s->flag = flag;
+    s->atLeast = atLeast;
+  };
+  step("Talk to Drubo at the desk", "");
+  step("Carry the boxes to room 4", "BoxTaskManager.DruboLetYou");
+  step("Two boxes to go", "putBoxDownManager.TaskDoneN", 1);
+  app::ScenarioRunner runner(t.game());
+  const app::ScenarioResult r = runner.runText(
+      "expect objective \"Talk to Drubo at the desk\"\n"
+      "set BoxTaskManager.DruboLetYou true\n"
+      "expect objective \"Carry the boxes to room 4\"\n"
+      "set putBoxDownManager.TaskDoneN 1\n"
+      "expect objective \"Two boxes to go\"\n"
+      "set putBoxDownManager.TaskDoneN 0\n"
+      "set BoxTaskManager.DruboLetYou false\n"
+      "expect objective \"Carry the boxes to room 4\"\n",
+      "objective.scn");
+  ASSERT_FALSE(r.ok);
+  EXPECT_NE(
+      r.message.find("objective.scn:8: expect objective \"Carry the boxes to room 4\": "
+                     "expected Carry the boxes to room 4, found \"Talk to Drubo at the desk\""),
+      std::string::npos)
+      << r.message;
+}
+
 }  // namespace
 }  // namespace dh

@@ -90,5 +90,40 @@ TEST(PromptView, a_volume_switched_off_or_a_scene_without_a_player_says_nothing)
   EXPECT_FALSE(promptCaption(tg.world(), InputDevice::Keyboard).shown);
 }
 
+// The fifth night works no door: the shut ones are locked for good and say so when he stands at
+// one and faces it, and rattle when he tries them.
+TEST(PromptInTheFifthNight, a_shut_door_says_locked_and_rattles) {
+  struct Case {
+    const char* door;
+    Vec3 standsAt;
+    float yaw;
+  } cases[] = {
+      {"Hotel/Lobby/DoorWC", {-7, 0.92f, 1}, -90},
+      {"Hotel/Lobby/Cellar", {5.5f, 0.92f, 11.9f}, 0},
+      {"Hotel/Floor2/Door2", {8.8f, 4.92f, 20.5f}, -90},
+      {"Hotel/Floor2/Door5", {11.2f, 4.92f, 20.5f}, 90},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.door);
+    test::TestGame tg;
+    tg.useData(DH_TEST_DATA "/../../data");
+    tg.load("FifthNight");
+    tg.frames(3);
+    engine::Object* player = tg.world().find("Player");
+    ASSERT_TRUE(player);
+    player->setLocalRotation(fromEuler({0, c.yaw, 0}));
+    tg.teleport(*player, c.standsAt);
+    tg.frames(2);
+    const PromptCaption caption = promptCaption(tg.world(), InputDevice::Keyboard);
+    EXPECT_TRUE(caption.shown);
+    EXPECT_EQ(caption.text, "Locked");
+    auto* prompt = tg.world().find("HUD/Prompt")->component<engine::AnimatorComponent>();
+    EXPECT_TRUE(prompt->getBool("FadeIn")) << "the prompt shows while he stands there";
+    tg.press(Key::E);
+    tg.frame();
+    EXPECT_EQ(tg.count("sound", "object", std::string(c.door) + "/LockedSound"), 1);
+  }
+}
+
 }  // namespace
 }  // namespace dh::frontend

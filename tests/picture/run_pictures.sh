@@ -41,7 +41,7 @@ shot ads still,ads
 
 if [ $# -ge 6 ]; then
   game=$4 data=$5 scenarios=$6
-  for s in MainMenu FirstNight; do
+  for s in MainMenu FirstNight NightMare1 NightMare2; do
     run "$game" --data "$data" --scene "$s" --frames 30 --settings "$out/settings.json" \
       --prefs "$out/prefs.json" --screenshot "$out/game-$s.png"
     "$check" blank "$out/game-$s.png"
@@ -55,6 +55,9 @@ if [ $# -ge 6 ]; then
   done
   # The hotel reads at the default settings: walls, doors and the desk, not a black screen.
   "$check" median "$out/game-FirstNight.png" 20
+  # The nightmares stay darker, yet the corridor and the lobby read.
+  "$check" median "$out/game-NightMare1.png" 10
+  "$check" median "$out/game-NightMare2.png" 10
   "$check" text "$out/game-desk-line.png" 0.1 0.7 0.9 1.0
   # At the desk the prompt reads its action ("E  Talk"), held upright and across.
   for size in 1280x720 720x1280; do

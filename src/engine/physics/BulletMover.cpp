@@ -139,4 +139,18 @@ Vec3 BulletWorld::moveMover(int moverId, Vec3 displacement) {
   return b->position;
 }
 
+Vec3 BulletWorld::freeMover(int moverId) {
+  Body* b = find(moverId);
+  if (!b) return Vec3(0.0f);
+  if (b->kind != Kind::Mover || !b->enabled) return b->position;
+  Queries queries(*world_, *b);
+  Vec3 next = mover::freeFromOverlaps(b->mover, b->position, queries);
+  next = glm::clamp(next, Vec3(-kWorldLimit), Vec3(kWorldLimit));
+  if (next != b->position && std::isfinite(next.x + next.y + next.z)) {
+    b->position = next;
+    place(*b);
+  }
+  return b->position;
+}
+
 }  // namespace dh::engine

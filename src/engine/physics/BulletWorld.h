@@ -48,6 +48,7 @@ class BulletWorld final : public PhysicsWorld {
   void setEnabled(int id, bool enabled) override;
   void remove(int id) override;
   Vec3 moveMover(int moverId, Vec3 displacement) override;
+  Vec3 freeMover(int moverId) override;
   bool checkSphere(Vec3 centre, float radius, unsigned layerMask) const override;
   void overlaps(std::vector<std::pair<int, int>>& out) override;
 

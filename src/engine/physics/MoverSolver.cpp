@@ -178,4 +178,10 @@ Vec3 solveMove(const MoverShape& shape, Vec3 position, Vec3 displacement, MoverQ
   return pos;
 }
 
+Vec3 freeFromOverlaps(const MoverShape& shape, Vec3 position, MoverQueries& world) {
+  if (!finite(position)) return position;
+  Solver s{shape, world, 0.0f};
+  return s.depenetrate(position);
+}
+
 }  // namespace dh::engine::mover

@@ -57,4 +57,9 @@ class MoverQueries {
 // The new centre after moving a capsule centred at `position` by `displacement`.
 Vec3 solveMove(const MoverShape& shape, Vec3 position, Vec3 displacement, MoverQueries& world);
 
+// The centre of a capsule at `position` pushed out of every solid it overlaps, the way each
+// move starts: the shortest way out of the deepest overlap first, to the skin. A capsule that
+// merely rests on something stays exactly where it is.
+Vec3 freeFromOverlaps(const MoverShape& shape, Vec3 position, MoverQueries& world);
+
 }  // namespace dh::engine::mover

@@ -54,6 +54,10 @@ class PhysicsWorld {
   // enabled solid shapes and returns the new centre (also stored as the mover's position).
   // Standing on flat ground, a move straight down returns the position unchanged, bit for bit.
   virtual Vec3 moveMover(int moverId, Vec3 displacement) = 0;
+  // Pushes the mover out of solid shapes that have moved into it (a swinging door's leaf), the
+  // shortest way, and returns its new centre (also stored). A mover that merely rests against
+  // something stays where it is, bit for bit.
+  virtual Vec3 freeMover(int moverId) = 0;
   // Does a sphere overlap any enabled solid shape on a layer of `layerMask` (movers excluded)?
   virtual bool checkSphere(Vec3 centre, float radius, unsigned layerMask) const = 0;
   // Every (solid shape or mover, trigger) pair of enabled shapes that touch or overlap now
