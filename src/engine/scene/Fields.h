@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -70,10 +71,11 @@ class CheckingVisitor final : public FieldVisitor {
   void numbers(const char* name, size_t count);
 
   const PlanComponent& pc_;
+  const nlohmann::json& fields_;
   const PlanObject& owner_;
   const std::vector<std::string>& layers_;
   std::function<const PlanObject*(const std::string& field, const std::string& path)> resolve_;
-  std::set<std::string> taken_;
+  std::vector<std::string> taken_;  // the fields described
   ErrorSink err_;
 };
 

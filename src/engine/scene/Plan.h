@@ -3,7 +3,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -14,8 +16,16 @@ namespace dh::engine {
 
 struct PlanComponent {
   std::string type;
-  nlohmann::json fields;  // the component's JSON object, "type" included
-  std::string file;       // where it was written, for errors
+  // The component's JSON object, "type" included: as written in its file (which the prepared
+  // scene keeps), or a copy of it once an instance's overrides have set fields on it.
+  const nlohmann::json* written = nullptr;
+  std::optional<nlohmann::json> overridden;
+  const nlohmann::json& fields() const { return overridden ? *overridden : *written; }
+  nlohmann::json& editFields() {
+    if (!overridden) overridden = *written;
+    return *overridden;
+  }
+  std::string file;  // where it was written, for errors
   std::string jsonPath;
   const struct PlanObject* refBase = nullptr;  // relative references start here
   // Fields set by an instance's overrides start from the root of the file that set them.
@@ -40,7 +50,7 @@ struct PlanObject {
       if (c.type == type) return true;
     return false;
   }
-  PlanObject* child(const std::string& n) const {
+  PlanObject* child(std::string_view n) const {
     for (auto& c : children)
       if (c->name == n) return c.get();
     return nullptr;

@@ -44,7 +44,7 @@ struct Builder {
         if (!isBuiltin(pc.type)) continue;
         auto c = makeBuiltin(pc.type);
         ApplyingVisitor v(
-            pc.fields, world.settings().layers,
+            pc.fields(), world.settings().layers,
             [&](const std::string& f, const std::string& s) { return resolve(pc, s, f); });
         o->addComponent(std::move(c))->describe(v);
       }
@@ -56,7 +56,7 @@ struct Builder {
         if (isBuiltin(pc.type)) continue;
         Script* s = o->addScript(pc.type, registry.create(pc.type));
         ApplyingVisitor v(
-            pc.fields, world.settings().layers,
+            pc.fields(), world.settings().layers,
             [&](const std::string& f, const std::string& path) { return resolve(pc, path, f); });
         s->describe(v);
       }
@@ -89,7 +89,7 @@ struct Builder {
 
   void buildAnimator(const PlanComponent& pc, const PlanObject& p, Object& o) {
     AnimatorComponent* a = o.component<AnimatorComponent>();
-    const json& f = pc.fields;
+    const json& f = pc.fields();
     if (f.contains("params"))
       for (auto& [k, v] : f["params"].items()) a->params[k] = v.get<bool>();
     if (!f.contains("states")) return;

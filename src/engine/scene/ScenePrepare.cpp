@@ -52,11 +52,17 @@ std::string readError(const std::string& path, const std::string& text, std::str
   return path + where + ": " + what;
 }
 
-Vec3 vec3(const json& j, const std::string& file, const std::string& where) {
+Vec3 vec3(const json& j, const std::string& file, const std::string& where, const char* key = "") {
   if (!j.is_array() || j.size() != 3 ||
       !std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); }))
-    fail(file, where, "expected an array of 3 numbers");
+    fail(file, where + key, "expected an array of 3 numbers");
   return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+// The member `key` of the object `j`, or null.
+const json* member(const json& j, const char* key) {
+  auto it = j.find(key);
+  return it == j.end() ? nullptr : &*it;
 }
 
 const std::set<std::string> kObjectKeys = {"name",     "tag",      "layer",    "active",
@@ -69,10 +75,13 @@ const std::set<std::string> kOverrideKeys = {
 
 PlanObject* PlanObject::findPath(const std::string& p) const {
   const PlanObject* o = this;
-  std::stringstream ss(p);
-  std::string part;
-  while (o && std::getline(ss, part, '/'))
+  std::string_view rest(p);
+  while (o && !rest.empty()) {
+    const size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
     if (!part.empty() && part != ".") o = o->child(part);
+  }
   return const_cast<PlanObject*>(o);
 }
 
@@ -82,9 +91,9 @@ std::string PlanObject::path() const {
   return up.empty() ? name : up + "/" + name;
 }
 
-const SceneLibrary::File& SceneLibrary::file(const std::string& path) {
+const std::shared_ptr<const SceneLibrary::File>& SceneLibrary::file(const std::string& path) {
   auto it = files_.find(path);
-  if (it != files_.end()) return *it->second;
+  if (it != files_.end()) return it->second;
   std::ifstream in(path, std::ios::binary);
   if (!in) throw SceneError(path + ": the file cannot be read");
   std::stringstream ss;
@@ -112,9 +121,7 @@ const SceneLibrary::File& SceneLibrary::file(const std::string& path) {
     throw SceneError(readError(path, text, e.what()));
   }
   if (!f->root.is_object()) fail(path, "", "expected a JSON object");
-  auto& ref = *f;
-  files_[path] = std::move(f);
-  return ref;
+  return files_[path] = std::move(f);
 }
 
 namespace {
@@ -136,70 +143,76 @@ struct Expander {
              "components, children, prefab or overrides)");
     out.file = file;
     out.jsonPath = where;
-    if (j.contains("prefab")) {
-      const json& p = j["prefab"];
+    if (const json* prefab = member(j, "prefab")) {
+      const json& p = *prefab;
       if (!p.is_string()) fail(file, where + "/prefab", "expected a prefab name");
-      std::string name = p.get<std::string>();
+      const std::string& name = p.get_ref<const std::string&>();
       if (auto why = nameProblem(name); !why.empty()) fail(file, where + "/prefab", why);
       if (std::find(stack.begin(), stack.end(), name) != stack.end())
         fail(file, where + "/prefab", "prefab \"" + name + "\" includes itself");
       std::string shown;
       const json& pj = loadPrefab(name, shown);
-      if (!pj.contains("root")) fail(shown, "", "expected a \"root\" object");
+      const json* root = member(pj, "root");
+      if (!root) fail(shown, "", "expected a \"root\" object");
       stack.push_back(name);
-      read(pj["root"], shown, "/root", out, &out);
+      read(*root, shown, "/root", out, &out);
       stack.pop_back();
       out.file = file;
       out.jsonPath = where;
     }
-    if (j.contains("name")) {
-      if (!j["name"].is_string()) fail(file, where + "/name", "expected a string");
-      out.name = j["name"].get<std::string>();
+    if (const json* name = member(j, "name")) {
+      if (!name->is_string()) fail(file, where + "/name", "expected a string");
+      out.name = name->get_ref<const std::string&>();
     }
     if (out.name.empty()) fail(file, where, "expected a \"name\"");
     if (out.name.find('/') != std::string::npos)
       fail(file, where + "/name", "a name may not contain '/'");
     readCommon(j, file, where, out, base);
-    if (j.contains("children")) {
-      const json& ch = j["children"];
+    if (const json* children = member(j, "children")) {
+      const json& ch = *children;
       if (!ch.is_array()) fail(file, where + "/children", "expected an array of objects");
+      out.children.reserve(out.children.size() + ch.size());
       for (size_t i = 0; i < ch.size(); ++i) {
-        budget.take(file, where + "/children/" + std::to_string(i), stack);
+        const std::string at = where + "/children/" + std::to_string(i);
+        budget.take(file, at, stack);
         auto child = std::make_unique<PlanObject>();
         child->parent = &out;
-        read(ch[i], file, where + "/children/" + std::to_string(i), *child, base);
+        read(ch[i], file, at, *child, base);
         out.children.push_back(std::move(child));
       }
     }
-    if (j.contains("overrides"))
-      applyOverrides(j["overrides"], file, where + "/overrides", out, base);
+    if (const json* overrides = member(j, "overrides"))
+      applyOverrides(*overrides, file, where + "/overrides", out, base);
   }
 
   void readCommon(const json& j, const std::string& file, const std::string& where, PlanObject& out,
                   const PlanObject* base) {
-    if (j.contains("tag")) {
-      if (!j["tag"].is_string()) fail(file, where + "/tag", "expected a string");
-      out.tag = j["tag"].get<std::string>();
+    if (const json* tag = member(j, "tag")) {
+      if (!tag->is_string()) fail(file, where + "/tag", "expected a string");
+      out.tag = tag->get_ref<const std::string&>();
     }
-    if (j.contains("layer")) {
-      if (!j["layer"].is_string()) fail(file, where + "/layer", "expected a layer name");
-      out.layer = j["layer"].get<std::string>();
+    if (const json* layer = member(j, "layer")) {
+      if (!layer->is_string()) fail(file, where + "/layer", "expected a layer name");
+      out.layer = layer->get_ref<const std::string&>();
     }
-    if (j.contains("active")) {
-      if (!j["active"].is_boolean()) fail(file, where + "/active", "expected true or false");
-      out.active = j["active"].get<bool>();
+    if (const json* active = member(j, "active")) {
+      if (!active->is_boolean()) fail(file, where + "/active", "expected true or false");
+      out.active = active->get<bool>();
     }
-    if (j.contains("position")) out.position = vec3(j["position"], file, where + "/position");
-    if (j.contains("rotation")) out.rotation = vec3(j["rotation"], file, where + "/rotation");
-    if (j.contains("scale")) out.scale = vec3(j["scale"], file, where + "/scale");
-    if (j.contains("components")) {
-      const json& cs = j["components"];
+    if (const json* v = member(j, "position")) out.position = vec3(*v, file, where, "/position");
+    if (const json* v = member(j, "rotation")) out.rotation = vec3(*v, file, where, "/rotation");
+    if (const json* v = member(j, "scale")) out.scale = vec3(*v, file, where, "/scale");
+    if (const json* components = member(j, "components")) {
+      const json& cs = *components;
       if (!cs.is_array()) fail(file, where + "/components", "expected an array of components");
+      out.components.reserve(out.components.size() + cs.size());
       for (size_t i = 0; i < cs.size(); ++i) {
         std::string at = where + "/components/" + std::to_string(i);
-        if (!cs[i].is_object() || !cs[i].contains("type") || !cs[i]["type"].is_string())
+        const json* type = cs[i].is_object() ? member(cs[i], "type") : nullptr;
+        if (!type || !type->is_string())
           fail(file, at, "expected a component object with a \"type\"");
-        out.components.push_back({cs[i]["type"].get<std::string>(), cs[i], file, at, base, {}});
+        out.components.push_back(
+            {type->get_ref<const std::string&>(), &cs[i], {}, file, std::move(at), base, {}});
       }
     }
   }
@@ -232,8 +245,9 @@ struct Expander {
           if (it == target->components.end())
             fail(file, at + "/set/" + type, "the object has no " + type + " component");
           if (!fields.is_object()) fail(file, at + "/set/" + type, "expected an object of fields");
+          json& edited = it->editFields();
           for (auto& [k, v] : fields.items()) {
-            it->fields[k] = v;
+            edited[k] = v;
             // References set here are written in this file, so they start from its root.
             it->fieldBase[k] = base;
           }
@@ -247,13 +261,15 @@ struct Expander {
 
 }  // namespace
 
-std::unique_ptr<PlanObject> SceneLibrary::plan(const std::string& scene) {
+std::unique_ptr<PlanObject> SceneLibrary::plan(const std::string& scene,
+                                               std::vector<std::shared_ptr<const void>>& read) {
   if (auto why = nameProblem(scene); !why.empty())
     throw SceneError((fs::path(dataDir_) / "scenes").string() + ": " + why);
   std::string path = (fs::path(dataDir_) / "scenes" / (scene + ".json")).string();
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) throw SceneError(path + ": no scene named \"" + scene + "\"");
-  const File& f = file(path);
+  const File& f = *file(path);
+  read.push_back(file(path));
   auto root = std::make_unique<PlanObject>();
   root->name = "";
   root->file = path;
@@ -261,12 +277,21 @@ std::unique_ptr<PlanObject> SceneLibrary::plan(const std::string& scene) {
     if (key != "settings" && key != "objects")
       fail(path, "/" + key, "unknown key (expected settings or objects)");
   Expander ex;
+  // Each prefab is looked up once a load, however many times the scene places it.
+  std::map<std::string, std::pair<std::string, const File*>, std::less<>> prefabs;
   ex.loadPrefab = [&](const std::string& name, std::string& shown) -> const json& {
+    if (auto it = prefabs.find(name); it != prefabs.end()) {
+      shown = it->second.first;
+      return it->second.second->root;
+    }
     shown = (fs::path(dataDir_) / "prefabs" / (name + ".json")).string();
     std::error_code e;
     if (!fs::is_regular_file(shown, e))
       throw SceneError(path + ": no prefab named \"" + name + "\" (" + shown + ")");
-    return file(shown).root;
+    const File* pf = file(shown).get();
+    read.push_back(file(shown));
+    prefabs.emplace(name, std::make_pair(shown, pf));
+    return pf->root;
   };
   if (f.root.contains("objects")) {
     const json& objs = f.root["objects"];
@@ -343,9 +368,30 @@ struct Checker {
   // The first required reference found empty; reported once the whole scene has passed.
   std::string unwired;
 
-  std::vector<std::string> operationsOf(const std::string& cls) {
-    auto s = registry.create(cls);
-    return s ? operationNames(*s) : std::vector<std::string>{};
+  // One instance of each class describes every component of its kind: describing reads
+  // nothing and changes nothing.
+  std::map<std::string, std::unique_ptr<Component>, std::less<>> builtinModels;
+  std::map<std::string, std::unique_ptr<Script>, std::less<>> scriptModels;
+  std::map<std::string, std::vector<std::string>, std::less<>> operations;
+
+  Component& builtinModel(const std::string& type) {
+    auto it = builtinModels.find(type);
+    if (it == builtinModels.end()) it = builtinModels.emplace(type, makeBuiltin(type)).first;
+    return *it->second;
+  }
+  Script* scriptModel(const std::string& cls) {
+    auto it = scriptModels.find(cls);
+    if (it == scriptModels.end()) it = scriptModels.emplace(cls, registry.create(cls)).first;
+    return it->second.get();
+  }
+
+  const std::vector<std::string>& operationsOf(const std::string& cls) {
+    auto it = operations.find(cls);
+    if (it == operations.end()) {
+      Script* s = scriptModel(cls);
+      it = operations.emplace(cls, s ? operationNames(*s) : std::vector<std::string>{}).first;
+    }
+    return it->second;
   }
 
   // "Class.Operation" on the object at `targetPath` (relative to `from`, or from the scene root
@@ -356,7 +402,7 @@ struct Checker {
     splitCall(call, cls, op);
     if (cls.empty() || op.empty()) fail(pc.file, at, "expected \"Class.Operation\"");
     if (!registry.has(cls)) fail(pc.file, at, "unknown script class \"" + cls + "\"");
-    auto ops = operationsOf(cls);
+    const auto& ops = operationsOf(cls);
     if (std::find(ops.begin(), ops.end(), op) == ops.end())
       fail(pc.file, at, "script class " + cls + " has no operation \"" + op + "\"");
     if (!target) fail(pc.file, at, "no object carries the call's target");
@@ -365,7 +411,7 @@ struct Checker {
   }
 
   void checkAnimator(const PlanComponent& pc, const PlanObject& owner) {
-    const json& f = pc.fields;
+    const json& f = pc.fields();
     if (f.contains("params")) {
       const json& p = f["params"];
       if (!p.is_object()) fail(pc.file, pc.jsonPath + "/params", "expected an object of booleans");
@@ -471,25 +517,24 @@ struct Checker {
       };
       CheckingVisitor v(pc, o, layers, resolve);
       if (isBuiltin(pc.type)) {
-        makeBuiltin(pc.type)->describe(v);
+        builtinModel(pc.type).describe(v);
       } else if (registry.has(pc.type)) {
-        auto s = registry.create(pc.type);
-        s->describe(v);
+        scriptModel(pc.type)->describe(v);
       } else {
         fail(pc.file, pc.jsonPath + "/type", "unknown component type \"" + pc.type + "\"");
       }
       v.finish();
       if (unwired.empty()) unwired = v.unwired;
       if (pc.type == "Animator") checkAnimator(pc, o);
-      if (pc.type == "Button" && pc.fields.contains("call")) {
+      if (pc.type == "Button" && pc.fields().contains("call")) {
         const PlanObject* target = &o;
-        if (pc.fields.contains("target")) {
-          target = resolve("target", pc.fields["target"].get<std::string>());
+        if (pc.fields().contains("target")) {
+          target = resolve("target", pc.fields()["target"].get<std::string>());
           if (!target)
             fail(pc.file, pc.jsonPath + "/target",
-                 "no object at \"" + pc.fields["target"].get<std::string>() + "\"");
+                 "no object at \"" + pc.fields()["target"].get<std::string>() + "\"");
         }
-        checkCall(pc, pc.jsonPath + "/call", pc.fields["call"].get<std::string>(), target);
+        checkCall(pc, pc.jsonPath + "/call", pc.fields()["call"].get<std::string>(), target);
       }
     }
     for (auto& c : o.children) check(*c);
@@ -500,10 +545,10 @@ struct Checker {
 
 std::shared_ptr<PreparedScene> SceneLibrary::prepare(const std::string& name) {
   auto prepared = std::make_shared<PreparedScene>();
-  prepared->root = plan(name);
+  prepared->root = plan(name, prepared->files);
   const std::string& path = prepared->root->file;
-  prepared->settings = readSettings(file(path).root, path);
-  Checker checker{registry_, *prepared->root, prepared->settings.layers, {}};
+  prepared->settings = readSettings(file(path)->root, path);
+  Checker checker{registry_, *prepared->root, prepared->settings.layers, {}, {}, {}, {}};
   checker.check(*prepared->root);
   if (!checker.unwired.empty()) throw SceneError(checker.unwired);
   checkWorldBounds(*prepared->root);
