@@ -52,6 +52,29 @@ std::string readError(const std::string& path, const std::string& text, std::str
   return path + where + ": " + what;
 }
 
+// The deepest nesting of brackets in `text`, strings skipped. Up to the first fault of a
+// malformed file the count is exact, so the parser meets no deeper nesting than this.
+int bracketNesting(const std::string& text) {
+  int depth = 0, deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
 Vec3 vec3(const json& j, const std::string& file, const std::string& where, const char* key = "") {
   if (!j.is_array() || j.size() != 3 ||
       !std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); }))
@@ -103,12 +126,18 @@ const std::shared_ptr<const SceneLibrary::File>& SceneLibrary::file(const std::s
   f->path = path;
   try {
     // Deep nesting would overflow the stack later, in copies and dumps: refuse it while parsing.
-    json::parser_callback_t depthGuard = [&](int depth, json::parse_event_t, json&) {
-      if (depth > kMaxDepth)
-        throw SceneError(path + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
-      return true;
-    };
-    f->root = json::parse(text, depthGuard);
+    // The guard slows the parser down, and only a file whose brackets nest that deep can trip
+    // it, so the others are parsed without it.
+    if (bracketNesting(text) <= kMaxDepth) {
+      f->root = json::parse(text);
+    } else {
+      json::parser_callback_t depthGuard = [&](int depth, json::parse_event_t, json&) {
+        if (depth > kMaxDepth)
+          throw SceneError(path + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        return true;
+      };
+      f->root = json::parse(text, depthGuard);
+    }
   } catch (const json::parse_error& e) {
     auto [line, col] = lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0);
     std::string what = e.what();
