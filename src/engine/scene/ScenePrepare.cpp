@@ -88,11 +88,52 @@ const json* member(const json& j, const char* key) {
   return it == j.end() ? nullptr : &*it;
 }
 
-const std::set<std::string> kObjectKeys = {"name",     "tag",      "layer",    "active",
-                                           "position", "rotation", "scale",    "components",
-                                           "children", "prefab",   "overrides"};
-const std::set<std::string> kOverrideKeys = {
-    "tag", "layer", "active", "position", "rotation", "scale", "components", "set", "name"};
+// The keys an object (or an override of one) may hold, found in one pass over its members.
+enum Key {
+  kName,
+  kTag,
+  kLayer,
+  kActive,
+  kPosition,
+  kRotation,
+  kScale,
+  kComponents,
+  kChildren,
+  kPrefab,
+  kOverrides,
+  kSet,
+  kKeyCount
+};
+constexpr std::string_view kKeyNames[kKeyCount] = {
+    "name",  "tag",        "layer",    "active", "position",  "rotation",
+    "scale", "components", "children", "prefab", "overrides", "set"};
+constexpr unsigned kObjectKeys = (1u << kSet) - 1;
+constexpr unsigned kOverrideKeys = (1u << kName) | (1u << kTag) | (1u << kLayer) | (1u << kActive) |
+                                   (1u << kPosition) | (1u << kRotation) | (1u << kScale) |
+                                   (1u << kComponents) | (1u << kSet);
+
+struct Members {
+  const json* at[kKeyCount] = {};
+  const json* operator[](Key k) const { return at[k]; }
+};
+
+// The members of the object `j` by key; the first key outside `allowed` (in the order the
+// object lists them) is returned in `unknown`.
+Members members(const json& j, unsigned allowed, const std::string*& unknown) {
+  Members m;
+  unknown = nullptr;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& key = it.key();
+    int k = 0;
+    while (k < kKeyCount && kKeyNames[k] != key) ++k;
+    if (k == kKeyCount || !(allowed & (1u << k))) {
+      unknown = &key;
+      return m;
+    }
+    m.at[k] = &*it;
+  }
+  return m;
+}
 
 }  // namespace
 
@@ -165,14 +206,15 @@ struct Expander {
   void read(const json& j, const std::string& file, const std::string& where, PlanObject& out,
             const PlanObject* base) {
     if (!j.is_object()) fail(file, where, "expected an object");
-    for (auto& [key, value] : j.items())
-      if (!kObjectKeys.count(key))
-        fail(file, where + "/" + key,
-             "unknown object key (expected name, tag, layer, active, position, rotation, scale, "
-             "components, children, prefab or overrides)");
+    const std::string* unknown;
+    const Members m = members(j, kObjectKeys, unknown);
+    if (unknown)
+      fail(file, where + "/" + *unknown,
+           "unknown object key (expected name, tag, layer, active, position, rotation, scale, "
+           "components, children, prefab or overrides)");
     out.file = file;
     out.jsonPath = where;
-    if (const json* prefab = member(j, "prefab")) {
+    if (const json* prefab = m[kPrefab]) {
       const json& p = *prefab;
       if (!p.is_string()) fail(file, where + "/prefab", "expected a prefab name");
       const std::string& name = p.get_ref<const std::string&>();
@@ -189,15 +231,15 @@ struct Expander {
       out.file = file;
       out.jsonPath = where;
     }
-    if (const json* name = member(j, "name")) {
+    if (const json* name = m[kName]) {
       if (!name->is_string()) fail(file, where + "/name", "expected a string");
       out.name = name->get_ref<const std::string&>();
     }
     if (out.name.empty()) fail(file, where, "expected a \"name\"");
     if (out.name.find('/') != std::string::npos)
       fail(file, where + "/name", "a name may not contain '/'");
-    readCommon(j, file, where, out, base);
-    if (const json* children = member(j, "children")) {
+    readCommon(m, file, where, out, base);
+    if (const json* children = m[kChildren]) {
       const json& ch = *children;
       if (!ch.is_array()) fail(file, where + "/children", "expected an array of objects");
       out.children.reserve(out.children.size() + ch.size());
@@ -210,28 +252,28 @@ struct Expander {
         out.children.push_back(std::move(child));
       }
     }
-    if (const json* overrides = member(j, "overrides"))
+    if (const json* overrides = m[kOverrides])
       applyOverrides(*overrides, file, where + "/overrides", out, base);
   }
 
-  void readCommon(const json& j, const std::string& file, const std::string& where, PlanObject& out,
-                  const PlanObject* base) {
-    if (const json* tag = member(j, "tag")) {
+  void readCommon(const Members& m, const std::string& file, const std::string& where,
+                  PlanObject& out, const PlanObject* base) {
+    if (const json* tag = m[kTag]) {
       if (!tag->is_string()) fail(file, where + "/tag", "expected a string");
       out.tag = tag->get_ref<const std::string&>();
     }
-    if (const json* layer = member(j, "layer")) {
+    if (const json* layer = m[kLayer]) {
       if (!layer->is_string()) fail(file, where + "/layer", "expected a layer name");
       out.layer = layer->get_ref<const std::string&>();
     }
-    if (const json* active = member(j, "active")) {
+    if (const json* active = m[kActive]) {
       if (!active->is_boolean()) fail(file, where + "/active", "expected true or false");
       out.active = active->get<bool>();
     }
-    if (const json* v = member(j, "position")) out.position = vec3(*v, file, where, "/position");
-    if (const json* v = member(j, "rotation")) out.rotation = vec3(*v, file, where, "/rotation");
-    if (const json* v = member(j, "scale")) out.scale = vec3(*v, file, where, "/scale");
-    if (const json* components = member(j, "components")) {
+    if (const json* v = m[kPosition]) out.position = vec3(*v, file, where, "/position");
+    if (const json* v = m[kRotation]) out.rotation = vec3(*v, file, where, "/rotation");
+    if (const json* v = m[kScale]) out.scale = vec3(*v, file, where, "/scale");
+    if (const json* components = m[kComponents]) {
       const json& cs = *components;
       if (!cs.is_array()) fail(file, where + "/components", "expected an array of components");
       out.components.reserve(out.components.size() + cs.size());
@@ -254,18 +296,19 @@ struct Expander {
       PlanObject* target = root.findPath(path);
       if (!target) fail(file, at, "no object \"" + path + "\" in the prefab");
       if (!body.is_object()) fail(file, at, "expected an object");
-      for (auto& [key, value] : body.items())
-        if (!kOverrideKeys.count(key))
-          fail(file, at + "/" + key,
-               "unknown override key (expected name, tag, layer, active, position, rotation, "
-               "scale, components or set)");
-      if (body.contains("name")) {
-        if (!body["name"].is_string()) fail(file, at + "/name", "expected a string");
-        target->name = body["name"].get<std::string>();
+      const std::string* unknown;
+      const Members m = members(body, kOverrideKeys, unknown);
+      if (unknown)
+        fail(file, at + "/" + *unknown,
+             "unknown override key (expected name, tag, layer, active, position, rotation, "
+             "scale, components or set)");
+      if (const json* name = m[kName]) {
+        if (!name->is_string()) fail(file, at + "/name", "expected a string");
+        target->name = name->get_ref<const std::string&>();
       }
-      readCommon(body, file, at, *target, base);
-      if (body.contains("set")) {
-        const json& set = body["set"];
+      readCommon(m, file, at, *target, base);
+      if (const json* setFields = m[kSet]) {
+        const json& set = *setFields;
         if (!set.is_object()) fail(file, at + "/set", "expected an object of component types");
         for (auto& [key, fields] : set.items()) {
           const std::string& type = key;  // named: a lambda may not capture a binding (clang 14)
