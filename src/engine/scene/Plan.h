@@ -45,7 +45,7 @@ struct PlanObject {
   PlanObject* parent = nullptr;
   std::string file, jsonPath;
 
-  bool hasComponent(const std::string& type) const {
+  bool hasComponent(std::string_view type) const {
     for (auto& c : components)
       if (c.type == type) return true;
     return false;

@@ -38,10 +38,14 @@ struct Builder {
     for (auto& c : p.children) create(*c, &o);
   }
 
+  // Whether each component of the plan, in scene order, is a built-in one.
+  std::vector<bool> builtin;
+
   void builtins() {
     for (auto& [p, o] : order)
       for (auto& pc : p->components) {
-        if (!isBuiltin(pc.type)) continue;
+        builtin.push_back(isBuiltin(pc.type));
+        if (!builtin.back()) continue;
         auto c = makeBuiltin(pc.type);
         ApplyingVisitor v(
             pc.fields(), world.settings().layers,
@@ -51,9 +55,10 @@ struct Builder {
   }
 
   void scripts() {
+    size_t i = 0;
     for (auto& [p, o] : order)
       for (auto& pc : p->components) {
-        if (isBuiltin(pc.type)) continue;
+        if (builtin[i++]) continue;
         Script* s = o->addScript(pc.type, registry.create(pc.type));
         ApplyingVisitor v(
             pc.fields(), world.settings().layers,
@@ -134,11 +139,15 @@ struct Builder {
   }
 
   void physics() {
-    for (auto& [p, o] : order)
+    for (auto& [p, o] : order) {
+      if (!p->hasComponent(ColliderComponent::kType) &&
+          !p->hasComponent(CharacterMoverComponent::kType))
+        continue;
       for (auto& c : o->components()) {
         if (auto* col = dynamic_cast<ColliderComponent*>(c.get())) world.registerCollider(*col);
         if (auto* m = dynamic_cast<CharacterMoverComponent*>(c.get())) world.registerMover(*m);
       }
+    }
   }
 };
 
@@ -146,7 +155,7 @@ struct Builder {
 
 std::vector<Object*> SceneLibrary::build(const PreparedScene& scene, World& world) {
   world.settings() = scene.settings;
-  Builder b{world, registry_, *scene.root, {}, {}};
+  Builder b{world, registry_, *scene.root, {}, {}, {}};
   for (auto& c : scene.root->children) b.create(*c, nullptr);
   b.builtins();
   b.scripts();
