@@ -34,8 +34,10 @@ struct HandleKind {
 // Null for a handle type that no built-in serves.
 const HandleKind* handleKind(const std::type_info& type);
 
+// Where a component was written; both strings belong to the plan it is checked from.
 struct ErrorSink {
-  std::string file, jsonPath;
+  const std::string& file;
+  const std::string& jsonPath;
   [[noreturn]] void fail(const std::string& where, const std::string& what) const;
 };
 

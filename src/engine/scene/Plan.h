@@ -14,6 +14,23 @@
 
 namespace dh::engine {
 
+// The path of the file a piece of a plan was read from, as errors show it. Every object and
+// component read from one file shares its one copy, which the scene library keeps.
+class FilePath {
+ public:
+  FilePath() = default;
+  FilePath(const std::string& path) : path_(&path) {}  // NOLINT: stands for the string
+  FilePath(std::string&&) = delete;                    // it would outlive a temporary
+  operator const std::string&() const { return str(); }
+  const std::string& str() const {
+    static const std::string none;
+    return path_ ? *path_ : none;
+  }
+
+ private:
+  const std::string* path_ = nullptr;
+};
+
 struct PlanComponent {
   std::string type;
   // The component's JSON object, "type" included: as written in its file (which the prepared
@@ -25,7 +42,7 @@ struct PlanComponent {
     if (!overridden) overridden = *written;
     return *overridden;
   }
-  std::string file;  // where it was written, for errors
+  FilePath file;  // where it was written, for errors
   std::string jsonPath;
   const struct PlanObject* refBase = nullptr;  // relative references start here
   // Fields set by an instance's overrides start from the root of the file that set them.
@@ -43,7 +60,8 @@ struct PlanObject {
   std::vector<PlanComponent> components;
   std::vector<std::unique_ptr<PlanObject>> children;
   PlanObject* parent = nullptr;
-  std::string file, jsonPath;
+  FilePath file;
+  std::string jsonPath;
 
   bool hasComponent(std::string_view type) const {
     for (auto& c : components)

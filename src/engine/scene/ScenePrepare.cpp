@@ -197,7 +197,9 @@ const std::shared_ptr<const SceneLibrary::File>& SceneLibrary::file(const std::s
 namespace {
 
 struct Expander {
-  std::function<const json&(const std::string& prefab, std::string& shownPath)> loadPrefab;
+  // The prefab's JSON, and in `shownPath` its file's path (kept by the library, as every path
+  // a plan holds).
+  std::function<const json&(const std::string& prefab, const std::string*& shownPath)> loadPrefab;
   std::vector<std::string> stack;  // prefabs being expanded, to catch cycles
   ExpansionBudget budget;
 
@@ -221,8 +223,9 @@ struct Expander {
       if (auto why = nameProblem(name); !why.empty()) fail(file, where + "/prefab", why);
       if (std::find(stack.begin(), stack.end(), name) != stack.end())
         fail(file, where + "/prefab", "prefab \"" + name + "\" includes itself");
-      std::string shown;
-      const json& pj = loadPrefab(name, shown);
+      const std::string* shownPath = nullptr;
+      const json& pj = loadPrefab(name, shownPath);
+      const std::string& shown = *shownPath;
       const json* root = member(pj, "root");
       if (!root) fail(shown, "", "expected a \"root\" object");
       stack.push_back(name);
@@ -344,25 +347,26 @@ std::unique_ptr<PlanObject> SceneLibrary::plan(const std::string& scene,
   read.push_back(file(path));
   auto root = std::make_unique<PlanObject>();
   root->name = "";
-  root->file = path;
+  root->file = f.path;
   for (auto& [key, value] : f.root.items())
     if (key != "settings" && key != "objects")
       fail(path, "/" + key, "unknown key (expected settings or objects)");
   Expander ex;
   // Each prefab is looked up once a load, however many times the scene places it.
-  std::map<std::string, std::pair<std::string, const File*>, std::less<>> prefabs;
-  ex.loadPrefab = [&](const std::string& name, std::string& shown) -> const json& {
+  std::map<std::string, const File*, std::less<>> prefabs;
+  ex.loadPrefab = [&](const std::string& name, const std::string*& shown) -> const json& {
     if (auto it = prefabs.find(name); it != prefabs.end()) {
-      shown = it->second.first;
-      return it->second.second->root;
+      shown = &it->second->path;
+      return it->second->root;
     }
-    shown = (fs::path(dataDir_) / "prefabs" / (name + ".json")).string();
+    const std::string where = (fs::path(dataDir_) / "prefabs" / (name + ".json")).string();
     std::error_code e;
-    if (!fs::is_regular_file(shown, e))
-      throw SceneError(path + ": no prefab named \"" + name + "\" (" + shown + ")");
-    const File* pf = file(shown).get();
-    read.push_back(file(shown));
-    prefabs.emplace(name, std::make_pair(shown, pf));
+    if (!fs::is_regular_file(where, e))
+      throw SceneError(path + ": no prefab named \"" + name + "\" (" + where + ")");
+    const File* pf = file(where).get();
+    read.push_back(file(where));
+    prefabs.emplace(name, pf);
+    shown = &pf->path;
     return pf->root;
   };
   if (f.root.contains("objects")) {
@@ -372,7 +376,7 @@ std::unique_ptr<PlanObject> SceneLibrary::plan(const std::string& scene,
       ex.budget.take(path, "/objects/" + std::to_string(i), ex.stack);
       auto o = std::make_unique<PlanObject>();
       o->parent = root.get();
-      ex.read(objs[i], path, "/objects/" + std::to_string(i), *o, root.get());
+      ex.read(objs[i], f.path, "/objects/" + std::to_string(i), *o, root.get());
       root->children.push_back(std::move(o));
     }
   }
