@@ -10,6 +10,7 @@
 #include "engine/nav/NavSettingsFile.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Limits.h"
+#include "engine/scene/PlainJson.h"
 #include "engine/scene/ScenePhases.h"
 
 namespace dh::engine {
@@ -168,9 +169,9 @@ const std::shared_ptr<const SceneLibrary::File>& SceneLibrary::file(const std::s
   try {
     // Deep nesting would overflow the stack later, in copies and dumps: refuse it while parsing.
     // The guard slows the parser down, and only a file whose brackets nest that deep can trip
-    // it, so the others are parsed without it.
+    // it, so the others are parsed without it, and most of them by the quick reader.
     if (bracketNesting(text) <= kMaxDepth) {
-      f->root = json::parse(text);
+      if (!readPlainJson(text, f->root)) f->root = json::parse(text);
     } else {
       json::parser_callback_t depthGuard = [&](int depth, json::parse_event_t, json&) {
         if (depth > kMaxDepth)
