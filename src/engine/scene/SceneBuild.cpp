@@ -1,6 +1,7 @@
 // Building a prepared scene: objects, then built-in components, scripts, animators and buttons,
 // then physics. Everything was checked while preparing, so nothing here can fail.
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/World.h"
 #include "engine/scene/Fields.h"
@@ -144,8 +145,12 @@ struct Builder {
           !p->hasComponent(CharacterMoverComponent::kType))
         continue;
       for (auto& c : o->components()) {
-        if (auto* col = dynamic_cast<ColliderComponent*>(c.get())) world.registerCollider(*col);
-        if (auto* m = dynamic_cast<CharacterMoverComponent*>(c.get())) world.registerMover(*m);
+        // Both are final: their exact type tells them.
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(ColliderComponent))
+          world.registerCollider(static_cast<ColliderComponent&>(*c));
+        else if (type == typeid(CharacterMoverComponent))
+          world.registerMover(static_cast<CharacterMoverComponent&>(*c));
       }
     }
   }
