@@ -1,6 +1,7 @@
 // Preparing a scene: its file read, prefabs expanded into one plan, and every check run, before
 // anything exists in the world.
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -81,6 +82,17 @@ Vec3 vec3(const json& j, const std::string& file, const std::string& where, cons
       !std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); }))
     fail(file, where + key, "expected an array of 3 numbers");
   return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+// "where/list/i", the JSON path of an element of a list, in one allocation.
+std::string pathTo(const std::string& where, std::string_view list, size_t i) {
+  char digits[24];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, i);
+  (void)ec;
+  std::string at;
+  at.reserve(where.size() + list.size() + static_cast<size_t>(end - digits));
+  at.append(where).append(list).append(digits, end);
+  return at;
 }
 
 // The member `key` of the object `j`, or null.
@@ -248,7 +260,7 @@ struct Expander {
       if (!ch.is_array()) fail(file, where + "/children", "expected an array of objects");
       out.children.reserve(out.children.size() + ch.size());
       for (size_t i = 0; i < ch.size(); ++i) {
-        const std::string at = where + "/children/" + std::to_string(i);
+        const std::string at = pathTo(where, "/children/", i);
         budget.take(file, at, stack);
         auto child = std::make_unique<PlanObject>();
         child->parent = &out;
@@ -282,7 +294,7 @@ struct Expander {
       if (!cs.is_array()) fail(file, where + "/components", "expected an array of components");
       out.components.reserve(out.components.size() + cs.size());
       for (size_t i = 0; i < cs.size(); ++i) {
-        std::string at = where + "/components/" + std::to_string(i);
+        std::string at = pathTo(where, "/components/", i);
         const json* type = cs[i].is_object() ? member(cs[i], "type") : nullptr;
         if (!type || !type->is_string())
           fail(file, at, "expected a component object with a \"type\"");
