@@ -175,6 +175,23 @@ void BM_FirstNightLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstNightLoad)->Unit(benchmark::kMillisecond);
 
+// The load that ends the first night's route: the second night read for the first time (its
+// prefabs already read by the first night), checked and built in place of the first night.
+void BM_SecondNightAfterFirst(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto h = std::make_unique<Headless>(DH_DATA_DIR);
+    h->game->loadSceneNow("FirstNight");
+    h->game->step(1.0 / 60.0);
+    state.ResumeTiming();
+    h->game->loadSceneNow("SecondNight");
+    state.PauseTiming();
+    h.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SecondNightAfterFirst)->Unit(benchmark::kMillisecond);
+
 void BM_SceneLoad(benchmark::State& state) {
   Room room;
   for (auto _ : state) room.game->loadSceneNow("TestRoom");

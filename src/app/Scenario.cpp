@@ -212,6 +212,11 @@ void ScenarioRunner::frame() {
   releaseAfter_.clear();
 }
 
+FlagRef* ScenarioRunner::flag(const std::string& name) {
+  if (flags_.empty()) flags_ = listFlags(game_.flags());
+  return findFlag(flags_, name);
+}
+
 std::string ScenarioRunner::check(const std::vector<std::string>& w, size_t i, bool& known) {
   known = true;
   auto need = [&](size_t n) { return w.size() >= i + n; };
@@ -234,8 +239,7 @@ std::string ScenarioRunner::check(const std::vector<std::string>& w, size_t i, b
     return n;
   };
   if (what == "flag" && need(3)) {
-    auto flags = listFlags(game_.flags());
-    FlagRef* f = findFlag(flags, w[i + 1]);
+    FlagRef* f = flag(w[i + 1]);
     if (!f) return "no flag named " + w[i + 1];
     std::string found = formatFlag(*f);
     if (found == w[i + 2]) return "";
@@ -516,8 +520,7 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
         if (!toggle) return failAt("no Toggle at " + w[1]);
         toggle->setValue(w[2] == "true");
       } else if (cmd == "set" && w.size() == 3) {
-        auto flags = listFlags(game_.flags());
-        FlagRef* f = findFlag(flags, w[1]);
+        FlagRef* f = flag(w[1]);
         if (!f) return failAt("no flag named " + w[1]);
         if (!parseFlag(*f, w[2])) return failAt("not a value for " + w[1]);
       } else if (cmd == "expect") {

@@ -36,6 +36,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Flags.h"
+
 namespace dh::engine {
 class Game;
 }
@@ -68,6 +70,9 @@ class ScenarioRunner {
   void frame();
   // A load failed, and not for want of a file of a scene an `expect load` has accepted.
   bool failedLoad() const;
+  // The game's flag named `name`, or null. The record lives as long as the game, so its list
+  // is made once: an `until flag` asks every frame.
+  FlagRef* flag(const std::string& name);
 
   engine::Game& game_;
   double dt_ = 1.0 / 60.0;
@@ -80,6 +85,7 @@ class ScenarioRunner {
   std::string arrivedIn_;
   // Expectations that count events count from here.
   size_t countFrom_ = 0;
+  std::vector<FlagRef> flags_;
 };
 
 }  // namespace dh::app

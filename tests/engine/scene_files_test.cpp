@@ -148,6 +148,46 @@ TEST(SceneFiles, nesting_deeper_than_the_limit_is_refused) {
   EXPECT_THROW(lib.validate("Deep"), SceneError);
 }
 
+// `[[…[inner]…]]`, `count` arrays deep.
+std::string arrays(int count, const std::string& inner = "1") {
+  return std::string(count, '[') + inner + std::string(count, ']');
+}
+// `{"objects": [[…[1]…]]}`: the value sits `count + 1` levels deep.
+std::string nestedScene(int count, const std::string& inner = "1") {
+  return "{\"objects\": " + arrays(count, inner) + "}";
+}
+
+TEST(SceneFiles, the_nesting_limit_holds_at_its_edge_and_past_strings_with_escapes) {
+  const int limit = SceneLibrary::kMaxDepth;
+  struct Case {
+    const char* what;
+    std::string text;
+    bool tooDeep;
+  } cases[] = {
+      {"a value at the limit", nestedScene(limit - 1), false},
+      {"a value one level past it", nestedScene(limit), true},
+      {"an empty array one level past it", nestedScene(limit, ""), false},
+      {"past it after a string holding an escaped quote",
+       nestedScene(1, R"("a\"b", )" + arrays(limit - 1)), true},
+      {"past it after a string that ends in a backslash",
+       nestedScene(1, R"("a\\", )" + arrays(limit - 1)), true},
+  };
+  for (auto& c : cases) {
+    TempData data;
+    data.write("scenes/Deep.json", c.text);
+    test::TestGame g;
+    SceneLibrary lib(g.game().registry(), data.root.string());
+    try {
+      lib.validate("Deep");
+      FAIL() << c.what << ": no error";
+    } catch (const SceneError& e) {
+      const std::string msg = e.what();
+      EXPECT_EQ(msg.find("nested deeper than 64 levels") != std::string::npos, c.tooDeep)
+          << c.what << "\n  got: " << msg;
+    }
+  }
+}
+
 TEST(SceneFiles, prefab_references_start_at_the_prefab_root_and_overrides_at_the_scene_root) {
   TempData data;
   data.write("prefabs/part.json", R"({"root":{"name":"P","children":[{"name":"Cam",

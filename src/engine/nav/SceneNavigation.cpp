@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/Builtins.h"
 #include "engine/World.h"
@@ -18,14 +19,13 @@ constexpr float kMovedByHand = 0.01f;
 // Slower than this the agent keeps the way it faces.
 constexpr float kTurnSpeed = 0.05f;
 
-bool carriedBy(const Object& o, bool (*test)(const Object&)) {
+// Whether `o` or an object above it is one of `carriers` (a scene has a handful).
+bool carriedBy(const Object& o, const std::vector<const Object*>& carriers) {
+  if (carriers.empty()) return false;
   for (const Object* p = &o; p; p = p->parentObject())
-    if (test(*p)) return true;
+    if (std::find(carriers.begin(), carriers.end(), p) != carriers.end()) return true;
   return false;
 }
-
-bool hasAnimator(const Object& o) { return o.component<AnimatorComponent>() != nullptr; }
-bool hasAgent(const Object& o) { return o.component<NavAgentComponent>() != nullptr; }
 
 // The collider's shape as a world box (spheres and capsules by their bounds).
 NavBox boxOf(const ColliderComponent& c) {
@@ -76,20 +76,37 @@ void SceneNavigation::prepare() {
   NavInput in;
   doors_.clear();
   agents_.clear();
-  for (Object* o : world_.allObjects()) {
+  const std::vector<Object*> objects = world_.allObjects();
+  // The objects that carry an agent or an animator, found once for every collider below them.
+  std::vector<const Object*> withAgent, withAnimator;
+  std::vector<std::pair<Object*, ColliderComponent*>> colliders;
+  for (Object* o : objects) {
+    bool agent = false, animator = false;
     for (auto& c : o->components()) {
-      if (auto* a = dynamic_cast<NavAgentComponent*>(c.get())) addAgent(*a);
-      auto* col = dynamic_cast<ColliderComponent*>(c.get());
-      if (!col || col->isTrigger || carriedBy(*o, hasAgent)) continue;
-      NavBox box = boxOf(*col);
-      if (col->walkable && col->shape == ShapeKind::Box) {
-        if (o->activeInHierarchy()) in.walkable.push_back(box);
-      } else if (carriedBy(*o, hasAnimator) || !o->activeInHierarchy()) {
-        in.doors.push_back(box);
-        doors_.push_back({col, o->life(), box.centre, box.rotation, 0, false, true});
-      } else {
-        in.obstacles.push_back(box);
+      // The three are final: their exact type tells them, quicker than a cast would.
+      const std::type_info& type = typeid(*c);
+      if (type == typeid(NavAgentComponent)) {
+        addAgent(static_cast<NavAgentComponent&>(*c));
+        agent = true;
+      } else if (type == typeid(ColliderComponent)) {
+        colliders.emplace_back(o, static_cast<ColliderComponent*>(c.get()));
+      } else if (type == typeid(AnimatorComponent)) {
+        animator = true;
       }
+    }
+    if (agent) withAgent.push_back(o);
+    if (animator) withAnimator.push_back(o);
+  }
+  for (auto [o, col] : colliders) {
+    if (col->isTrigger || carriedBy(*o, withAgent)) continue;
+    NavBox box = boxOf(*col);
+    if (col->walkable && col->shape == ShapeKind::Box) {
+      if (o->activeInHierarchy()) in.walkable.push_back(box);
+    } else if (carriedBy(*o, withAnimator) || !o->activeInHierarchy()) {
+      in.doors.push_back(box);
+      doors_.push_back({col, o->life(), box.centre, box.rotation, 0, false, true});
+    } else {
+      in.obstacles.push_back(box);
     }
   }
   pending_ = std::move(in);

@@ -1,6 +1,7 @@
 #include "engine/scene/Fields.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/Object.h"
 #include "engine/scene/SceneLibrary.h"
@@ -23,9 +24,15 @@ std::vector<BuiltinType> builtinTypes(TypeList<C...>) {
   return {{C::kType, []() -> std::unique_ptr<Component> { return std::make_unique<C>(); }}...};
 }
 
-const std::vector<BuiltinType>& builtins() {
+// By name: a scene names a built-in component for each of its thousand-odd components.
+const std::unordered_map<std::string_view, const BuiltinType*>& builtins() {
   static const std::vector<BuiltinType> types = builtinTypes(BuiltinComponents{});
-  return types;
+  static const std::unordered_map<std::string_view, const BuiltinType*> byName = [] {
+    std::unordered_map<std::string_view, const BuiltinType*> m;
+    for (auto& t : types) m.emplace(t.name, &t);
+    return m;
+  }();
+  return byName;
 }
 
 template <class S>
@@ -47,16 +54,11 @@ std::vector<HandleKind> handleKinds(TypeList<S...>) {
 
 }  // namespace
 
-bool isBuiltin(const std::string& type) {
-  for (auto& t : builtins())
-    if (type == t.name) return true;
-  return false;
-}
+bool isBuiltin(const std::string& type) { return builtins().count(type) > 0; }
 
 std::unique_ptr<Component> makeBuiltin(const std::string& type) {
-  for (auto& t : builtins())
-    if (type == t.name) return t.make();
-  return nullptr;
+  auto it = builtins().find(type);
+  return it == builtins().end() ? nullptr : it->second->make();
 }
 
 const HandleKind* handleKind(const std::type_info& type) {
@@ -76,22 +78,26 @@ CheckingVisitor::CheckingVisitor(
     const PlanComponent& pc, const PlanObject& owner, const std::vector<std::string>& layers,
     std::function<const PlanObject*(const std::string& field, const std::string& path)> resolve)
     : pc_(pc),
+      fields_(pc.fields()),
       owner_(owner),
       layers_(layers),
       resolve_(std::move(resolve)),
       err_{pc.file, pc.jsonPath} {}
 
 const nlohmann::json* CheckingVisitor::take(const char* name) {
-  taken_.insert(name);
-  auto it = pc_.fields.find(name);
-  return it == pc_.fields.end() ? nullptr : &*it;
+  taken_.emplace_back(name);
+  auto it = fields_.find(name);
+  return it == fields_.end() ? nullptr : &*it;
 }
 
 void CheckingVisitor::finish() {
-  for (auto& [key, value] : pc_.fields.items()) {
-    if (key == "type" || taken_.count(key)) continue;
+  for (auto& [key, value] : fields_.items()) {
+    if (key == "type" ||
+        std::any_of(taken_.begin(), taken_.end(), [&](const std::string& t) { return t == key; }))
+      continue;
+    const std::set<std::string> sorted(taken_.begin(), taken_.end());
     std::string known;
-    for (auto& t : taken_) known += (known.empty() ? "" : ", ") + t;
+    for (auto& t : sorted) known += (known.empty() ? "" : ", ") + t;
     err_.fail("/" + key, "unknown field of " + pc_.type +
                              (known.empty() ? " (it has no settable fields)"
                                             : " (expected one of: " + known + ")"));

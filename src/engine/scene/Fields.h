@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -33,8 +34,10 @@ struct HandleKind {
 // Null for a handle type that no built-in serves.
 const HandleKind* handleKind(const std::type_info& type);
 
+// Where a component was written; both strings belong to the plan it is checked from.
 struct ErrorSink {
-  std::string file, jsonPath;
+  const std::string& file;
+  const std::string& jsonPath;
   [[noreturn]] void fail(const std::string& where, const std::string& what) const;
 };
 
@@ -70,10 +73,11 @@ class CheckingVisitor final : public FieldVisitor {
   void numbers(const char* name, size_t count);
 
   const PlanComponent& pc_;
+  const nlohmann::json& fields_;
   const PlanObject& owner_;
   const std::vector<std::string>& layers_;
   std::function<const PlanObject*(const std::string& field, const std::string& path)> resolve_;
-  std::set<std::string> taken_;
+  std::vector<std::string> taken_;  // the fields described
   ErrorSink err_;
 };
 

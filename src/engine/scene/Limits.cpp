@@ -79,7 +79,7 @@ struct BoundsWalk {
   void shape(const PlanComponent& pc, const glm::dmat4& world, double scale) {
     auto c = makeBuiltin(pc.type);
     const std::vector<std::string> noLayers;
-    ApplyingVisitor v(pc.fields, noLayers,
+    ApplyingVisitor v(pc.fields(), noLayers,
                       [](const std::string&, const std::string&) { return nullptr; });
     c->describe(v);
     Vec3 centre(0.0f);

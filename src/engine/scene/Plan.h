@@ -3,7 +3,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -12,10 +14,35 @@
 
 namespace dh::engine {
 
+// The path of the file a piece of a plan was read from, as errors show it. Every object and
+// component read from one file shares its one copy, which the scene library keeps.
+class FilePath {
+ public:
+  FilePath() = default;
+  FilePath(const std::string& path) : path_(&path) {}  // NOLINT: stands for the string
+  FilePath(std::string&&) = delete;                    // it would outlive a temporary
+  operator const std::string&() const { return str(); }
+  const std::string& str() const {
+    static const std::string none;
+    return path_ ? *path_ : none;
+  }
+
+ private:
+  const std::string* path_ = nullptr;
+};
+
 struct PlanComponent {
   std::string type;
-  nlohmann::json fields;  // the component's JSON object, "type" included
-  std::string file;       // where it was written, for errors
+  // The component's JSON object, "type" included: as written in its file (which the prepared
+  // scene keeps), or a copy of it once an instance's overrides have set fields on it.
+  const nlohmann::json* written = nullptr;
+  std::optional<nlohmann::json> overridden;
+  const nlohmann::json& fields() const { return overridden ? *overridden : *written; }
+  nlohmann::json& editFields() {
+    if (!overridden) overridden = *written;
+    return *overridden;
+  }
+  FilePath file;  // where it was written, for errors
   std::string jsonPath;
   const struct PlanObject* refBase = nullptr;  // relative references start here
   // Fields set by an instance's overrides start from the root of the file that set them.
@@ -33,14 +60,15 @@ struct PlanObject {
   std::vector<PlanComponent> components;
   std::vector<std::unique_ptr<PlanObject>> children;
   PlanObject* parent = nullptr;
-  std::string file, jsonPath;
+  FilePath file;
+  std::string jsonPath;
 
-  bool hasComponent(const std::string& type) const {
+  bool hasComponent(std::string_view type) const {
     for (auto& c : components)
       if (c.type == type) return true;
     return false;
   }
-  PlanObject* child(const std::string& n) const {
+  PlanObject* child(std::string_view n) const {
     for (auto& c : children)
       if (c->name == n) return c.get();
     return nullptr;

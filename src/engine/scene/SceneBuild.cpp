@@ -1,6 +1,7 @@
 // Building a prepared scene: objects, then built-in components, scripts, animators and buttons,
 // then physics. Everything was checked while preparing, so nothing here can fail.
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/World.h"
 #include "engine/scene/Fields.h"
@@ -38,25 +39,30 @@ struct Builder {
     for (auto& c : p.children) create(*c, &o);
   }
 
+  // Whether each component of the plan, in scene order, is a built-in one.
+  std::vector<bool> builtin;
+
   void builtins() {
     for (auto& [p, o] : order)
       for (auto& pc : p->components) {
-        if (!isBuiltin(pc.type)) continue;
+        builtin.push_back(isBuiltin(pc.type));
+        if (!builtin.back()) continue;
         auto c = makeBuiltin(pc.type);
         ApplyingVisitor v(
-            pc.fields, world.settings().layers,
+            pc.fields(), world.settings().layers,
             [&](const std::string& f, const std::string& s) { return resolve(pc, s, f); });
         o->addComponent(std::move(c))->describe(v);
       }
   }
 
   void scripts() {
+    size_t i = 0;
     for (auto& [p, o] : order)
       for (auto& pc : p->components) {
-        if (isBuiltin(pc.type)) continue;
+        if (builtin[i++]) continue;
         Script* s = o->addScript(pc.type, registry.create(pc.type));
         ApplyingVisitor v(
-            pc.fields, world.settings().layers,
+            pc.fields(), world.settings().layers,
             [&](const std::string& f, const std::string& path) { return resolve(pc, path, f); });
         s->describe(v);
       }
@@ -89,7 +95,7 @@ struct Builder {
 
   void buildAnimator(const PlanComponent& pc, const PlanObject& p, Object& o) {
     AnimatorComponent* a = o.component<AnimatorComponent>();
-    const json& f = pc.fields;
+    const json& f = pc.fields();
     if (f.contains("params"))
       for (auto& [k, v] : f["params"].items()) a->params[k] = v.get<bool>();
     if (!f.contains("states")) return;
@@ -134,11 +140,19 @@ struct Builder {
   }
 
   void physics() {
-    for (auto& [p, o] : order)
+    for (auto& [p, o] : order) {
+      if (!p->hasComponent(ColliderComponent::kType) &&
+          !p->hasComponent(CharacterMoverComponent::kType))
+        continue;
       for (auto& c : o->components()) {
-        if (auto* col = dynamic_cast<ColliderComponent*>(c.get())) world.registerCollider(*col);
-        if (auto* m = dynamic_cast<CharacterMoverComponent*>(c.get())) world.registerMover(*m);
+        // Both are final: their exact type tells them.
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(ColliderComponent))
+          world.registerCollider(static_cast<ColliderComponent&>(*c));
+        else if (type == typeid(CharacterMoverComponent))
+          world.registerMover(static_cast<CharacterMoverComponent&>(*c));
       }
+    }
   }
 };
 
@@ -146,7 +160,7 @@ struct Builder {
 
 std::vector<Object*> SceneLibrary::build(const PreparedScene& scene, World& world) {
   world.settings() = scene.settings;
-  Builder b{world, registry_, *scene.root, {}, {}};
+  Builder b{world, registry_, *scene.root, {}, {}, {}};
   for (auto& c : scene.root->children) b.create(*c, nullptr);
   b.builtins();
   b.scripts();

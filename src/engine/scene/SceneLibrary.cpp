@@ -40,7 +40,7 @@ std::string SceneLibrary::launchScene() {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec))
     throw SceneError(path + ": no game file (it names the launch scene: {\"launch\": \"NAME\"})");
-  return launchSceneOf(file(path).root, path, *this);
+  return launchSceneOf(file(path)->root, path, *this);
 }
 
 bool SceneLibrary::isCheckpointScene(const std::string& name) const {

@@ -57,12 +57,15 @@ class SceneLibrary {
 
  private:
   struct File;
-  const File& file(const std::string& path);
-  std::unique_ptr<PlanObject> plan(const std::string& scene);
+  // A file read and parsed once, kept for the library's life.
+  const std::shared_ptr<const File>& file(const std::string& path);
+  // The scene's plan, and in `read` the files it was written in (its components point into them).
+  std::unique_ptr<PlanObject> plan(const std::string& scene,
+                                   std::vector<std::shared_ptr<const void>>& read);
 
   const ScriptRegistry& registry_;
   std::string dataDir_;
-  std::map<std::string, std::unique_ptr<File>> files_;
+  std::map<std::string, std::shared_ptr<const File>> files_;
 };
 
 }  // namespace dh::engine

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,8 @@ struct SceneLibrary::File {
 struct PreparedScene {
   std::unique_ptr<PlanObject> root;
   SceneSettings settings;
+  // The scene file and its prefabs: the plan's components point into them.
+  std::vector<std::shared_ptr<const void>> files;
 };
 
 // Where a reference written in a component points: "/a/b" from the scene root, anything else

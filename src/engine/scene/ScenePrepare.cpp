@@ -1,6 +1,7 @@
 // Preparing a scene: its file read, prefabs expanded into one plan, and every check run, before
 // anything exists in the world.
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "engine/nav/NavSettingsFile.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Limits.h"
+#include "engine/scene/PlainJson.h"
 #include "engine/scene/ScenePhases.h"
 
 namespace dh::engine {
@@ -52,27 +54,111 @@ std::string readError(const std::string& path, const std::string& text, std::str
   return path + where + ": " + what;
 }
 
-Vec3 vec3(const json& j, const std::string& file, const std::string& where) {
+// The deepest nesting of brackets in `text`, strings skipped. Up to the first fault of a
+// malformed file the count is exact, so the parser meets no deeper nesting than this.
+int bracketNesting(const std::string& text) {
+  int depth = 0, deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+Vec3 vec3(const json& j, const std::string& file, const std::string& where, const char* key = "") {
   if (!j.is_array() || j.size() != 3 ||
       !std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); }))
-    fail(file, where, "expected an array of 3 numbers");
+    fail(file, where + key, "expected an array of 3 numbers");
   return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
 }
 
-const std::set<std::string> kObjectKeys = {"name",     "tag",      "layer",    "active",
-                                           "position", "rotation", "scale",    "components",
-                                           "children", "prefab",   "overrides"};
-const std::set<std::string> kOverrideKeys = {
-    "tag", "layer", "active", "position", "rotation", "scale", "components", "set", "name"};
+// "where/list/i", the JSON path of an element of a list, in one allocation.
+std::string pathTo(const std::string& where, std::string_view list, size_t i) {
+  char digits[24];
+  const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, i);
+  (void)ec;
+  std::string at;
+  at.reserve(where.size() + list.size() + static_cast<size_t>(end - digits));
+  at.append(where).append(list).append(digits, end);
+  return at;
+}
+
+// The member `key` of the object `j`, or null.
+const json* member(const json& j, const char* key) {
+  auto it = j.find(key);
+  return it == j.end() ? nullptr : &*it;
+}
+
+// The keys an object (or an override of one) may hold, found in one pass over its members.
+enum Key {
+  kName,
+  kTag,
+  kLayer,
+  kActive,
+  kPosition,
+  kRotation,
+  kScale,
+  kComponents,
+  kChildren,
+  kPrefab,
+  kOverrides,
+  kSet,
+  kKeyCount
+};
+constexpr std::string_view kKeyNames[kKeyCount] = {
+    "name",  "tag",        "layer",    "active", "position",  "rotation",
+    "scale", "components", "children", "prefab", "overrides", "set"};
+constexpr unsigned kObjectKeys = (1u << kSet) - 1;
+constexpr unsigned kOverrideKeys = (1u << kName) | (1u << kTag) | (1u << kLayer) | (1u << kActive) |
+                                   (1u << kPosition) | (1u << kRotation) | (1u << kScale) |
+                                   (1u << kComponents) | (1u << kSet);
+
+struct Members {
+  const json* at[kKeyCount] = {};
+  const json* operator[](Key k) const { return at[k]; }
+};
+
+// The members of the object `j` by key; the first key outside `allowed` (in the order the
+// object lists them) is returned in `unknown`.
+Members members(const json& j, unsigned allowed, const std::string*& unknown) {
+  Members m;
+  unknown = nullptr;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string& key = it.key();
+    int k = 0;
+    while (k < kKeyCount && kKeyNames[k] != key) ++k;
+    if (k == kKeyCount || !(allowed & (1u << k))) {
+      unknown = &key;
+      return m;
+    }
+    m.at[k] = &*it;
+  }
+  return m;
+}
 
 }  // namespace
 
 PlanObject* PlanObject::findPath(const std::string& p) const {
   const PlanObject* o = this;
-  std::stringstream ss(p);
-  std::string part;
-  while (o && std::getline(ss, part, '/'))
+  std::string_view rest(p);
+  while (o && !rest.empty()) {
+    const size_t slash = rest.find('/');
+    const std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
     if (!part.empty() && part != ".") o = o->child(part);
+  }
   return const_cast<PlanObject*>(o);
 }
 
@@ -82,9 +168,9 @@ std::string PlanObject::path() const {
   return up.empty() ? name : up + "/" + name;
 }
 
-const SceneLibrary::File& SceneLibrary::file(const std::string& path) {
+const std::shared_ptr<const SceneLibrary::File>& SceneLibrary::file(const std::string& path) {
   auto it = files_.find(path);
-  if (it != files_.end()) return *it->second;
+  if (it != files_.end()) return it->second;
   std::ifstream in(path, std::ios::binary);
   if (!in) throw SceneError(path + ": the file cannot be read");
   std::stringstream ss;
@@ -94,12 +180,18 @@ const SceneLibrary::File& SceneLibrary::file(const std::string& path) {
   f->path = path;
   try {
     // Deep nesting would overflow the stack later, in copies and dumps: refuse it while parsing.
-    json::parser_callback_t depthGuard = [&](int depth, json::parse_event_t, json&) {
-      if (depth > kMaxDepth)
-        throw SceneError(path + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
-      return true;
-    };
-    f->root = json::parse(text, depthGuard);
+    // The guard slows the parser down, and only a file whose brackets nest that deep can trip
+    // it, so the others are parsed without it, and most of them by the quick reader.
+    if (bracketNesting(text) <= kMaxDepth) {
+      if (!readPlainJson(text, f->root)) f->root = json::parse(text);
+    } else {
+      json::parser_callback_t depthGuard = [&](int depth, json::parse_event_t, json&) {
+        if (depth > kMaxDepth)
+          throw SceneError(path + ": nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        return true;
+      };
+      f->root = json::parse(text, depthGuard);
+    }
   } catch (const json::parse_error& e) {
     auto [line, col] = lineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0);
     std::string what = e.what();
@@ -112,15 +204,15 @@ const SceneLibrary::File& SceneLibrary::file(const std::string& path) {
     throw SceneError(readError(path, text, e.what()));
   }
   if (!f->root.is_object()) fail(path, "", "expected a JSON object");
-  auto& ref = *f;
-  files_[path] = std::move(f);
-  return ref;
+  return files_[path] = std::move(f);
 }
 
 namespace {
 
 struct Expander {
-  std::function<const json&(const std::string& prefab, std::string& shownPath)> loadPrefab;
+  // The prefab's JSON, and in `shownPath` its file's path (kept by the library, as every path
+  // a plan holds).
+  std::function<const json&(const std::string& prefab, const std::string*& shownPath)> loadPrefab;
   std::vector<std::string> stack;  // prefabs being expanded, to catch cycles
   ExpansionBudget budget;
 
@@ -129,77 +221,85 @@ struct Expander {
   void read(const json& j, const std::string& file, const std::string& where, PlanObject& out,
             const PlanObject* base) {
     if (!j.is_object()) fail(file, where, "expected an object");
-    for (auto& [key, value] : j.items())
-      if (!kObjectKeys.count(key))
-        fail(file, where + "/" + key,
-             "unknown object key (expected name, tag, layer, active, position, rotation, scale, "
-             "components, children, prefab or overrides)");
+    const std::string* unknown;
+    const Members m = members(j, kObjectKeys, unknown);
+    if (unknown)
+      fail(file, where + "/" + *unknown,
+           "unknown object key (expected name, tag, layer, active, position, rotation, scale, "
+           "components, children, prefab or overrides)");
     out.file = file;
     out.jsonPath = where;
-    if (j.contains("prefab")) {
-      const json& p = j["prefab"];
+    if (const json* prefab = m[kPrefab]) {
+      const json& p = *prefab;
       if (!p.is_string()) fail(file, where + "/prefab", "expected a prefab name");
-      std::string name = p.get<std::string>();
+      const std::string& name = p.get_ref<const std::string&>();
       if (auto why = nameProblem(name); !why.empty()) fail(file, where + "/prefab", why);
       if (std::find(stack.begin(), stack.end(), name) != stack.end())
         fail(file, where + "/prefab", "prefab \"" + name + "\" includes itself");
-      std::string shown;
-      const json& pj = loadPrefab(name, shown);
-      if (!pj.contains("root")) fail(shown, "", "expected a \"root\" object");
+      const std::string* shownPath = nullptr;
+      const json& pj = loadPrefab(name, shownPath);
+      const std::string& shown = *shownPath;
+      const json* root = member(pj, "root");
+      if (!root) fail(shown, "", "expected a \"root\" object");
       stack.push_back(name);
-      read(pj["root"], shown, "/root", out, &out);
+      read(*root, shown, "/root", out, &out);
       stack.pop_back();
       out.file = file;
       out.jsonPath = where;
     }
-    if (j.contains("name")) {
-      if (!j["name"].is_string()) fail(file, where + "/name", "expected a string");
-      out.name = j["name"].get<std::string>();
+    if (const json* name = m[kName]) {
+      if (!name->is_string()) fail(file, where + "/name", "expected a string");
+      out.name = name->get_ref<const std::string&>();
     }
     if (out.name.empty()) fail(file, where, "expected a \"name\"");
     if (out.name.find('/') != std::string::npos)
       fail(file, where + "/name", "a name may not contain '/'");
-    readCommon(j, file, where, out, base);
-    if (j.contains("children")) {
-      const json& ch = j["children"];
+    readCommon(m, file, where, out, base);
+    if (const json* children = m[kChildren]) {
+      const json& ch = *children;
       if (!ch.is_array()) fail(file, where + "/children", "expected an array of objects");
+      out.children.reserve(out.children.size() + ch.size());
       for (size_t i = 0; i < ch.size(); ++i) {
-        budget.take(file, where + "/children/" + std::to_string(i), stack);
+        const std::string at = pathTo(where, "/children/", i);
+        budget.take(file, at, stack);
         auto child = std::make_unique<PlanObject>();
         child->parent = &out;
-        read(ch[i], file, where + "/children/" + std::to_string(i), *child, base);
+        read(ch[i], file, at, *child, base);
         out.children.push_back(std::move(child));
       }
     }
-    if (j.contains("overrides"))
-      applyOverrides(j["overrides"], file, where + "/overrides", out, base);
+    if (const json* overrides = m[kOverrides])
+      applyOverrides(*overrides, file, where + "/overrides", out, base);
   }
 
-  void readCommon(const json& j, const std::string& file, const std::string& where, PlanObject& out,
-                  const PlanObject* base) {
-    if (j.contains("tag")) {
-      if (!j["tag"].is_string()) fail(file, where + "/tag", "expected a string");
-      out.tag = j["tag"].get<std::string>();
+  void readCommon(const Members& m, const std::string& file, const std::string& where,
+                  PlanObject& out, const PlanObject* base) {
+    if (const json* tag = m[kTag]) {
+      if (!tag->is_string()) fail(file, where + "/tag", "expected a string");
+      out.tag = tag->get_ref<const std::string&>();
     }
-    if (j.contains("layer")) {
-      if (!j["layer"].is_string()) fail(file, where + "/layer", "expected a layer name");
-      out.layer = j["layer"].get<std::string>();
+    if (const json* layer = m[kLayer]) {
+      if (!layer->is_string()) fail(file, where + "/layer", "expected a layer name");
+      out.layer = layer->get_ref<const std::string&>();
     }
-    if (j.contains("active")) {
-      if (!j["active"].is_boolean()) fail(file, where + "/active", "expected true or false");
-      out.active = j["active"].get<bool>();
+    if (const json* active = m[kActive]) {
+      if (!active->is_boolean()) fail(file, where + "/active", "expected true or false");
+      out.active = active->get<bool>();
     }
-    if (j.contains("position")) out.position = vec3(j["position"], file, where + "/position");
-    if (j.contains("rotation")) out.rotation = vec3(j["rotation"], file, where + "/rotation");
-    if (j.contains("scale")) out.scale = vec3(j["scale"], file, where + "/scale");
-    if (j.contains("components")) {
-      const json& cs = j["components"];
+    if (const json* v = m[kPosition]) out.position = vec3(*v, file, where, "/position");
+    if (const json* v = m[kRotation]) out.rotation = vec3(*v, file, where, "/rotation");
+    if (const json* v = m[kScale]) out.scale = vec3(*v, file, where, "/scale");
+    if (const json* components = m[kComponents]) {
+      const json& cs = *components;
       if (!cs.is_array()) fail(file, where + "/components", "expected an array of components");
+      out.components.reserve(out.components.size() + cs.size());
       for (size_t i = 0; i < cs.size(); ++i) {
-        std::string at = where + "/components/" + std::to_string(i);
-        if (!cs[i].is_object() || !cs[i].contains("type") || !cs[i]["type"].is_string())
+        std::string at = pathTo(where, "/components/", i);
+        const json* type = cs[i].is_object() ? member(cs[i], "type") : nullptr;
+        if (!type || !type->is_string())
           fail(file, at, "expected a component object with a \"type\"");
-        out.components.push_back({cs[i]["type"].get<std::string>(), cs[i], file, at, base, {}});
+        out.components.push_back(
+            {type->get_ref<const std::string&>(), &cs[i], {}, file, std::move(at), base, {}});
       }
     }
   }
@@ -212,18 +312,19 @@ struct Expander {
       PlanObject* target = root.findPath(path);
       if (!target) fail(file, at, "no object \"" + path + "\" in the prefab");
       if (!body.is_object()) fail(file, at, "expected an object");
-      for (auto& [key, value] : body.items())
-        if (!kOverrideKeys.count(key))
-          fail(file, at + "/" + key,
-               "unknown override key (expected name, tag, layer, active, position, rotation, "
-               "scale, components or set)");
-      if (body.contains("name")) {
-        if (!body["name"].is_string()) fail(file, at + "/name", "expected a string");
-        target->name = body["name"].get<std::string>();
+      const std::string* unknown;
+      const Members m = members(body, kOverrideKeys, unknown);
+      if (unknown)
+        fail(file, at + "/" + *unknown,
+             "unknown override key (expected name, tag, layer, active, position, rotation, "
+             "scale, components or set)");
+      if (const json* name = m[kName]) {
+        if (!name->is_string()) fail(file, at + "/name", "expected a string");
+        target->name = name->get_ref<const std::string&>();
       }
-      readCommon(body, file, at, *target, base);
-      if (body.contains("set")) {
-        const json& set = body["set"];
+      readCommon(m, file, at, *target, base);
+      if (const json* setFields = m[kSet]) {
+        const json& set = *setFields;
         if (!set.is_object()) fail(file, at + "/set", "expected an object of component types");
         for (auto& [key, fields] : set.items()) {
           const std::string& type = key;  // named: a lambda may not capture a binding (clang 14)
@@ -232,8 +333,9 @@ struct Expander {
           if (it == target->components.end())
             fail(file, at + "/set/" + type, "the object has no " + type + " component");
           if (!fields.is_object()) fail(file, at + "/set/" + type, "expected an object of fields");
+          json& edited = it->editFields();
           for (auto& [k, v] : fields.items()) {
-            it->fields[k] = v;
+            edited[k] = v;
             // References set here are written in this file, so they start from its root.
             it->fieldBase[k] = base;
           }
@@ -247,26 +349,38 @@ struct Expander {
 
 }  // namespace
 
-std::unique_ptr<PlanObject> SceneLibrary::plan(const std::string& scene) {
+std::unique_ptr<PlanObject> SceneLibrary::plan(const std::string& scene,
+                                               std::vector<std::shared_ptr<const void>>& read) {
   if (auto why = nameProblem(scene); !why.empty())
     throw SceneError((fs::path(dataDir_) / "scenes").string() + ": " + why);
   std::string path = (fs::path(dataDir_) / "scenes" / (scene + ".json")).string();
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) throw SceneError(path + ": no scene named \"" + scene + "\"");
-  const File& f = file(path);
+  const File& f = *file(path);
+  read.push_back(file(path));
   auto root = std::make_unique<PlanObject>();
   root->name = "";
-  root->file = path;
+  root->file = f.path;
   for (auto& [key, value] : f.root.items())
     if (key != "settings" && key != "objects")
       fail(path, "/" + key, "unknown key (expected settings or objects)");
   Expander ex;
-  ex.loadPrefab = [&](const std::string& name, std::string& shown) -> const json& {
-    shown = (fs::path(dataDir_) / "prefabs" / (name + ".json")).string();
+  // Each prefab is looked up once a load, however many times the scene places it.
+  std::map<std::string, const File*, std::less<>> prefabs;
+  ex.loadPrefab = [&](const std::string& name, const std::string*& shown) -> const json& {
+    if (auto it = prefabs.find(name); it != prefabs.end()) {
+      shown = &it->second->path;
+      return it->second->root;
+    }
+    const std::string where = (fs::path(dataDir_) / "prefabs" / (name + ".json")).string();
     std::error_code e;
-    if (!fs::is_regular_file(shown, e))
-      throw SceneError(path + ": no prefab named \"" + name + "\" (" + shown + ")");
-    return file(shown).root;
+    if (!fs::is_regular_file(where, e))
+      throw SceneError(path + ": no prefab named \"" + name + "\" (" + where + ")");
+    const File* pf = file(where).get();
+    read.push_back(file(where));
+    prefabs.emplace(name, pf);
+    shown = &pf->path;
+    return pf->root;
   };
   if (f.root.contains("objects")) {
     const json& objs = f.root["objects"];
@@ -275,7 +389,7 @@ std::unique_ptr<PlanObject> SceneLibrary::plan(const std::string& scene) {
       ex.budget.take(path, "/objects/" + std::to_string(i), ex.stack);
       auto o = std::make_unique<PlanObject>();
       o->parent = root.get();
-      ex.read(objs[i], path, "/objects/" + std::to_string(i), *o, root.get());
+      ex.read(objs[i], f.path, "/objects/" + std::to_string(i), *o, root.get());
       root->children.push_back(std::move(o));
     }
   }
@@ -343,9 +457,30 @@ struct Checker {
   // The first required reference found empty; reported once the whole scene has passed.
   std::string unwired;
 
-  std::vector<std::string> operationsOf(const std::string& cls) {
-    auto s = registry.create(cls);
-    return s ? operationNames(*s) : std::vector<std::string>{};
+  // One instance of each class describes every component of its kind: describing reads
+  // nothing and changes nothing.
+  std::map<std::string, std::unique_ptr<Component>, std::less<>> builtinModels;
+  std::map<std::string, std::unique_ptr<Script>, std::less<>> scriptModels;
+  std::map<std::string, std::vector<std::string>, std::less<>> operations;
+
+  Component& builtinModel(const std::string& type) {
+    auto it = builtinModels.find(type);
+    if (it == builtinModels.end()) it = builtinModels.emplace(type, makeBuiltin(type)).first;
+    return *it->second;
+  }
+  Script* scriptModel(const std::string& cls) {
+    auto it = scriptModels.find(cls);
+    if (it == scriptModels.end()) it = scriptModels.emplace(cls, registry.create(cls)).first;
+    return it->second.get();
+  }
+
+  const std::vector<std::string>& operationsOf(const std::string& cls) {
+    auto it = operations.find(cls);
+    if (it == operations.end()) {
+      Script* s = scriptModel(cls);
+      it = operations.emplace(cls, s ? operationNames(*s) : std::vector<std::string>{}).first;
+    }
+    return it->second;
   }
 
   // "Class.Operation" on the object at `targetPath` (relative to `from`, or from the scene root
@@ -356,7 +491,7 @@ struct Checker {
     splitCall(call, cls, op);
     if (cls.empty() || op.empty()) fail(pc.file, at, "expected \"Class.Operation\"");
     if (!registry.has(cls)) fail(pc.file, at, "unknown script class \"" + cls + "\"");
-    auto ops = operationsOf(cls);
+    const auto& ops = operationsOf(cls);
     if (std::find(ops.begin(), ops.end(), op) == ops.end())
       fail(pc.file, at, "script class " + cls + " has no operation \"" + op + "\"");
     if (!target) fail(pc.file, at, "no object carries the call's target");
@@ -365,7 +500,7 @@ struct Checker {
   }
 
   void checkAnimator(const PlanComponent& pc, const PlanObject& owner) {
-    const json& f = pc.fields;
+    const json& f = pc.fields();
     if (f.contains("params")) {
       const json& p = f["params"];
       if (!p.is_object()) fail(pc.file, pc.jsonPath + "/params", "expected an object of booleans");
@@ -471,25 +606,24 @@ struct Checker {
       };
       CheckingVisitor v(pc, o, layers, resolve);
       if (isBuiltin(pc.type)) {
-        makeBuiltin(pc.type)->describe(v);
+        builtinModel(pc.type).describe(v);
       } else if (registry.has(pc.type)) {
-        auto s = registry.create(pc.type);
-        s->describe(v);
+        scriptModel(pc.type)->describe(v);
       } else {
         fail(pc.file, pc.jsonPath + "/type", "unknown component type \"" + pc.type + "\"");
       }
       v.finish();
       if (unwired.empty()) unwired = v.unwired;
       if (pc.type == "Animator") checkAnimator(pc, o);
-      if (pc.type == "Button" && pc.fields.contains("call")) {
+      if (pc.type == "Button" && pc.fields().contains("call")) {
         const PlanObject* target = &o;
-        if (pc.fields.contains("target")) {
-          target = resolve("target", pc.fields["target"].get<std::string>());
+        if (pc.fields().contains("target")) {
+          target = resolve("target", pc.fields()["target"].get<std::string>());
           if (!target)
             fail(pc.file, pc.jsonPath + "/target",
-                 "no object at \"" + pc.fields["target"].get<std::string>() + "\"");
+                 "no object at \"" + pc.fields()["target"].get<std::string>() + "\"");
         }
-        checkCall(pc, pc.jsonPath + "/call", pc.fields["call"].get<std::string>(), target);
+        checkCall(pc, pc.jsonPath + "/call", pc.fields()["call"].get<std::string>(), target);
       }
     }
     for (auto& c : o.children) check(*c);
@@ -500,10 +634,10 @@ struct Checker {
 
 std::shared_ptr<PreparedScene> SceneLibrary::prepare(const std::string& name) {
   auto prepared = std::make_shared<PreparedScene>();
-  prepared->root = plan(name);
+  prepared->root = plan(name, prepared->files);
   const std::string& path = prepared->root->file;
-  prepared->settings = readSettings(file(path).root, path);
-  Checker checker{registry_, *prepared->root, prepared->settings.layers, {}};
+  prepared->settings = readSettings(file(path)->root, path);
+  Checker checker{registry_, *prepared->root, prepared->settings.layers, {}, {}, {}, {}};
   checker.check(*prepared->root);
   if (!checker.unwired.empty()) throw SceneError(checker.unwired);
   checkWorldBounds(*prepared->root);
