@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/Builtins.h"
+#include "engine/Objective.h"
 #include "frontend/ui/StoryLines.h"
 #include "support/TestSupport.h"
 
@@ -28,15 +29,16 @@ class Objectives : public ::testing::Test {
 };
 
 TEST_F(Objectives, the_last_step_whose_flag_holds_is_tonights_task) {
-  EXPECT_EQ(currentObjective(tg.world()), "Ask Drubo for a room");
+  EXPECT_EQ(engine::currentObjective(tg.world()), "Ask Drubo for a room");
   tg.flags().ColliderTable2.speacked = true;
-  EXPECT_EQ(currentObjective(tg.world()), "Carry the boxes to room 4");
+  EXPECT_EQ(engine::currentObjective(tg.world()), "Carry the boxes to room 4");
   tg.flags().putBoxDownManager.TaskDoneN = 2;
-  EXPECT_EQ(currentObjective(tg.world()), "Two boxes to go") << "a counter holds at its least";
+  EXPECT_EQ(engine::currentObjective(tg.world()), "Two boxes to go")
+      << "a counter holds at its least";
   tg.flags().putBoxDownManager.IsAllDone = true;
-  EXPECT_EQ(currentObjective(tg.world()), "Go to bed");
+  EXPECT_EQ(engine::currentObjective(tg.world()), "Go to bed");
   story.setActive(false);
-  EXPECT_EQ(currentObjective(tg.world()), "") << "no steps, no line";
+  EXPECT_EQ(engine::currentObjective(tg.world()), "") << "no steps, no line";
 }
 
 TEST_F(Objectives, a_change_shows_the_line_for_a_while_and_the_pause_screen_always) {

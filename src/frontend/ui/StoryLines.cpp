@@ -5,6 +5,7 @@
 #include "core/Flags.h"
 #include "engine/Builtins.h"
 #include "engine/Game.h"
+#include "engine/Objective.h"
 #include "engine/World.h"
 
 namespace dh::frontend {
@@ -13,15 +14,6 @@ using namespace dh::engine;
 
 namespace {
 
-bool holds(std::vector<FlagRef>& flags, const ObjectiveStep& step) {
-  if (step.flag.empty()) return true;
-  const FlagRef* f = findFlag(flags, step.flag);
-  if (!f) return false;
-  if (auto* b = std::get_if<bool*>(&f->value)) return **b == step.value;
-  if (auto* i = std::get_if<int*>(&f->value)) return **i >= step.atLeast;
-  return false;
-}
-
 // A fade in over the first half second and out over the last second of `life`.
 float fade(double age, double life) {
   if (age < 0 || age > life) return 0.0f;
@@ -29,21 +21,6 @@ float fade(double age, double life) {
 }
 
 }  // namespace
-
-std::string currentObjective(const World& world) {
-  std::vector<FlagRef> flags;
-  std::string text;
-  for (const Object* o : world.allObjects()) {
-    if (!o->activeInHierarchy()) continue;
-    for (const auto& c : o->components()) {
-      const auto* step = dynamic_cast<const ObjectiveStep*>(c.get());
-      if (!step) continue;
-      if (flags.empty()) flags = listFlags(world.game().flags());
-      if (holds(flags, *step)) text = step->text;
-    }
-  }
-  return text;
-}
 
 void StoryLines::update(const World& world, const std::string& sceneName, double realNow) {
   now_ = realNow;

@@ -12,9 +12,6 @@ class Object;
 
 namespace dh::frontend {
 
-// The text of the last Objective step whose condition holds, "" when the scene has none.
-std::string currentObjective(const engine::World& world);
-
 class StoryLines {
  public:
   // How long a new objective stays up, and the title card's whole life, in real seconds.
