@@ -91,7 +91,8 @@ const nlohmann::json* CheckingVisitor::take(const char* name) {
 }
 
 void CheckingVisitor::finish() {
-  for (auto& [key, value] : fields_.items()) {
+  for (const auto& item : fields_.items()) {
+    const std::string& key = item.key();
     if (key == "type" ||
         std::any_of(taken_.begin(), taken_.end(), [&](const std::string& t) { return t == key; }))
       continue;
