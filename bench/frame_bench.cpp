@@ -7,27 +7,17 @@
 
 #include <chrono>
 
+#include "Headless.h"
 #include "app/Scenario.h"
 #include "engine/Builtins.h"
 #include "engine/Game.h"
-#include "engine/scene/SceneLibrary.h"
-#include "game/registerScripts.h"
 
 namespace {
 
 using namespace dh;
 using namespace dh::engine;
 
-// A headless game over a data folder, with every script registered.
-struct Headless {
-  ScriptRegistry registry;
-  std::unique_ptr<Game> game;
-  explicit Headless(const char* dataDir) {
-    registerScripts(registry);
-    game = std::make_unique<Game>(registry);
-    game->setSceneLibrary(std::make_shared<SceneLibrary>(registry, dataDir));
-  }
-};
+using bench::Headless;
 
 // The test room with the player walking forward.
 struct Room : Headless {

@@ -3,27 +3,18 @@
 // goal across the lobby.
 #include <benchmark/benchmark.h>
 
+#include "Headless.h"
 #include "engine/Builtins.h"
 #include "engine/Game.h"
 #include "engine/nav/SceneNavigation.h"
-#include "engine/scene/SceneLibrary.h"
-#include "game/registerScripts.h"
 
 namespace {
 
 using namespace dh;
 using namespace dh::engine;
 
-struct Night {
-  ScriptRegistry registry;
-  std::unique_ptr<Game> game;
-  explicit Night(const char* scene) {
-    registerScripts(registry);
-    game = std::make_unique<Game>(registry);
-    game->setSceneLibrary(std::make_shared<SceneLibrary>(registry, DH_DATA_DIR));
-    game->loadSceneNow(scene);
-  }
-};
+using bench::Night;
+
 struct FirstNight : Night {
   FirstNight() : Night("FirstNight") {}
 };
