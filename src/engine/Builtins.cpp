@@ -23,6 +23,8 @@ void setPhysicsEnabled(Component& c, int id, bool active) {
   if (id < 0) return;
   World& w = c.owner().world();
   w.physics().setEnabled(id, active);
+  // Back on, it takes up wherever its object went while it was off.
+  if (active) w.queuePhysicsSync(id);
   if (!active) w.game().dropContacts(id);
 }
 
