@@ -156,7 +156,7 @@ class Object final : public SceneObject {
   void queueSync();
   static inline uint64_t clock_ = 0;  // counts transform changes, process-wide
   uint64_t moved_ = 0;
-  bool syncQueued_ = false;  // in the world's list of objects moved since its last sync
+  bool syncQueued_ = false;      // in the world's list of objects moved since its last sync
   std::vector<int> physicsIds_;  // the colliders and movers on this object, by physics id
   // Activity is asked for hundreds of times a frame and changes a few times a scene: the answer
   // is kept until anything's activity, parent or destruction changes (this clock moves).
