@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "engine/Game.h"
@@ -23,6 +24,8 @@ void setPhysicsEnabled(Component& c, int id, bool active) {
   if (id < 0) return;
   World& w = c.owner().world();
   w.physics().setEnabled(id, active);
+  // Back on, it takes up wherever its object went while it was off.
+  if (active) w.queuePhysicsSync(id);
   if (!active) w.game().dropContacts(id);
 }
 
@@ -165,15 +168,36 @@ std::vector<float> readProperty(Object& o, int prop) {
   return {0};
 }
 
-void writeProperty(Object& o, int prop, const Value& v) {
+// The components of `o` that a colour or intensity track writes to.
+AnimTrack& found(Object& o, AnimTrack& t) {
+  if (t.foundAmong == o.components().size()) return t;
+  t.mesh = o.component<MeshRenderer>();
+  t.light = o.component<Light>();
+  t.ui.clear();
+  for (auto& c : o.components())
+    if (auto* u = dynamic_cast<UiElement*>(c.get())) t.ui.push_back(u);
+  t.foundAmong = o.components().size();
+  return t;
+}
+
+bool sameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void writeProperty(Object& o, AnimTrack& t, int prop, const Value& v) {
   switch (prop) {
     case Position:
     case Bob:
       o.setLocalPosition({v.at(0), v.at(1), v.at(2)});
       break;
-    case Rotation:
-      o.setLocalRotation(fromEuler({v.at(0), v.at(1), v.at(2)}));
+    case Rotation: {
+      const Vec3 angles{v.at(0), v.at(1), v.at(2)};
+      if (!t.hasLastRotation || !sameBits(angles, t.lastAngles)) {
+        t.lastAngles = angles;
+        t.lastRotation = fromEuler(angles);
+        t.hasLastRotation = true;
+      }
+      o.setLocalRotation(t.lastRotation);
       break;
+    }
     case Scale:
       o.setLocalScale({v.at(0), v.at(1), v.at(2)});
       break;
@@ -185,14 +209,14 @@ void writeProperty(Object& o, int prop, const Value& v) {
         else
           c = {v.at(0), v.at(1), v.at(2), v.at(3)};
       };
-      if (auto* m = o.component<MeshRenderer>()) apply(m->color);
-      for (auto& c : o.components())
-        if (auto* u = dynamic_cast<UiElement*>(c.get())) apply(u->color);
+      AnimTrack& f = found(o, t);
+      if (f.mesh) apply(f.mesh->color);
+      for (UiElement* u : f.ui) apply(u->color);
       break;
     }
     case Intensity:
     case Flicker:
-      if (auto* l = o.component<Light>()) l->intensity = v.at(0);
+      if (Light* l = found(o, t).light) l->intensity = v.at(0);
       break;
     case Active:
       o.setActive(v.at(0) > 0.5f);
@@ -277,14 +301,14 @@ void AnimatorComponent::advance(float dt) {
       v.n = std::min<size_t>(tr.startValue.size(), 4);
       for (size_t i = 0; i < v.n; ++i) v.v[i] = tr.startValue[i];
       for (size_t i = 0; i < 3 && i < v.n; ++i) v.v[i] += tr.axis[static_cast<int>(i)] * w;
-      writeProperty(*o, prop, v);
+      writeProperty(*o, tr, prop, v);
       continue;
     }
     if (prop == Flicker) {
       float n = noise(clipTime * tr.frequency);
       v.n = 1;
       v.v[0] = at(tr.startValue, 0) * (1.0f - tr.amplitude * n);
-      writeProperty(*o, prop, v);
+      writeProperty(*o, tr, prop, v);
       continue;
     }
     float u = tr.duration > 0 ? std::clamp((clipTime - tr.start) / tr.duration, 0.0f, 1.0f)
@@ -293,7 +317,7 @@ void AnimatorComponent::advance(float dt) {
     const auto& from = tr.from.empty() ? tr.startValue : tr.from;
     v.n = std::min<size_t>(std::max(from.size(), tr.to.size()), 4);
     for (size_t i = 0; i < v.n; ++i) v.v[i] = at(from, i) + (at(tr.to, i) - at(from, i)) * u;
-    writeProperty(*o, prop, v);
+    writeProperty(*o, tr, prop, v);
   }
 
   for (auto& ev : st.events) {

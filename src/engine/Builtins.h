@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -239,6 +240,8 @@ struct SoundSourceComponent final : Component, SoundSource {
 
 // ---- animation ----
 
+struct UiElement;
+
 // One tweened or waved property of an object below the animator (or the animator's own).
 struct AnimTrack {
   std::string target;  // path below the animator's object; empty = the object itself
@@ -253,6 +256,18 @@ struct AnimTrack {
   Vec3 axis{0, 1, 0};                        // bob direction
   std::vector<float> startValue;             // captured on entry
   int propertyCode = -1;                     // `property` as the animator reads it; -1 unread
+
+  // Kept by the animator from frame to frame. A door held open writes the same angles every
+  // frame, and turning them into a rotation costs more than the rest of its track.
+  Vec3 lastAngles{0.0f};
+  Quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool hasLastRotation = false;
+  // The components a colour or intensity goes to, looked up again whenever the target's
+  // components are not the ones counted when they were found.
+  size_t foundAmong = SIZE_MAX;
+  MeshRenderer* mesh = nullptr;
+  Light* light = nullptr;
+  std::vector<UiElement*> ui;
 };
 
 struct AnimEvent {

@@ -47,6 +47,11 @@ bool Game::FrameInput::anyHeld() const {
          std::any_of(state.down.begin(), state.down.end(), [](bool d) { return d; });
 }
 
+namespace {
+// The axes the game reads every frame, by their place in FrameInput::sticks.
+constexpr std::string_view kNamedAxes[] = {"Horizontal", "Vertical", "Mouse X", "Mouse Y"};
+}  // namespace
+
 float Game::FrameInput::axis(std::string_view name) const {
   auto keyAxis = [&](Key neg1, Key neg2, Key pos1, Key pos2) {
     float v = 0;
@@ -54,15 +59,14 @@ float Game::FrameInput::axis(std::string_view name) const {
     if (held(neg1) || held(neg2)) v -= 1;
     return v;
   };
-  float stick = 0;
-  if (auto it = state.axes.find(name); it != state.axes.end()) stick = it->second;
-  if (name == "Horizontal")
-    return std::clamp(stick + keyAxis(Key::A, Key::Left, Key::D, Key::Right), -1.0f, 1.0f);
-  if (name == "Vertical")
-    return std::clamp(stick + keyAxis(Key::S, Key::Down, Key::W, Key::Up), -1.0f, 1.0f);
-  if (name == "Mouse X") return stick + mouseX;
-  if (name == "Mouse Y") return stick + mouseY;
-  return stick;
+  if (name == kNamedAxes[0])
+    return std::clamp(sticks[0] + keyAxis(Key::A, Key::Left, Key::D, Key::Right), -1.0f, 1.0f);
+  if (name == kNamedAxes[1])
+    return std::clamp(sticks[1] + keyAxis(Key::S, Key::Down, Key::W, Key::Up), -1.0f, 1.0f);
+  if (name == kNamedAxes[2]) return sticks[2] + mouseX;
+  if (name == kNamedAxes[3]) return sticks[3] + mouseY;
+  auto it = state.axes.find(name);
+  return it != state.axes.end() ? it->second : 0.0f;
 }
 
 void Game::FrameInput::beginFrame(float unscaledDelta) {
@@ -79,6 +83,11 @@ void Game::FrameInput::beginFrame(float unscaledDelta) {
     mouseX = mouseY = 0;
   }
   state.mouseDx = state.mouseDy = 0;
+  // The stick values of the named axes, looked up once a frame rather than at every question.
+  for (size_t i = 0; i < sticks.size(); ++i) {
+    auto it = state.axes.find(kNamedAxes[i]);
+    sticks[i] = it != state.axes.end() ? it->second : 0.0f;
+  }
 }
 
 // ---- the frame ----

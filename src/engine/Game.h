@@ -105,6 +105,7 @@ class Game final : public Host {
     InputState state;
     std::array<bool, static_cast<size_t>(Key::Count)> pressedNow{};
     float mouseX = 0, mouseY = 0;
+    std::array<float, 4> sticks{};  // this frame's stick values of the four named axes
   };
 
   void runStart();

@@ -45,6 +45,11 @@ void Object::notifyActiveChanged(bool before) {
 
 void Object::destroy() { world_->requestDestroy(*this); }
 
+void Object::queueSync() {
+  syncQueued_ = true;
+  world_->transformTouched(*this);
+}
+
 void Object::componentAdded() { world_->markOrderDirty(); }
 
 void Object::markPersistent() {

@@ -148,9 +148,16 @@ class Object final : public SceneObject {
   bool computeActive() const;
   static void activityChanged() { ++activityClock_; }
   void componentAdded();
-  void touch() { moved_ = ++clock_; }
+  void touch() {
+    moved_ = ++clock_;
+    if (!syncQueued_) queueSync();
+  }
+  // Tells the world that the shapes at and below this object may have to follow it.
+  void queueSync();
   static inline uint64_t clock_ = 0;  // counts transform changes, process-wide
   uint64_t moved_ = 0;
+  bool syncQueued_ = false;      // in the world's list of objects moved since its last sync
+  std::vector<int> physicsIds_;  // the colliders and movers on this object, by physics id
   // Activity is asked for hundreds of times a frame and changes a few times a scene: the answer
   // is kept until anything's activity, parent or destruction changes (this clock moves).
   static inline uint64_t activityClock_ = 1;

@@ -80,48 +80,67 @@ void World::registerCollider(ColliderComponent& c) {
   Quat rot;
   shapeTransform(c, pos, rot);
   c.physicsId = physics_->addShape(d, pos, rot, c.isTrigger, c.owner().layer());
-  if (static_cast<size_t>(c.physicsId) >= physicsOwners_.size()) {
-    physicsOwners_.resize(c.physicsId + 1, nullptr);
-    physicsColliders_.resize(c.physicsId + 1, nullptr);
-    physicsShapes_.resize(c.physicsId + 1, nullptr);
+  track(c.physicsId, c, &c, &c);
+}
+
+void World::track(int id, Component& owner, Collider* collider, ColliderComponent* shape) {
+  if (static_cast<size_t>(id) >= physicsOwners_.size()) {
+    physicsOwners_.resize(id + 1, nullptr);
+    physicsColliders_.resize(id + 1, nullptr);
+    physicsShapes_.resize(id + 1, nullptr);
+    lastPose_.resize(id + 1);
+    syncQueued_.resize(id + 1, false);
   }
-  physicsOwners_[c.physicsId] = &c;
-  physicsColliders_[c.physicsId] = &c;
-  physicsShapes_[c.physicsId] = &c;
-  if (static_cast<size_t>(c.physicsId) < lastPose_.size()) lastPose_[c.physicsId] = {};
-  physics_->setEnabled(c.physicsId, c.owner().activeInHierarchy());
-  if (c.pushes && !c.isTrigger) pushers_.push_back(c.physicsId);
+  physicsOwners_[id] = &owner;
+  physicsColliders_[id] = collider;
+  physicsShapes_[id] = shape;
+  lastPose_[id] = {};
+  owner.owner().physicsIds_.push_back(id);
+  queuePhysicsSync(id);
+  physics_->setEnabled(id, owner.owner().activeInHierarchy());
+  if (shape && shape->pushes && !shape->isTrigger) pushers_.push_back(id);
   listenersDirty_ = true;
 }
 
 void World::registerMover(CharacterMoverComponent& m) {
   MoverShape s{m.radius, m.height, m.skin, m.stepOffset, m.slopeLimit};
   m.physicsId = physics_->addMover(s, m.owner().position(), m.owner().layer());
-  if (static_cast<size_t>(m.physicsId) >= physicsOwners_.size()) {
-    physicsOwners_.resize(m.physicsId + 1, nullptr);
-    physicsColliders_.resize(m.physicsId + 1, nullptr);
-    physicsShapes_.resize(m.physicsId + 1, nullptr);
-  }
-  physicsOwners_[m.physicsId] = &m;
-  physicsColliders_[m.physicsId] = &m;
-  physicsShapes_[m.physicsId] = nullptr;
-  if (static_cast<size_t>(m.physicsId) < lastPose_.size()) lastPose_[m.physicsId] = {};
-  physics_->setEnabled(m.physicsId, m.owner().activeInHierarchy());
-  listenersDirty_ = true;
+  track(m.physicsId, m, &m, nullptr);
 }
 
 void World::syncMover(CharacterMoverComponent& m) {
   if (m.physicsId < 0) return;
   Vec3 pos = m.owner().position();
   physics_->setTransform(m.physicsId, pos, Quat(1, 0, 0, 0));
-  if (static_cast<size_t>(m.physicsId) < lastPose_.size())
-    lastPose_[m.physicsId] = {Object::transformClock(), true};
+  lastPose_[m.physicsId] = {Object::transformClock(), true};
+}
+
+void World::queuePhysicsSync(int id) {
+  if (id < 0 || static_cast<size_t>(id) >= syncQueued_.size() || syncQueued_[id]) return;
+  syncQueued_[id] = true;
+  syncIds_.push_back(id);
 }
 
 void World::syncPhysicsTransforms() {
-  if (lastPose_.size() < physicsOwners_.size()) lastPose_.resize(physicsOwners_.size());
-  for (size_t id = 0; id < physicsOwners_.size(); ++id) {
+  // Only shapes at or below an object that moved can have moved; most of a hotel stands still.
+  for (Object* o : touched_) {
+    o->syncQueued_ = false;
+    syncStack_.assign(1, o);
+    while (!syncStack_.empty()) {
+      Object* at = syncStack_.back();
+      syncStack_.pop_back();
+      for (int id : at->physicsIds_) queuePhysicsSync(id);
+      syncStack_.insert(syncStack_.end(), at->children_.begin(), at->children_.end());
+    }
+  }
+  touched_.clear();
+  // In id order, as the shapes were always handed over: the broadphase's tree takes its shape
+  // from the order of the updates.
+  std::sort(syncIds_.begin(), syncIds_.end());
+  for (int id : syncIds_) {
+    syncQueued_[id] = false;
     Component* c = physicsOwners_[id];
+    // A shape switched off is looked at again when it comes back (see onActiveChanged).
     if (!c || !c->owner().activeInHierarchy()) continue;
     Pose& seen = lastPose_[id];
     if (seen.valid && !c->owner().movedSince(seen.stamp)) continue;
@@ -131,10 +150,10 @@ void World::syncPhysicsTransforms() {
       shapeTransform(*col, pos, rot);
     else
       pos = c->owner().position();
-    // Only shapes that moved go back to the broadphase; most of a hotel stands still.
     seen = {Object::transformClock(), true};
-    physics_->setTransform(static_cast<int>(id), pos, rot);
+    physics_->setTransform(id, pos, rot);
   }
+  syncIds_.clear();
 }
 
 void World::pushMovers() {
@@ -287,6 +306,9 @@ void World::destroyNow(Object& root) {
   for (Object* o : doomed) o->scripts_.clear();
   for (Object* o : doomed) o->life_.reset();
   std::unordered_set<Object*> gone(doomed.begin(), doomed.end());
+  touched_.erase(std::remove_if(touched_.begin(), touched_.end(),
+                                [&](Object* o) { return gone.count(o) > 0; }),
+                 touched_.end());
   owned_.erase(
       std::remove_if(owned_.begin(), owned_.end(),
                      [&](const std::unique_ptr<Object>& p) { return gone.count(p.get()); }),

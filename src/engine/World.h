@@ -47,7 +47,13 @@ class World {
   // Colliders and movers are registered with the physics world when their object is built.
   void registerCollider(ColliderComponent& c);
   void registerMover(CharacterMoverComponent& m);
+  // Hands the physics world the shapes whose objects (or ones above them) moved, appeared or
+  // came back since the last call.
   void syncPhysicsTransforms();
+  // An object's transform changed (it queues itself once until the next sync).
+  void transformTouched(Object& o) { touched_.push_back(&o); }
+  // A shape to look at in the next sync whether or not its object moves (switched back on).
+  void queuePhysicsSync(int physicsId);
   // Places a mover's capsule where its object now stands (after a teleport).
   void syncMover(CharacterMoverComponent& m);
   // After the animators: where a pushing collider (`Collider.pushes`) has moved, every mover it
@@ -135,6 +141,11 @@ class World {
     bool valid = false;
   };
   std::vector<Pose> lastPose_;
+  void track(int id, Component& owner, Collider* collider, ColliderComponent* shape);
+  std::vector<Object*> touched_;    // objects moved since the last sync, each once
+  std::vector<int> syncIds_;        // ids to look at in the next sync, each once
+  std::vector<bool> syncQueued_;    // by id: in syncIds_
+  std::vector<Object*> syncStack_;  // the sync's walk, kept from frame to frame
   std::vector<Object*> persistentRoots_;
 };
 

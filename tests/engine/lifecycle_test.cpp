@@ -387,5 +387,87 @@ TEST_F(Lifecycle, physics_ids_come_back_lowest_first_after_their_shapes_go) {
   EXPECT_EQ(countOf("v1:enter Player"), 1);
 }
 
+// The physics world is handed only the shapes under objects that moved; each way an object can
+// come to stand somewhere else must still carry its shapes along, and a move while a shape is
+// switched off counts once it is back.
+TEST_F(Lifecycle, volumes_follow_their_objects_however_they_come_to_move) {
+  struct Case {
+    const char* name;
+    // Brings the volume (at 10 m, under a holder at the origin) onto the player at (0, 1, 0).
+    void (*move)(test::TestGame&, Object& volume, Object& holder);
+  };
+  const Case cases[] = {
+      {"moved itself",
+       [](test::TestGame&, Object& v, Object&) {
+         v.setLocalPosition({0, 1, 0});
+       }},
+      {"its holder moved",
+       [](test::TestGame&, Object&, Object& h) {
+         h.setLocalPosition({-10, 0, 0});
+       }},
+      {"placed in world space",
+       [](test::TestGame&, Object& v, Object&) {
+         v.setPosition({0, 1, 0});
+       }},
+      {"given another parent",
+       [](test::TestGame& g, Object& v, Object&) {
+         v.setParent(&g.object("Near", nullptr, {-10, 0, 0}));
+       }},
+      {"moved while switched off",
+       [](test::TestGame& g, Object& v, Object&) {
+         v.setActive(false);
+         g.frame();
+         v.setLocalPosition({0, 1, 0});
+         g.frame();
+         v.setActive(true);
+       }},
+      {"its holder moved while switched off",
+       [](test::TestGame& g, Object&, Object& h) {
+         h.setActive(false);
+         h.setLocalPosition({-10, 0, 0});
+         g.frame();
+         h.setActive(true);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGame game;
+    Object& holder = game.object("Holder");
+    Object& volume = game.object("Volume", &holder, {10, 1, 0});
+    game.trigger(volume);
+    int entered = 0;
+    struct Counter : Script {
+      int* n = nullptr;
+      void onTriggerEnter(Collider&) override { ++*n; }
+    };
+    game.script<Counter>(volume, "Counter").n = &entered;
+    game.player({0, 1, 0});
+    game.frames(2);
+    ASSERT_EQ(entered, 0);
+    c.move(game, volume, holder);
+    game.frame();
+    EXPECT_EQ(entered, 1);
+  }
+}
+
+// A shape moved and destroyed in one frame, and another built in its place before the next
+// sync: the sync must neither reach the freed object nor miss the new shape.
+TEST_F(Lifecycle, a_shape_moved_then_destroyed_leaves_nothing_behind_for_the_sync) {
+  recorder(g.object("Listener"), "l");
+  Object& gone = g.object("Gone", nullptr, {10, 1, 0});
+  const int id = g.trigger(gone).physicsId;
+  g.player({0, 1, 0});
+  g.frame();
+  gone.setLocalPosition({20, 1, 0});
+  gone.destroy();
+  g.frame();
+  Object& next = g.object("Next", nullptr, {10, 1, 0});
+  ASSERT_EQ(g.trigger(next).physicsId, id);
+  recorder(next, "n");
+  next.setLocalPosition({0, 1, 0});
+  g.frame();
+  EXPECT_EQ(countOf("n:enter Player"), 1);
+}
+
 }  // namespace
 }  // namespace dh

@@ -257,5 +257,73 @@ TEST_F(PhysicsTest, a_mover_wandering_a_furnished_room_never_sinks_into_anything
   }
 }
 
+// A mover held against a wall asks the same move every frame and is answered from the last one
+// while nothing changes; every change to the world must end that.
+TEST_F(PhysicsTest, a_mover_held_against_a_wall_sees_the_world_change) {
+  struct Case {
+    const char* what;
+    void (*change)(PhysicsWorld&, int floor, int wall);
+    bool goesOn, falls;
+  };
+  const Case cases[] = {
+      {"the wall moved away",
+       [](PhysicsWorld& w, int, int wall) {
+         w.setTransform(wall, {0, 1.5f, 9}, kUpright);
+       },
+       true, false},
+      {"the wall switched off", [](PhysicsWorld& w, int, int wall) { w.setEnabled(wall, false); },
+       true, false},
+      {"the wall taken away", [](PhysicsWorld& w, int, int wall) { w.remove(wall); }, true, false},
+      {"the floor taken away", [](PhysicsWorld& w, int floor, int) { w.remove(floor); }, false,
+       true},
+      {"a trigger put round it",
+       [](PhysicsWorld& w, int, int) {
+         w.addShape({ShapeKind::Box, {2, 2, 2}}, {0, 1, 0}, kUpright, true, 0);
+       },
+       false, false},
+  };
+  const Vec3 push{0, -0.05f, 0.1f};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world = makeBulletWorld();
+    const int ground = floor();
+    const int wall = box({0, 1.5f, 1.5f}, {2, 1.5f, 0.5f});
+    const int m = mover(standing(0, 0, 0));
+    const Vec3 held = walk(m, push, 30);
+    ASSERT_TRUE(sameBits(world->moveMover(m, push), held)) << "held against the wall";
+    c.change(*world, ground, wall);
+    const Vec3 after = world->moveMover(m, push);
+    EXPECT_EQ(after.z > held.z, c.goesOn);
+    EXPECT_EQ(after.y < held.y, c.falls);
+    if (!c.goesOn && !c.falls) {
+      EXPECT_TRUE(sameBits(after, held));
+    }
+  }
+}
+
+// The ground probe is answered from its last question while nothing changes, and only then.
+TEST_F(PhysicsTest, the_ground_probe_sees_its_floor_go) {
+  struct Case {
+    const char* what;
+    void (*change)(PhysicsWorld&, int floor);
+  };
+  const Case cases[] = {
+      {"moved",
+       [](PhysicsWorld& w, int f) {
+         w.setTransform(f, {0, -9, 0}, kUpright);
+       }},
+      {"switched off", [](PhysicsWorld& w, int f) { w.setEnabled(f, false); }},
+      {"taken away", [](PhysicsWorld& w, int f) { w.remove(f); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world = makeBulletWorld();
+    const int ground = floor();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(world->checkSphere({0, 0.1f, 0}, 0.2f, kAllLayers));
+    c.change(*world, ground);
+    EXPECT_FALSE(world->checkSphere({0, 0.1f, 0}, 0.2f, kAllLayers));
+  }
+}
+
 }  // namespace
 }  // namespace dh::engine::test

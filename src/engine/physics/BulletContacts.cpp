@@ -83,6 +83,7 @@ void BulletWorld::overlaps(std::vector<std::pair<int, int>>& out) {
   if (addedSinceBalance_ > 0 && addedSinceBalance_ * 8 >= bodies_.size()) {
     broadphase_->m_sets[0].optimizeTopDown(2);
     addedSinceBalance_ = 0;
+    changed();
   }
   for (int id : staleIds_) {
     Body* b = find(id);
@@ -98,6 +99,10 @@ bool BulletWorld::checkSphere(Vec3 centre, float radius, unsigned layerMask) con
   if (!std::isfinite(centre.x) || !std::isfinite(centre.y) || !std::isfinite(centre.z) ||
       !std::isfinite(radius))
     return false;
+  for (const Probe& p : probes_)
+    if (p.world == state_ && same(p.centre, centre) && same(p.radius, radius) &&
+        p.layerMask == layerMask)
+      return p.found;
   btSphereShape sphere(std::clamp(radius, kMinProbeRadius, kWorldLimit));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
@@ -111,6 +116,8 @@ bool BulletWorld::checkSphere(Vec3 centre, float radius, unsigned layerMask) con
       return;
     found = within(probe, o, 0.0f);
   });
+  probes_[nextProbe_] = {state_, centre, radius, layerMask, found};
+  nextProbe_ = (nextProbe_ + 1) % probes_.size();
   return found;
 }
 

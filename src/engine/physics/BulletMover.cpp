@@ -1,5 +1,6 @@
 // The character mover on the collision world: the solver's two questions answered with sweeps,
 // rays and overlap tests against enabled solids.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/BulletWorld.h"
@@ -128,10 +129,23 @@ Vec3 BulletWorld::moveMover(int moverId, Vec3 displacement) {
   if (b->kind != Kind::Mover || !b->enabled) return b->position;
   if (!std::isfinite(displacement.x + displacement.y + displacement.z)) return b->position;
   // The move, and so every sweep it makes, ends inside the world (see kWorldLimit).
-  Vec3 goal = glm::clamp(b->position + displacement, Vec3(-kWorldLimit), Vec3(kWorldLimit));
-  Queries queries(*world_, *b);
-  Vec3 next = mover::solveMove(b->mover, b->position, goal - b->position, queries);
-  next = glm::clamp(next, Vec3(-kWorldLimit), Vec3(kWorldLimit));
+  // Asked again from where it stands, with nothing changed since (a mover held against a wall,
+  // or standing, whose gravity asks for the ground it is on), it gets the answer it got.
+  const Vec3 from = b->position;
+  Vec3 next;
+  auto* recent = std::find_if(b->recent.begin(), b->recent.end(), [&](const Body::Move& m) {
+    return m.world == state_ && same(m.from, from) && same(m.displacement, displacement);
+  });
+  if (recent != b->recent.end()) {
+    next = recent->to;
+  } else {
+    Vec3 goal = glm::clamp(from + displacement, Vec3(-kWorldLimit), Vec3(kWorldLimit));
+    Queries queries(*world_, *b);
+    next = mover::solveMove(b->mover, from, goal - from, queries);
+    next = glm::clamp(next, Vec3(-kWorldLimit), Vec3(kWorldLimit));
+    b->recent[b->nextRecent] = {state_, from, displacement, next};
+    b->nextRecent = (b->nextRecent + 1) % b->recent.size();
+  }
   if (next != b->position && std::isfinite(next.x + next.y + next.z)) {
     b->position = next;
     place(*b);

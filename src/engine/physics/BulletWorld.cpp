@@ -107,6 +107,7 @@ BulletWorld::Body& BulletWorld::add(std::unique_ptr<Body> body, Vec3 position, c
   b.object.setWorldTransform(btTransform(toBt(b.rotation), toBt(b.position)));
   ++addedSinceBalance_;
   world_->addCollisionObject(&b.object, layerBit(b.layer), btBroadphaseProxy::AllFilter);
+  changed();
   markStale(b);
   return b;
 }
@@ -136,6 +137,7 @@ int BulletWorld::addMover(const MoverShape& shape, Vec3 position, int layer) {
 void BulletWorld::place(Body& b) {
   b.object.setWorldTransform(btTransform(toBt(b.rotation), toBt(b.position)));
   if (b.enabled) world_->updateSingleAabb(&b.object);
+  changed();
   markStale(b);
 }
 
@@ -155,6 +157,7 @@ void BulletWorld::setEnabled(int id, bool enabled) {
   Body* b = find(id);
   if (!b || b->enabled == enabled) return;
   b->enabled = enabled;
+  changed();
   if (enabled) {
     world_->addCollisionObject(&b->object, layerBit(b->layer), btBroadphaseProxy::AllFilter);
     markStale(*b);
@@ -168,6 +171,7 @@ void BulletWorld::remove(int id) {
   Body* b = find(id);
   if (!b) return;
   if (b->enabled) world_->removeCollisionObject(&b->object);
+  changed();
   dropContacts(*b);
   bodies_[id].reset();
   freeIds_.push_back(id);

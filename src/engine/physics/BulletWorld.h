@@ -4,6 +4,9 @@
 
 #include <btBulletCollisionCommon.h>
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -15,6 +18,9 @@ namespace dh::engine {
 inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion toBt(const Quat& q);
+// The same to the bit (0 and -0 differ, and so may what a query makes of them).
+inline bool same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool same(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Do two convex shapes come within `reach` of each other? Reach 0 asks whether they touch or
 // overlap (distance <= 0); a negative reach asks whether they overlap by more than that.
@@ -70,6 +76,13 @@ class BulletWorld final : public PhysicsWorld {
     // movers for a trigger), sorted. Valid until the body is next marked stale.
     std::vector<int> partners;
     bool stale = false;
+    // A mover's last moves and where they ended (see moveMover).
+    struct Move {
+      uint64_t world = 0;  // the world's state when it was made; 0 = none
+      Vec3 from{0.0f}, displacement{0.0f}, to{0.0f};
+    };
+    std::array<Move, 2> recent{};
+    unsigned nextRecent = 0;
   };
 
   // The body of a shape that takes part in collision now, or null.
@@ -99,6 +112,22 @@ class BulletWorld final : public PhysicsWorld {
   std::vector<int> staleIds_;
   size_t addedSinceBalance_ = 0;
   std::vector<std::pair<int, int>> contacts_;  // (solid or mover, trigger), sorted
+
+  // Counts every change a query could see: a shape placed, switched on or off, added or
+  // removed, or the broadphase rebuilt. The same question asked of the same state of the world
+  // gets the same answer, so a mover that stands (or leans on a wall) and the ground probe
+  // under it are answered from their last frame while nothing changes.
+  uint64_t state_ = 1;
+  void changed() { ++state_; }
+  struct Probe {
+    uint64_t world = 0;  // 0 = none
+    Vec3 centre{0.0f};
+    float radius = 0.0f;
+    unsigned layerMask = 0;
+    bool found = false;
+  };
+  mutable std::array<Probe, 2> probes_{};
+  mutable unsigned nextProbe_ = 0;
 };
 
 }  // namespace dh::engine
