@@ -133,6 +133,7 @@ void BM_SoakLoads(benchmark::State& state) {
   constexpr int kLoads = 1000, kFrames = 20000;
   for (auto _ : state) {
     Headless h(DH_DATA_DIR);
+    h.game->trace().keepEvents(false);  // as in a game played in its window
     h.game->loadSceneNow("SecondNight");
     const double frameBefore = walkFrameMicros(*h.game, kFrames);
     const double heapBefore = heapMB(), peakBefore = peakMB();

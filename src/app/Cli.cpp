@@ -209,6 +209,8 @@ int runMain(int argc, char** argv) {
   Game game(registry, std::move(services));
   game.setSceneLibrary(library);
   game.world().setShuffleSeed(shuffle);
+  // Only a scenario or a route reads the trace back.
+  game.trace().keepEvents(!scenario.empty() || !route.empty());
 
   std::unique_ptr<std::ofstream> traceFile;
   LogPrinter printer;

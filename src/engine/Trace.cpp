@@ -15,8 +15,9 @@ const std::string* TraceEvent::field(const std::string& key) const {
 
 void Trace::record(long frame, double time, std::string event,
                    std::vector<std::pair<std::string, std::string>> fields) {
-  events_.push_back({frame, time, std::move(event), std::move(fields)});
-  if (listener_) listener_(events_.back());
+  TraceEvent e{frame, time, std::move(event), std::move(fields)};
+  if (listener_) listener_(e);
+  if (keep_) events_.push_back(std::move(e));
 }
 
 std::string Trace::toJson(const TraceEvent& e) {

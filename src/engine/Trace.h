@@ -23,6 +23,13 @@ class Trace {
   void record(long frame, double time, std::string event,
               std::vector<std::pair<std::string, std::string>> fields = {});
   const std::vector<TraceEvent>& events() const { return events_; }
+  // Scenarios, routes and tests read back what happened, so the trace keeps every event by
+  // default. A game played for its own sake keeps none: it only tells the listener, and its
+  // memory stays flat however long it runs.
+  void keepEvents(bool keep) {
+    keep_ = keep;
+    if (!keep) events_ = {};
+  }
   // Called for every new event (the --trace writer, the stderr log printer).
   void setListener(std::function<void(const TraceEvent&)> listener) {
     listener_ = std::move(listener);
@@ -31,6 +38,7 @@ class Trace {
 
  private:
   std::vector<TraceEvent> events_;
+  bool keep_ = true;
   std::function<void(const TraceEvent&)> listener_;
 };
 

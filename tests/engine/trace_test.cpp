@@ -21,5 +21,22 @@ TEST(Trace, every_event_is_one_json_object_with_frame_time_and_event) {
   EXPECT_EQ(nlohmann::json::parse(line)["text"], "I’ll \"quote\"\nnewline…");
 }
 
+// A game played for its own sake keeps no events (its memory stays flat over hours), yet its
+// listener (the --trace writer, the log printer) still hears every one.
+TEST(Trace, a_trace_that_keeps_nothing_still_tells_its_listener) {
+  engine::Trace t;
+  t.record(1, 0.0, "log", {{"text", "kept"}});
+  int heard = 0;
+  t.setListener([&](const engine::TraceEvent& e) {
+    ++heard;
+    EXPECT_EQ(*e.field("text"), "told");
+  });
+  t.keepEvents(false);
+  EXPECT_TRUE(t.events().empty()) << "what was kept is let go";
+  for (int i = 0; i < 3; ++i) t.record(2 + i, 0.1, "log", {{"text", "told"}});
+  EXPECT_EQ(heard, 3);
+  EXPECT_TRUE(t.events().empty());
+}
+
 }  // namespace
 }  // namespace dh
