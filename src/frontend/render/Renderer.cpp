@@ -110,8 +110,7 @@ Renderer::Impl::~Impl() {
   if (fbo) glDeleteFramebuffers(1, &fbo);
   if (colorTex) glDeleteTextures(1, &colorTex);
   if (depthTex) glDeleteTextures(1, &depthTex);
-  if (aoFbo) glDeleteFramebuffers(1, &aoFbo);
-  if (aoTex) glDeleteTextures(1, &aoTex);
+  if (bakeTex) glDeleteTextures(1, &bakeTex);
   if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
   if (quadVao) glDeleteVertexArrays(1, &quadVao);
   if (quadVbo) glDeleteBuffers(1, &quadVbo);
@@ -120,20 +119,20 @@ Renderer::Impl::~Impl() {
   for (auto& row : scenePrograms)
     for (auto& p : row)
       if (p.id) glDeleteProgram(p.id);
-  for (auto* programs : {&occlusionPrograms, &finishPrograms})
-    for (auto& [k, p] : *programs)
-      if (p.id) glDeleteProgram(p.id);
+  for (auto& [k, p] : finishPrograms)
+    if (p.id) glDeleteProgram(p.id);
   if (shapeProgram) glDeleteProgram(shapeProgram);
 }
 
-SceneProgram* Renderer::Impl::sceneProgram(int lights, bool instanced) {
+SceneProgram* Renderer::Impl::sceneProgram(int lights, SceneVariant variant) {
   lights = std::clamp(lights, 0, kMaxLightsHigh);
-  SceneProgram& p = scenePrograms[instanced ? 1 : 0][lights];
+  SceneProgram& p = scenePrograms[variant][lights];
   if (p.id) return &p;
   std::string error;
   p.id = buildProgram(shaders::kSceneVertex, shaders::kSceneFragment,
                       "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define INSTANCED " +
-                          (instanced ? "1" : "0") + "\n",
+                          (variant == kInstanced ? "1" : "0") + "\n#define BAKED " +
+                          (variant == kBaked ? "1" : "0") + "\n",
                       &error);
   if (!p.id) {
     if (programError.empty()) programError = error;
@@ -157,6 +156,16 @@ SceneProgram* Renderer::Impl::sceneProgram(int lights, bool instanced) {
   p.lightDirection = at("uLightDirection");
   p.lightColor = at("uLightColor");
   p.lightCone = at("uLightCone");
+  p.faceRect = at("uFaceRect");
+  p.pieceLow = at("uPieceLow");
+  p.pieceHigh = at("uPieceHigh");
+  p.lightmap = at("uLightmap");
+  p.occlusion = at("uOcclusion");
+  if (p.lightmap >= 0) {
+    glUseProgram(p.id);
+    glUniform1i(p.lightmap, 3);  // the light map keeps unit 3 to itself
+    glUseProgram(0);
+  }
   return &p;
 }
 
@@ -169,42 +178,21 @@ PostProgram linkPost(const char* fragment, const std::string& defines, std::stri
   auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
   p.scene = at("uScene");
   p.depth = at("uDepth");
-  p.occlusion = at("uOcclusion");
-  p.aoRadius = at("uAoRadius");
   p.inverseViewProjection = at("uInverseViewProjection");
   p.previousViewProjection = at("uPreviousViewProjection");
-  p.projectionScale = at("uProjectionScale");
-  p.nearPlane = at("uNear");
-  p.farPlane = at("uFar");
-  p.texel = at("uTexel");
   return p;
 }
 
 }  // namespace
 
-const PostProgram* Renderer::Impl::occlusionProgram(int ao) {
-  auto it = occlusionPrograms.find(ao);
-  if (it == occlusionPrograms.end()) {
-    std::string error;
-    it = occlusionPrograms
-             .emplace(ao, linkPost(shaders::kOcclusionFragment,
-                                   "#define AO_SAMPLES " + std::to_string(ao) + "\n", &error))
-             .first;
-    if (!it->second.id && programError.empty()) programError = error;
-  }
-  return it->second.id ? &it->second : nullptr;
-}
-
-const PostProgram* Renderer::Impl::finishProgram(bool ao, int blur) {
-  const int key = (ao ? 100 : 0) + blur;
+const PostProgram* Renderer::Impl::finishProgram(int blur) {
+  const int key = blur;
   auto it = finishPrograms.find(key);
   if (it == finishPrograms.end()) {
     std::string error;
     it = finishPrograms
              .emplace(key, linkPost(shaders::kPostFragment,
-                                    std::string("#define AO_UPSAMPLE ") + (ao ? "1" : "0") +
-                                        "\n#define BLUR_SAMPLES " + std::to_string(blur) + "\n",
-                                    &error))
+                                    "#define BLUR_SAMPLES " + std::to_string(blur) + "\n", &error))
              .first;
     if (!it->second.id && programError.empty()) programError = error;
   }
@@ -222,7 +210,7 @@ void textureParameters(GLenum filter) {
 
 }  // namespace
 
-void Renderer::Impl::ensureTarget(int w, int h, bool occlusion) {
+void Renderer::Impl::ensureTarget(int w, int h) {
   if (!fbo || w != targetW || h != targetH) {
     if (!fbo) glGenFramebuffers(1, &fbo);
     if (!colorTex) glGenTextures(1, &colorTex);
@@ -242,19 +230,6 @@ void Renderer::Impl::ensureTarget(int w, int h, bool occlusion) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTex, 0);
   }
-  const int hw = (w + 1) / 2, hh = (h + 1) / 2;
-  if (occlusion && (!aoFbo || hw != aoW || hh != aoH)) {
-    if (!aoFbo) glGenFramebuffers(1, &aoFbo);
-    if (!aoTex) glGenTextures(1, &aoTex);
-    aoW = hw;
-    aoH = hh;
-    // Half floats: the depth beside the occlusion must tell a few centimetres apart.
-    glBindTexture(GL_TEXTURE_2D, aoTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG16F, hw, hh, 0, GL_RG, GL_HALF_FLOAT, nullptr);
-    textureParameters(GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, aoFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, aoTex, 0);
-  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -272,9 +247,9 @@ bool Renderer::init(std::string* error) {
   r.shapeMode = glGetUniformLocation(r.shapeProgram, "uMode");
   r.shapeRadius = glGetUniformLocation(r.shapeProgram, "uRadius");
   r.shapeText = glGetUniformLocation(r.shapeProgram, "uText");
-  for (int lights = 0; lights <= kMaxLightsHigh; ++lights) r.sceneProgram(lights, false);
-  r.occlusionProgram(QualitySettings{}.aoSamples);
-  r.finishProgram(true, QualitySettings{}.blurSamples);
+  for (int lights = 0; lights <= kMaxLightsHigh; ++lights) r.sceneProgram(lights, kPlain);
+  r.sceneProgram(0, kBaked);
+  r.finishProgram(QualitySettings{}.blurSamples);
   if (!r.programError.empty()) {
     if (error) *error = r.programError;
     return false;
@@ -327,6 +302,30 @@ void Renderer::beginFrame(int w, int h) {
 
 void Renderer::resetMotion() { impl_->hasPrevious = false; }
 
+LightBake& Renderer::bake() { return impl_->bake; }
+
+void Renderer::Impl::uploadBake() {
+  const bool rebuilt = bake.takeRebuilt();
+  int first = 0, last = -1;
+  const bool rows = bake.takeDirtyRows(first, last);
+  if (!rebuilt && !rows) return;
+  if (!bakeTex) glGenTextures(1, &bakeTex);
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, bakeTex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  const float* data = glm::value_ptr(bake.texels().front());
+  if (rebuilt) {
+    // Half floats: lamps add up past 1 near their bulbs, and the falloff needs more than 8 bits.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, bake.width(), bake.height(), 0, GL_RGBA, GL_FLOAT,
+                 data);
+    textureParameters(GL_LINEAR);
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, bake.width(), last - first + 1, GL_RGBA, GL_FLOAT,
+                    data + static_cast<size_t>(first) * static_cast<size_t>(bake.width()) * 4);
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
 namespace {
 
 // The lights of a mask, packed into a program's slots in the shader's layout.
@@ -368,14 +367,20 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   // A camera standing still smears nothing; only effects with something to do cost a pass.
   const bool moved = r.previousViewProjection != viewProjection;
   const int blur = v.motionBlur && moved && q.blurSamples > 1 ? q.blurSamples : 0;
-  const int ao = v.ambientOcclusion ? q.aoSamples : 0;
+  const float occlusion = v.ambientOcclusion && q.aoSamples > 0 ? 0.85f : 0.0f;
   const float scale = std::clamp(q.renderScale, kMinRenderScale, kMaxRenderScale);
   const int w = r.windowW, h = r.windowH;
   const int sw = std::max(1, static_cast<int>(std::lround(w * scale)));
   const int sh = std::max(1, static_cast<int>(std::lround(h * scale)));
-  const bool finish = blur > 0 || ao > 0 || sw != w || sh != h;
+  const bool finish = blur > 0 || sw != w || sh != h;
+  r.uploadBake();
+  if (r.bakeTex) {
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, r.bakeTex);
+    glActiveTexture(GL_TEXTURE0);
+  }
   if (finish) {
-    r.ensureTarget(sw, sh, ao > 0);
+    r.ensureTarget(sw, sh);
     glBindFramebuffer(GL_FRAMEBUFFER, r.fbo);
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -396,7 +401,10 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   bool failed = false;
   auto drawWith = [&](const DrawItem& d, const glm::mat3& linear, float det, uint32_t mask) {
     const bool instanced = d.instances >= 0;
-    SceneProgram* p = r.sceneProgram(std::popcount(mask), instanced);
+    const bool baked = d.baked >= 0 && r.bakeTex;
+    SceneProgram* p = r.sceneProgram(std::popcount(mask), instanced ? kInstanced
+                                                          : baked   ? kBaked
+                                                                    : kPlain);
     if (!p) {
       failed = true;
       return;
@@ -416,6 +424,7 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
       glUniform1f(p->exposure, exposure);
       glUniform1f(p->vignette, 0.35f);
       glUniform2f(p->targetSize, static_cast<float>(sw), static_cast<float>(sh));
+      if (p->occlusion >= 0) glUniform1f(p->occlusion, occlusion);
     }
     if (p->lightSet != mask && mask) {
       const LightSlots slots(v.lights, mask);
@@ -426,10 +435,15 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
     }
     p->lightSet = mask;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-    glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(d.model));
+    glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(baked ? d.whole : d.model));
     glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4fv(p->color, 1, glm::value_ptr(d.color));
     glUniform1f(p->emissive, d.emissive);
+    if (baked) {
+      glUniform4fv(p->faceRect, 6, glm::value_ptr(r.bake.faces(d.baked).rect[0]));
+      glUniform3fv(p->pieceLow, 1, glm::value_ptr(d.pieceLow));
+      glUniform3fv(p->pieceHigh, 1, glm::value_ptr(d.pieceHigh));
+    }
     const GpuMesh& m = r.meshes[static_cast<int>(d.primitive)];
     // The view's z flip mirrors every triangle; a mirrored object mirrors it back.
     const int cull = m.twoSided && !instanced ? 0 : det > 0 ? 1 : 2;
@@ -478,48 +492,25 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   if (failed) return;
 
   if (finish) {
-    const glm::vec2 texel(1.0f / sw, 1.0f / sh);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, r.depthTex);
-    const PostProgram* op = ao > 0 ? r.occlusionProgram(ao) : nullptr;
-    if (op) {
-      glBindFramebuffer(GL_FRAMEBUFFER, r.aoFbo);
-      glViewport(0, 0, r.aoW, r.aoH);
-      glUseProgram(op->id);
-      glUniform1i(op->depth, 1);
-      glUniform1f(op->aoRadius, 0.7f);
-      glUniform2f(op->projectionScale, v.projection[0][0], v.projection[1][1]);
-      glUniform1f(op->nearPlane, v.nearPlane);
-      glUniform1f(op->farPlane, v.farPlane);
-      glUniform2fv(op->texel, 1, glm::value_ptr(texel));
-      glBindVertexArray(r.emptyVao);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
-    const PostProgram* pp = r.finishProgram(op != nullptr, blur);
+    const PostProgram* pp = r.finishProgram(blur);
     if (pp) {
       glUseProgram(pp->id);
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, r.depthTex);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, r.colorTex);
-      glActiveTexture(GL_TEXTURE2);
-      glBindTexture(GL_TEXTURE_2D, op ? r.aoTex : 0);
       glUniform1i(pp->scene, 0);
       glUniform1i(pp->depth, 1);
-      glUniform1i(pp->occlusion, 2);
       const glm::mat4 inverse = glm::inverse(viewProjection);
       glUniformMatrix4fv(pp->inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
       glUniformMatrix4fv(pp->previousViewProjection, 1, GL_FALSE,
                          glm::value_ptr(r.previousViewProjection));
-      glUniform2f(pp->projectionScale, v.projection[0][0], v.projection[1][1]);
-      glUniform1f(pp->nearPlane, v.nearPlane);
-      glUniform1f(pp->farPlane, v.farPlane);
-      glUniform2fv(pp->texel, 1, glm::value_ptr(texel));
       glBindVertexArray(r.emptyVao);
       glDrawArrays(GL_TRIANGLES, 0, 3);
       glBindVertexArray(0);
     }
-    glActiveTexture(GL_TEXTURE0);
   }
 
   r.previousViewProjection = viewProjection;
