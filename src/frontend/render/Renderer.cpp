@@ -296,8 +296,18 @@ void Renderer::beginFrame(int w, int h) {
   ++impl_->frame;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, impl_->windowW, impl_->windowH);
+  // The window is cleared once: by the scene drawn straight into it, else before what is drawn
+  // first (a full-screen finish covers it all).
+  impl_->windowCleared = false;
+}
+
+void Renderer::Impl::clearWindow() {
+  if (windowCleared) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, windowW, windowH);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  windowCleared = true;
 }
 
 void Renderer::resetMotion() { impl_->hasPrevious = false; }
@@ -306,22 +316,38 @@ LightBake& Renderer::bake() { return impl_->bake; }
 
 void Renderer::Impl::uploadBake() {
   const bool rebuilt = bake.takeRebuilt();
-  int first = 0, last = -1;
+  int first = 0, last = bake.height() - 1;
   const bool rows = bake.takeDirtyRows(first, last);
   if (!rebuilt && !rows) return;
+  if (rebuilt) {
+    first = 0;
+    last = bake.height() - 1;
+  }
+  // Eight bits a channel read fastest. The light is kept as the square root of a quarter of
+  // it, so the dark end, where the eye tells steps apart, gets the finer ones; light past 4
+  // (nearer a bulb than anything stands) is cut there.
+  const size_t width = static_cast<size_t>(bake.width());
+  std::vector<uint8_t> bytes(width * static_cast<size_t>(last - first + 1) * 4);
+  const glm::vec4* from = bake.texels().data() + width * static_cast<size_t>(first);
+  auto byte = [](float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  };
+  for (size_t i = 0; i < bytes.size() / 4; ++i) {
+    const glm::vec4 t = from[i];
+    for (int c = 0; c < 3; ++c) bytes[i * 4 + c] = byte(std::sqrt(std::max(0.0f, t[c]) * 0.25f));
+    bytes[i * 4 + 3] = byte(t.a);
+  }
   if (!bakeTex) glGenTextures(1, &bakeTex);
   glActiveTexture(GL_TEXTURE3);
   glBindTexture(GL_TEXTURE_2D, bakeTex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  const float* data = glm::value_ptr(bake.texels().front());
   if (rebuilt) {
-    // Half floats: lamps add up past 1 near their bulbs, and the falloff needs more than 8 bits.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, bake.width(), bake.height(), 0, GL_RGBA, GL_FLOAT,
-                 data);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bake.width(), bake.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, bytes.data());
     textureParameters(GL_LINEAR);
   } else {
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, bake.width(), last - first + 1, GL_RGBA, GL_FLOAT,
-                    data + static_cast<size_t>(first) * static_cast<size_t>(bake.width()) * 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, bake.width(), last - first + 1, GL_RGBA,
+                    GL_UNSIGNED_BYTE, bytes.data());
   }
   glActiveTexture(GL_TEXTURE0);
 }
@@ -360,6 +386,7 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   Impl& r = *impl_;
   if (!v.hasCamera) {
     r.hasPrevious = false;
+    r.clearWindow();
     return;
   }
   const glm::mat4 viewProjection = v.projection * v.view;
@@ -390,6 +417,7 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   const Vec3 clear = glm::clamp(v.clearColor * exposure, Vec3(0), Vec3(1));
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!finish) r.windowCleared = true;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
 
@@ -474,7 +502,8 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
     const glm::mat3 linear(d.model);
     const float det = glm::determinant(linear);
     if (std::abs(det) < 1e-12f) return;  // scaled flat to nothing
-    drawWith(d, linear, det, d.lights & usable);
+    // Fully self-lit, a mesh shows its own colour whatever lights it.
+    drawWith(d, linear, det, d.emissive >= 1.0f ? 0u : d.lights & usable);
   };
   glDisable(GL_BLEND);
   for (const auto& d : v.opaque) draw(d);
@@ -489,13 +518,18 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
-  if (failed) return;
+  if (failed) {
+    r.clearWindow();
+    return;
+  }
 
   if (finish) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
     const PostProgram* pp = r.finishProgram(blur);
+    if (!pp) r.clearWindow();
     if (pp) {
+      r.windowCleared = true;
       glUseProgram(pp->id);
       glActiveTexture(GL_TEXTURE1);
       glBindTexture(GL_TEXTURE_2D, r.depthTex);
@@ -535,6 +569,7 @@ std::vector<uint8_t> Renderer::readPixels(int& w, int& h) {
   w = impl_->windowW;
   h = impl_->windowH;
   std::vector<uint8_t> rows(static_cast<size_t>(w) * h * 3);
+  impl_->clearWindow();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rows.data());

@@ -68,6 +68,7 @@ struct Renderer::Impl {
   GLuint bakeTex = 0;
 
   int windowW = 1, windowH = 1;
+  bool windowCleared = false;
   long frame = 0;
   bool hasPrevious = false;
   glm::mat4 previousViewProjection{1.0f};
@@ -82,6 +83,7 @@ struct Renderer::Impl {
   const PostProgram* finishProgram(int blurSamples);
   void ensureTarget(int w, int h);
   void uploadBake();
+  void clearWindow();  // the window's first clear this frame, unless it had one
   const TextTexture* textTexture(const std::string& utf8, int px, int wrap, TextAlignment align);
   void shape(const UiBox& box, Vec4 color, int mode, float radius);
 };

@@ -21,8 +21,8 @@ uniform vec3 uInstanceScale;
 uniform vec4 uFaceRect[6];
 uniform vec3 uPieceLow;
 uniform vec3 uPieceHigh;
-out vec2 vUvFront;
-out vec2 vUvBack;
+uniform vec3 uEye;
+out vec2 vUv;
 #endif
 out vec3 vWorld;
 out vec3 vNormal;
@@ -36,12 +36,12 @@ void main() {
   int face = axis * 2 + (up ? 1 : 0);
   vec3 s = w + 0.5;
   vec2 st = axis == 0 ? s.yz : axis == 1 ? s.zx : s.xy;
-  vec4 front = uFaceRect[face], back = uFaceRect[face ^ 1];
-  vUvFront = front.xy + front.zw * st;
-  vUvBack = back.xy + back.zw * st;
   vec4 placed = uModel * vec4(w, 1.0);
   vNormal = uNormalMatrix * aNormal;
   vWorld = placed.xyz;
+  // A flat face is seen from one side all over, so the side is told here, once a corner.
+  vec4 rect = uFaceRect[dot(vNormal, uEye - placed.xyz) >= 0.0 ? face : face ^ 1];
+  vUv = rect.xy + rect.zw * st;
   bool inside = up ? uPieceHigh[axis] < 0.5 : uPieceLow[axis] > -0.5;
   gl_Position = inside ? vec4(0.0, 0.0, -2.0, 1.0) : uViewProjection * placed;
 #elif INSTANCED
@@ -77,9 +77,8 @@ uniform vec4 uLightDirection[LIGHT_SLOTS];  // xyz, w = range
 uniform vec3 uLightColor[LIGHT_SLOTS];
 uniform vec2 uLightCone[LIGHT_SLOTS];       // cos of the outer and inner half angles
 #if BAKED
-in vec2 vUvFront;
-in vec2 vUvBack;
-uniform sampler2D uLightmap;  // rgb the still lamps' light, a the occlusion
+in vec2 vUv;
+uniform sampler2D uLightmap;  // rgb the square root of a quarter of the still lamps' light, a the occlusion
 uniform float uOcclusion;     // how much the occlusion darkens (0: off)
 #endif
 out vec4 fragColor;
@@ -110,8 +109,8 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   vec3 light = uAmbient;
 #if BAKED
-  vec4 baked = texture(uLightmap, gl_FrontFacing ? vUvFront : vUvBack);
-  light += baked.rgb;
+  vec4 baked = texture(uLightmap, vUv);
+  light += baked.rgb * baked.rgb * 4.0;
 #endif
 #if LIGHT_COUNT > 0
   light += lightFrom(0, n);
