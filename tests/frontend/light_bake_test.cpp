@@ -147,6 +147,28 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+TEST(BakedTexel, on_a_round_side_follows_the_angle_about_the_axis) {
+  Scene s;
+  const size_t pillar = s.mesh(Primitive::Cylinder, placed({1, 1.5f, -2}, {0.6f, 3, 0.6f}, 20));
+  const LightItem lamp = point({2, 2.5f, -1}, {1, 0.8f, 0.5f}, 7);
+  const LightItem other = point({-1, 0.5f, -3}, {0.4f, 0.5f, 1}, 6);
+  s.light(lamp);
+  s.light(other);
+  s.frame();
+  const int entry = s.entryOf[pillar];
+  ASSERT_GE(entry, 0);
+  const glm::vec4 rect = s.bake.faces(entry).rect[0];
+  for (const float degrees : {-179.0f, -90.0f, 0.0f, 37.0f, 120.0f, 179.0f}) {
+    const float a = glm::radians(degrees);
+    const Vec3 local(0.5f * std::cos(a), 0.3f, 0.5f * std::sin(a));
+    const glm::vec2 st(std::atan2(local.z, local.x) / 6.2831853f + 0.5f, local.y + 0.5f);
+    const glm::vec4 got = s.bake.sample(glm::vec2(rect) + glm::vec2(rect.z, rect.w) * st);
+    const Vec3 expected = s.forward(pillar, local, {std::cos(a), 0, std::sin(a)}, {lamp, other});
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(got[k], expected[k], 0.01f + 0.03f * expected[k]) << degrees << " degrees";
+  }
+}
+
 struct LightChange {
   const char* name;
   void (*change)(Scene&, size_t light);

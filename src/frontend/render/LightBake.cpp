@@ -58,6 +58,12 @@ int bakedFaces(Primitive p, int* faces, float& offset) {
       faces[0] = 4;
       faces[1] = 5;
       return 2;
+    case Primitive::Cylinder:  // its round side in slot 0, its caps as a box's top and bottom
+      offset = 0.5f;
+      faces[0] = 0;
+      faces[1] = 2;
+      faces[2] = 3;
+      return 3;
     default:
       offset = 0.0f;
       return 0;
@@ -308,6 +314,13 @@ void LightBake::bakeAll(const std::vector<BakeMesh>& meshes, const std::vector<B
         f.origin = Vec3(m.model * glm::vec4(corner, 1));
         f.du = glm::mat3(m.model) * u;
         f.dv = glm::mat3(m.model) * v;
+        if (m.primitive == Primitive::Cylinder && faces[i] == 0) {
+          // Round the side from the seam behind (-x) and back, then bottom to top.
+          f.round = true;
+          const float across = (glm::length(Vec3(m.model[0])) + glm::length(Vec3(m.model[2])));
+          f.du = Vec3(3.14159265f * across * 0.5f, 0, 0);
+          f.dv = Vec3(m.model[1]);
+        }
         const Vec3 wn = normalMatrix * n;
         f.normal = glm::dot(wn, wn) > 1e-20f ? glm::normalize(wn) : Vec3(0, 1, 0);
         e.faces.push_back(f);
@@ -410,19 +423,35 @@ void LightBake::bakeEntry(const Entry& e) {
     if (!o.left && &o != &e && near(e.lo, e.hi, o.lo, o.hi, radius)) around.push_back(&o);
 
   constexpr int kTile = 8;
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(e.model)));
   std::vector<LightItem> tileLights;
   std::vector<const Entry*> tileAround;
   for (const Face& f : e.faces) {
     for (int ty = 0; ty < f.h; ty += kTile)
       for (int tx = 0; tx < f.w; tx += kTile) {
         const int ex = std::min(f.w, tx + kTile), ey = std::min(f.h, ty + kTile);
+        // The texel's point and facing: on a round side, at its angle about the axis.
+        auto angle = [&](int i) {
+          return (static_cast<float>(i) / (f.w - 1) - 0.5f) * 2.0f * 3.14159265f;
+        };
         auto at = [&](int i, int j) {
+          if (f.round) {
+            const float a = angle(i);
+            return Vec3(e.model * glm::vec4(0.5f * std::cos(a),
+                                            static_cast<float>(j) / (f.h - 1) - 0.5f,
+                                            0.5f * std::sin(a), 1.0f));
+          }
           return f.origin + f.du * (static_cast<float>(i) / (f.w - 1)) +
                  f.dv * (static_cast<float>(j) / (f.h - 1));
         };
+        auto facing = [&](int i) {
+          if (!f.round) return f.normal;
+          const float a = angle(i);
+          return glm::normalize(normalMatrix * Vec3(std::cos(a), 0, std::sin(a)));
+        };
         const Vec3 a = at(tx, ty), b = at(ex - 1, ey - 1), c = at(ex - 1, ty), d = at(tx, ey - 1);
-        const Vec3 lo = glm::min(glm::min(a, b), glm::min(c, d));
-        const Vec3 hi = glm::max(glm::max(a, b), glm::max(c, d));
+        const Vec3 lo = f.round ? e.lo : glm::min(glm::min(a, b), glm::min(c, d));
+        const Vec3 hi = f.round ? e.hi : glm::max(glm::max(a, b), glm::max(c, d));
         const Vec3 centre = (lo + hi) * 0.5f;
         const float reach = glm::length(hi - lo) * 0.5f;
         tileLights.clear();
@@ -433,10 +462,10 @@ void LightBake::bakeEntry(const Entry& e) {
           if (near(lo, hi, o->lo, o->hi, radius)) tileAround.push_back(o);
         for (int j = ty; j < ey; ++j)
           for (int i = tx; i < ex; ++i) {
-            const Vec3 p = at(i, j);
+            const Vec3 p = at(i, j), n = facing(i);
             Vec3 light(0);
-            for (const LightItem& l : tileLights) light += lightAt(l, p, f.normal);
-            const float occ = tileAround.empty() ? 0.0f : occlusion(e, tileAround, p, f.normal);
+            for (const LightItem& l : tileLights) light += lightAt(l, p, n);
+            const float occ = tileAround.empty() ? 0.0f : occlusion(e, tileAround, p, n);
             texels_[static_cast<size_t>(f.y + j) * static_cast<size_t>(width_) +
                     static_cast<size_t>(f.x + i)] = glm::vec4(light, occ);
           }

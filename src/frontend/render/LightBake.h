@@ -1,7 +1,8 @@
 // Light that never changes, worked out once. The scene's lighting is diffuse with a smooth
 // falloff and no shadows, so what a lamp adds to a surface depends on the surface's place and
 // facing alone: for meshes that stand still it is computed at load into a light map (a
-// rectangle of texels on every face of every still box, plane and quad, in one atlas) together
+// rectangle of texels on every face of every still box, plane, quad and cylinder, in one atlas)
+// together
 // with the darkening of corners and contact (ambient occlusion, from the distance to the still
 // meshes around), and the shader reads it back with one bilinear fetch.
 //
@@ -51,7 +52,9 @@ struct BakeLight {
 
 // Where a baked mesh's faces lie in the atlas, face `axis × 2 + (side > 0)` of the unit box:
 // xy the uv of the texel at the face's (0, 0) corner, zw the uv span to its (1, 1) corner, the
-// face's own coordinates running along the next axis and the one after (y z, z x, x y).
+// face's own coordinates running along the next axis and the one after (y z, z x, x y). A
+// cylinder's caps are its box's top and bottom; its round side is slot 0, across by the angle
+// about its axis (atan(z, x) / 2π + 0.5) and up by its height.
 struct BakedFaces {
   glm::vec4 rect[6]{};
 };
@@ -108,6 +111,7 @@ class LightBake {
     int x = 0, y = 0, w = 0, h = 0;  // its texels in the atlas
     Vec3 origin{0}, du{0}, dv{0};    // world corner and the spans to the other two
     Vec3 normal{0, 1, 0};
+    bool round = false;  // a cylinder's side: du holds its girth, the texels go round it
   };
   struct Entry {
     const void* id = nullptr;

@@ -132,7 +132,8 @@ SceneProgram* Renderer::Impl::sceneProgram(int lights, SceneVariant variant) {
   p.id = buildProgram(shaders::kSceneVertex, shaders::kSceneFragment,
                       "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define INSTANCED " +
                           (variant == kInstanced ? "1" : "0") + "\n#define BAKED " +
-                          (variant == kBaked ? "1" : "0") + "\n",
+                          (variant >= kBaked ? "1" : "0") + "\n#define ROUND " +
+                          (variant == kBakedRound ? "1" : "0") + "\n",
                       &error);
   if (!p.id) {
     if (programError.empty()) programError = error;
@@ -249,6 +250,7 @@ bool Renderer::init(std::string* error) {
   r.shapeText = glGetUniformLocation(r.shapeProgram, "uText");
   for (int lights = 0; lights <= kMaxLightsHigh; ++lights) r.sceneProgram(lights, kPlain);
   r.sceneProgram(0, kBaked);
+  r.sceneProgram(0, kBakedRound);
   r.finishProgram(QualitySettings{}.blurSamples);
   if (!r.programError.empty()) {
     if (error) *error = r.programError;
@@ -430,9 +432,11 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   auto drawWith = [&](const DrawItem& d, const glm::mat3& linear, float det, uint32_t mask) {
     const bool instanced = d.instances >= 0;
     const bool baked = d.baked >= 0 && r.bakeTex;
-    SceneProgram* p = r.sceneProgram(std::popcount(mask), instanced ? kInstanced
-                                                          : baked   ? kBaked
-                                                                    : kPlain);
+    const SceneVariant variant = instanced                                    ? kInstanced
+                                 : !baked                                     ? kPlain
+                                 : d.primitive == engine::Primitive::Cylinder ? kBakedRound
+                                                                              : kBaked;
+    SceneProgram* p = r.sceneProgram(std::popcount(mask), variant);
     if (!p) {
       failed = true;
       return;

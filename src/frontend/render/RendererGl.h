@@ -45,7 +45,7 @@ struct PostProgram {
 };
 
 // How a mesh is drawn: lit forward, many copies at once, or from the light map.
-enum SceneVariant { kPlain, kInstanced, kBaked, kVariants };
+enum SceneVariant { kPlain, kInstanced, kBaked, kBakedRound, kVariants };
 
 struct Renderer::Impl {
   GLuint shapeProgram = 0;

@@ -23,13 +23,21 @@ uniform vec3 uPieceLow;
 uniform vec3 uPieceHigh;
 uniform vec3 uEye;
 out vec2 vUv;
+#if ROUND
+out vec4 vRound;  // the unit cylinder's x, z, height from 0 at the bottom, and 1 on a cap
+#endif
 #endif
 out vec3 vWorld;
 out vec3 vNormal;
 void main() {
 #if BAKED
+#if ROUND
+  vec3 w = aPosition;
+  vRound = vec4(aPosition.x, aPosition.z, aPosition.y + 0.5, abs(aNormal.y) > 0.5 ? 1.0 : 0.0);
+#else
   vec3 w = mix(mix(uPieceLow, uPieceHigh, greaterThan(aPosition, vec3(0.0))),
                (uPieceLow + uPieceHigh) * 0.5, equal(aPosition, vec3(0.0)));
+#endif
   vec3 an = abs(aNormal);
   int axis = an.x > 0.5 ? 0 : an.y > 0.5 ? 1 : 2;
   bool up = aNormal[axis] > 0.0;
@@ -78,6 +86,10 @@ uniform vec3 uLightColor[LIGHT_SLOTS];
 uniform vec2 uLightCone[LIGHT_SLOTS];       // cos of the outer and inner half angles
 #if BAKED
 in vec2 vUv;
+#if ROUND
+in vec4 vRound;
+uniform vec4 uFaceRect[6];
+#endif
 uniform sampler2D uLightmap;  // rgb the square root of a quarter of the still lamps' light, a the occlusion
 uniform float uOcclusion;     // how much the occlusion darkens (0: off)
 #endif
@@ -109,7 +121,13 @@ void main() {
   if (!gl_FrontFacing) n = -n;
   vec3 light = uAmbient;
 #if BAKED
+#if ROUND
+  // Round the side by the angle about the axis, found here: across a facet it is not linear.
+  vec2 side = vec2(atan(vRound.y, vRound.x) * 0.15915494 + 0.5, vRound.z);
+  vec4 baked = texture(uLightmap, vRound.w > 0.5 ? vUv : uFaceRect[0].xy + uFaceRect[0].zw * side);
+#else
   vec4 baked = texture(uLightmap, vUv);
+#endif
   light += baked.rgb * baked.rgb * 4.0;
 #endif
 #if LIGHT_COUNT > 0
