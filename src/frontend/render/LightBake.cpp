@@ -152,6 +152,7 @@ void parallelFor(int n, Work work) {
 void LightBake::sync(const std::vector<BakeMesh>& meshes, const std::vector<BakeLight>& lights,
                      std::vector<int>& entryOf, std::vector<char>& lightBaked) {
   ++frame_;
+  forgetGone();
   // What changed since the last frame: lights that are not what they were baked as, and still
   // meshes that moved, hid or went, each with the region whose bake it touched.
   std::vector<LightItem> changedLights;
@@ -273,6 +274,23 @@ void LightBake::sync(const std::vector<BakeMesh>& meshes, const std::vector<Bake
     auto it = lights_.find(lights[i].id);
     lightBaked[i] = it != lights_.end() && it->second.baked;
   }
+}
+
+void LightBake::forgetGone() {
+  // Meshes that came and went beside a baked scene leave records behind; once most are of
+  // meshes that are gone, they are dropped, so a scene that keeps making things stays bounded.
+  size_t gone = 0;
+  for (const Entry& e : entries_) gone += e.life.expired() ? 1 : 0;
+  if (gone < 64 || gone * 2 < entries_.size()) return;
+  std::vector<Entry> kept;
+  kept.reserve(entries_.size() - gone);
+  records_.clear();
+  for (Entry& e : entries_) {
+    if (e.life.expired() && e.left) continue;  // one still baked is let go this frame
+    records_[e.id] = static_cast<int>(kept.size());
+    kept.push_back(std::move(e));
+  }
+  entries_ = std::move(kept);
 }
 
 void LightBake::bakeAll(const std::vector<BakeMesh>& meshes, const std::vector<BakeLight>& lights) {

@@ -132,6 +132,7 @@ class LightBake {
     long seen = 0;
   };
 
+  void forgetGone();
   void bakeAll(const std::vector<BakeMesh>& meshes, const std::vector<BakeLight>& lights);
   void bakeEntry(const Entry& e);
   float occlusion(const Entry& self, const std::vector<const Entry*>& near, Vec3 p, Vec3 n) const;
