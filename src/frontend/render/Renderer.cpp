@@ -110,8 +110,7 @@ Renderer::Impl::~Impl() {
   if (fbo) glDeleteFramebuffers(1, &fbo);
   if (colorTex) glDeleteTextures(1, &colorTex);
   if (depthTex) glDeleteTextures(1, &depthTex);
-  if (aoFbo) glDeleteFramebuffers(1, &aoFbo);
-  if (aoTex) glDeleteTextures(1, &aoTex);
+  if (bakeTex) glDeleteTextures(1, &bakeTex);
   if (emptyVao) glDeleteVertexArrays(1, &emptyVao);
   if (quadVao) glDeleteVertexArrays(1, &quadVao);
   if (quadVbo) glDeleteBuffers(1, &quadVbo);
@@ -120,20 +119,21 @@ Renderer::Impl::~Impl() {
   for (auto& row : scenePrograms)
     for (auto& p : row)
       if (p.id) glDeleteProgram(p.id);
-  for (auto* programs : {&occlusionPrograms, &finishPrograms})
-    for (auto& [k, p] : *programs)
-      if (p.id) glDeleteProgram(p.id);
+  for (auto& [k, p] : finishPrograms)
+    if (p.id) glDeleteProgram(p.id);
   if (shapeProgram) glDeleteProgram(shapeProgram);
 }
 
-SceneProgram* Renderer::Impl::sceneProgram(int lights, bool instanced) {
+SceneProgram* Renderer::Impl::sceneProgram(int lights, SceneVariant variant) {
   lights = std::clamp(lights, 0, kMaxLightsHigh);
-  SceneProgram& p = scenePrograms[instanced ? 1 : 0][lights];
+  SceneProgram& p = scenePrograms[variant][lights];
   if (p.id) return &p;
   std::string error;
   p.id = buildProgram(shaders::kSceneVertex, shaders::kSceneFragment,
                       "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define INSTANCED " +
-                          (instanced ? "1" : "0") + "\n",
+                          (variant == kInstanced ? "1" : "0") + "\n#define BAKED " +
+                          (variant >= kBaked ? "1" : "0") + "\n#define ROUND " +
+                          (variant == kBakedRound ? "1" : "0") + "\n",
                       &error);
   if (!p.id) {
     if (programError.empty()) programError = error;
@@ -157,6 +157,16 @@ SceneProgram* Renderer::Impl::sceneProgram(int lights, bool instanced) {
   p.lightDirection = at("uLightDirection");
   p.lightColor = at("uLightColor");
   p.lightCone = at("uLightCone");
+  p.faceRect = at("uFaceRect");
+  p.pieceLow = at("uPieceLow");
+  p.pieceHigh = at("uPieceHigh");
+  p.lightmap = at("uLightmap");
+  p.occlusion = at("uOcclusion");
+  if (p.lightmap >= 0) {
+    glUseProgram(p.id);
+    glUniform1i(p.lightmap, 3);  // the light map keeps unit 3 to itself
+    glUseProgram(0);
+  }
   return &p;
 }
 
@@ -169,42 +179,21 @@ PostProgram linkPost(const char* fragment, const std::string& defines, std::stri
   auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
   p.scene = at("uScene");
   p.depth = at("uDepth");
-  p.occlusion = at("uOcclusion");
-  p.aoRadius = at("uAoRadius");
   p.inverseViewProjection = at("uInverseViewProjection");
   p.previousViewProjection = at("uPreviousViewProjection");
-  p.projectionScale = at("uProjectionScale");
-  p.nearPlane = at("uNear");
-  p.farPlane = at("uFar");
-  p.texel = at("uTexel");
   return p;
 }
 
 }  // namespace
 
-const PostProgram* Renderer::Impl::occlusionProgram(int ao) {
-  auto it = occlusionPrograms.find(ao);
-  if (it == occlusionPrograms.end()) {
-    std::string error;
-    it = occlusionPrograms
-             .emplace(ao, linkPost(shaders::kOcclusionFragment,
-                                   "#define AO_SAMPLES " + std::to_string(ao) + "\n", &error))
-             .first;
-    if (!it->second.id && programError.empty()) programError = error;
-  }
-  return it->second.id ? &it->second : nullptr;
-}
-
-const PostProgram* Renderer::Impl::finishProgram(bool ao, int blur) {
-  const int key = (ao ? 100 : 0) + blur;
+const PostProgram* Renderer::Impl::finishProgram(int blur) {
+  const int key = blur;
   auto it = finishPrograms.find(key);
   if (it == finishPrograms.end()) {
     std::string error;
     it = finishPrograms
              .emplace(key, linkPost(shaders::kPostFragment,
-                                    std::string("#define AO_UPSAMPLE ") + (ao ? "1" : "0") +
-                                        "\n#define BLUR_SAMPLES " + std::to_string(blur) + "\n",
-                                    &error))
+                                    "#define BLUR_SAMPLES " + std::to_string(blur) + "\n", &error))
              .first;
     if (!it->second.id && programError.empty()) programError = error;
   }
@@ -222,7 +211,7 @@ void textureParameters(GLenum filter) {
 
 }  // namespace
 
-void Renderer::Impl::ensureTarget(int w, int h, bool occlusion) {
+void Renderer::Impl::ensureTarget(int w, int h) {
   if (!fbo || w != targetW || h != targetH) {
     if (!fbo) glGenFramebuffers(1, &fbo);
     if (!colorTex) glGenTextures(1, &colorTex);
@@ -242,19 +231,6 @@ void Renderer::Impl::ensureTarget(int w, int h, bool occlusion) {
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTex, 0);
   }
-  const int hw = (w + 1) / 2, hh = (h + 1) / 2;
-  if (occlusion && (!aoFbo || hw != aoW || hh != aoH)) {
-    if (!aoFbo) glGenFramebuffers(1, &aoFbo);
-    if (!aoTex) glGenTextures(1, &aoTex);
-    aoW = hw;
-    aoH = hh;
-    // Half floats: the depth beside the occlusion must tell a few centimetres apart.
-    glBindTexture(GL_TEXTURE_2D, aoTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG16F, hw, hh, 0, GL_RG, GL_HALF_FLOAT, nullptr);
-    textureParameters(GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, aoFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, aoTex, 0);
-  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -272,9 +248,10 @@ bool Renderer::init(std::string* error) {
   r.shapeMode = glGetUniformLocation(r.shapeProgram, "uMode");
   r.shapeRadius = glGetUniformLocation(r.shapeProgram, "uRadius");
   r.shapeText = glGetUniformLocation(r.shapeProgram, "uText");
-  for (int lights = 0; lights <= kMaxLightsHigh; ++lights) r.sceneProgram(lights, false);
-  r.occlusionProgram(QualitySettings{}.aoSamples);
-  r.finishProgram(true, QualitySettings{}.blurSamples);
+  for (int lights = 0; lights <= kMaxLightsHigh; ++lights) r.sceneProgram(lights, kPlain);
+  r.sceneProgram(0, kBaked);
+  r.sceneProgram(0, kBakedRound);
+  r.finishProgram(QualitySettings{}.blurSamples);
   if (!r.programError.empty()) {
     if (error) *error = r.programError;
     return false;
@@ -321,11 +298,61 @@ void Renderer::beginFrame(int w, int h) {
   ++impl_->frame;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, impl_->windowW, impl_->windowH);
+  // The window is cleared once: by the scene drawn straight into it, else before what is drawn
+  // first (a full-screen finish covers it all).
+  impl_->windowCleared = false;
+}
+
+void Renderer::Impl::clearWindow() {
+  if (windowCleared) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, windowW, windowH);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  windowCleared = true;
 }
 
 void Renderer::resetMotion() { impl_->hasPrevious = false; }
+
+LightBake& Renderer::bake() { return impl_->bake; }
+
+void Renderer::Impl::uploadBake() {
+  const bool rebuilt = bake.takeRebuilt();
+  int first = 0, last = bake.height() - 1;
+  const bool rows = bake.takeDirtyRows(first, last);
+  if (!rebuilt && !rows) return;
+  if (rebuilt) {
+    first = 0;
+    last = bake.height() - 1;
+  }
+  // Eight bits a channel read fastest. The light is kept as the square root of a quarter of
+  // it, so the dark end, where the eye tells steps apart, gets the finer ones; light past 4
+  // (nearer a bulb than anything stands) is cut there.
+  const size_t width = static_cast<size_t>(bake.width());
+  std::vector<uint8_t> bytes(width * static_cast<size_t>(last - first + 1) * 4);
+  const glm::vec4* from = bake.texels().data() + width * static_cast<size_t>(first);
+  auto byte = [](float v) {
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+  };
+  for (size_t i = 0; i < bytes.size() / 4; ++i) {
+    const glm::vec4 t = from[i];
+    for (int c = 0; c < 3; ++c) bytes[i * 4 + c] = byte(std::sqrt(std::max(0.0f, t[c]) * 0.25f));
+    bytes[i * 4 + 3] = byte(t.a);
+  }
+  if (!bakeTex) glGenTextures(1, &bakeTex);
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, bakeTex);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  if (rebuilt) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, bake.width(), bake.height(), 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, bytes.data());
+    textureParameters(GL_LINEAR);
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, bake.width(), last - first + 1, GL_RGBA,
+                    GL_UNSIGNED_BYTE, bytes.data());
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
 
 namespace {
 
@@ -361,6 +388,7 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   Impl& r = *impl_;
   if (!v.hasCamera) {
     r.hasPrevious = false;
+    r.clearWindow();
     return;
   }
   const glm::mat4 viewProjection = v.projection * v.view;
@@ -368,14 +396,20 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   // A camera standing still smears nothing; only effects with something to do cost a pass.
   const bool moved = r.previousViewProjection != viewProjection;
   const int blur = v.motionBlur && moved && q.blurSamples > 1 ? q.blurSamples : 0;
-  const int ao = v.ambientOcclusion ? q.aoSamples : 0;
+  const float occlusion = v.ambientOcclusion && q.aoSamples > 0 ? 0.85f : 0.0f;
   const float scale = std::clamp(q.renderScale, kMinRenderScale, kMaxRenderScale);
   const int w = r.windowW, h = r.windowH;
   const int sw = std::max(1, static_cast<int>(std::lround(w * scale)));
   const int sh = std::max(1, static_cast<int>(std::lround(h * scale)));
-  const bool finish = blur > 0 || ao > 0 || sw != w || sh != h;
+  const bool finish = blur > 0 || sw != w || sh != h;
+  r.uploadBake();
+  if (r.bakeTex) {
+    glActiveTexture(GL_TEXTURE3);
+    glBindTexture(GL_TEXTURE_2D, r.bakeTex);
+    glActiveTexture(GL_TEXTURE0);
+  }
   if (finish) {
-    r.ensureTarget(sw, sh, ao > 0);
+    r.ensureTarget(sw, sh);
     glBindFramebuffer(GL_FRAMEBUFFER, r.fbo);
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -385,6 +419,7 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   const Vec3 clear = glm::clamp(v.clearColor * exposure, Vec3(0), Vec3(1));
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!finish) r.windowCleared = true;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
 
@@ -396,7 +431,12 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   bool failed = false;
   auto drawWith = [&](const DrawItem& d, const glm::mat3& linear, float det, uint32_t mask) {
     const bool instanced = d.instances >= 0;
-    SceneProgram* p = r.sceneProgram(std::popcount(mask), instanced);
+    const bool baked = d.baked >= 0 && r.bakeTex;
+    const SceneVariant variant = instanced                                    ? kInstanced
+                                 : !baked                                     ? kPlain
+                                 : d.primitive == engine::Primitive::Cylinder ? kBakedRound
+                                                                              : kBaked;
+    SceneProgram* p = r.sceneProgram(std::popcount(mask), variant);
     if (!p) {
       failed = true;
       return;
@@ -416,6 +456,7 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
       glUniform1f(p->exposure, exposure);
       glUniform1f(p->vignette, 0.35f);
       glUniform2f(p->targetSize, static_cast<float>(sw), static_cast<float>(sh));
+      if (p->occlusion >= 0) glUniform1f(p->occlusion, occlusion);
     }
     if (p->lightSet != mask && mask) {
       const LightSlots slots(v.lights, mask);
@@ -426,10 +467,15 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
     }
     p->lightSet = mask;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
-    glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(d.model));
+    glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(baked ? d.whole : d.model));
     glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform4fv(p->color, 1, glm::value_ptr(d.color));
     glUniform1f(p->emissive, d.emissive);
+    if (baked) {
+      glUniform4fv(p->faceRect, 6, glm::value_ptr(r.bake.faces(d.baked).rect[0]));
+      glUniform3fv(p->pieceLow, 1, glm::value_ptr(d.pieceLow));
+      glUniform3fv(p->pieceHigh, 1, glm::value_ptr(d.pieceHigh));
+    }
     const GpuMesh& m = r.meshes[static_cast<int>(d.primitive)];
     // The view's z flip mirrors every triangle; a mirrored object mirrors it back.
     const int cull = m.twoSided && !instanced ? 0 : det > 0 ? 1 : 2;
@@ -460,7 +506,8 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
     const glm::mat3 linear(d.model);
     const float det = glm::determinant(linear);
     if (std::abs(det) < 1e-12f) return;  // scaled flat to nothing
-    drawWith(d, linear, det, d.lights & usable);
+    // Fully self-lit, a mesh shows its own colour whatever lights it.
+    drawWith(d, linear, det, d.emissive >= 1.0f ? 0u : d.lights & usable);
   };
   glDisable(GL_BLEND);
   for (const auto& d : v.opaque) draw(d);
@@ -475,51 +522,33 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glBindVertexArray(0);
-  if (failed) return;
+  if (failed) {
+    r.clearWindow();
+    return;
+  }
 
   if (finish) {
-    const glm::vec2 texel(1.0f / sw, 1.0f / sh);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, r.depthTex);
-    const PostProgram* op = ao > 0 ? r.occlusionProgram(ao) : nullptr;
-    if (op) {
-      glBindFramebuffer(GL_FRAMEBUFFER, r.aoFbo);
-      glViewport(0, 0, r.aoW, r.aoH);
-      glUseProgram(op->id);
-      glUniform1i(op->depth, 1);
-      glUniform1f(op->aoRadius, 0.7f);
-      glUniform2f(op->projectionScale, v.projection[0][0], v.projection[1][1]);
-      glUniform1f(op->nearPlane, v.nearPlane);
-      glUniform1f(op->farPlane, v.farPlane);
-      glUniform2fv(op->texel, 1, glm::value_ptr(texel));
-      glBindVertexArray(r.emptyVao);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, w, h);
-    const PostProgram* pp = r.finishProgram(op != nullptr, blur);
+    const PostProgram* pp = r.finishProgram(blur);
+    if (!pp) r.clearWindow();
     if (pp) {
+      r.windowCleared = true;
       glUseProgram(pp->id);
+      glActiveTexture(GL_TEXTURE1);
+      glBindTexture(GL_TEXTURE_2D, r.depthTex);
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, r.colorTex);
-      glActiveTexture(GL_TEXTURE2);
-      glBindTexture(GL_TEXTURE_2D, op ? r.aoTex : 0);
       glUniform1i(pp->scene, 0);
       glUniform1i(pp->depth, 1);
-      glUniform1i(pp->occlusion, 2);
       const glm::mat4 inverse = glm::inverse(viewProjection);
       glUniformMatrix4fv(pp->inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
       glUniformMatrix4fv(pp->previousViewProjection, 1, GL_FALSE,
                          glm::value_ptr(r.previousViewProjection));
-      glUniform2f(pp->projectionScale, v.projection[0][0], v.projection[1][1]);
-      glUniform1f(pp->nearPlane, v.nearPlane);
-      glUniform1f(pp->farPlane, v.farPlane);
-      glUniform2fv(pp->texel, 1, glm::value_ptr(texel));
       glBindVertexArray(r.emptyVao);
       glDrawArrays(GL_TRIANGLES, 0, 3);
       glBindVertexArray(0);
     }
-    glActiveTexture(GL_TEXTURE0);
   }
 
   r.previousViewProjection = viewProjection;
@@ -544,6 +573,7 @@ std::vector<uint8_t> Renderer::readPixels(int& w, int& h) {
   w = impl_->windowW;
   h = impl_->windowH;
   std::vector<uint8_t> rows(static_cast<size_t>(w) * h * 3);
+  impl_->clearWindow();
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rows.data());

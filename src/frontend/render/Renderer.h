@@ -1,7 +1,8 @@
-// The OpenGL 3.3 renderer: the lit scene (with post-exposure and vignette), through an
-// off-screen buffer and a full-screen finish when ambient occlusion or motion blur is on or the
-// scene is drawn smaller than the window, then flat 2D shapes and text on top. Needs a current
-// GL 3.3 core context; no GL type leaves this class.
+// The OpenGL 3.3 renderer: the lit scene in one pass (still meshes from the light map, with
+// their occlusion, fog, post-exposure and vignette), through an off-screen buffer and a
+// full-screen finish only when motion blur has something to smear or the scene is drawn smaller
+// than the window, then flat 2D shapes and text on top. Needs a current GL 3.3 core context; no
+// GL type leaves this class.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +18,10 @@
 namespace dh::frontend {
 
 struct SceneView;
+class LightBake;
 
-// Quality 0 has fewer lights, no ambient occlusion and a cheaper blur. The occlusion is found
-// at half the scene's size and brought back up along the depth, so its samples are few.
+// Quality 0 has fewer lights, no ambient occlusion and a cheaper blur. The occlusion is baked
+// with the still lamps' light; `aoSamples` 0 leaves it out.
 struct QualitySettings {
   int maxLights = 16;
   int aoSamples = 8;
@@ -48,6 +50,8 @@ class Renderer {
   void drawScene(const SceneView& view, const QualitySettings& quality);
   // Forgets the last frame's camera, so a cut does not smear as motion.
   void resetMotion();
+  // The light map's bake, for the view to be gathered with (buildSceneView).
+  LightBake& bake();
 
   // ---- 2D, in window pixels, origin top-left ----
   void drawBox(const UiBox& box, Vec4 color, float cornerRadius = 0.0f);

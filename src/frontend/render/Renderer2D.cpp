@@ -6,6 +6,7 @@
 namespace dh::frontend {
 
 void Renderer::Impl::shape(const UiBox& box, Vec4 color, int mode, float radius) {
+  clearWindow();
   const GLuint p = shapeProgram;
   glUseProgram(p);
   glEnable(GL_BLEND);

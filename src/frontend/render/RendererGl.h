@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "frontend/render/LightBake.h"
 #include "frontend/render/Renderer.h"
 #include "frontend/render/SceneView.h"
 
@@ -32,41 +33,42 @@ struct SceneProgram {
   GLint exposure = -1, vignette = -1, targetSize = -1;
   GLint model = -1, normalMatrix = -1, color = -1, emissive = -1, instanceScale = -1;
   GLint lightPosition = -1, lightDirection = -1, lightColor = -1, lightCone = -1;
+  GLint faceRect = -1, pieceLow = -1, pieceHigh = -1, lightmap = -1, occlusion = -1;
   long frame = -1;        // the frame its per-frame uniforms were last set for
   uint32_t lightSet = 0;  // the lights its slots hold this frame
 };
 
-// The full-screen programs: the occlusion at half size, and the finish that upsamples it,
-// smears motion and copies a scaled scene to the window.
+// The full-screen finish: it smears motion and copies a scaled scene to the window.
 struct PostProgram {
   GLuint id = 0;
-  GLint scene = -1, depth = -1, occlusion = -1, aoRadius = -1, inverseViewProjection = -1;
-  GLint previousViewProjection = -1, projectionScale = -1, nearPlane = -1, farPlane = -1;
-  GLint texel = -1;
+  GLint scene = -1, depth = -1, inverseViewProjection = -1, previousViewProjection = -1;
 };
+
+// How a mesh is drawn: lit forward, many copies at once, or from the light map.
+enum SceneVariant { kPlain, kInstanced, kBaked, kBakedRound, kVariants };
 
 struct Renderer::Impl {
   GLuint shapeProgram = 0;
   GLint shapeRect = -1, shapeViewport = -1, shapeColor = -1, shapeMode = -1, shapeRadius = -1;
   GLint shapeText = -1;
-  // By light count, plain and instanced: each runs exactly as many lights as its slots.
-  SceneProgram scenePrograms[2][kMaxLightsHigh + 1];
-  std::map<int, PostProgram> occlusionPrograms;  // by AO_SAMPLES
-  std::map<int, PostProgram> finishPrograms;     // by AO_UPSAMPLE × 100 + BLUR_SAMPLES
-  std::string programError;                      // the first program that failed, reported once
-  std::map<int, GpuMesh> meshes;                 // by Primitive
-  GLuint instanceVao = 0, instanceVbo = 0;       // the box with a per-copy offset
-  GLuint emptyVao = 0;                           // the full-screen triangle needs no vertices
+  // By variant and light count: each runs exactly as many lights as its slots.
+  SceneProgram scenePrograms[kVariants][kMaxLightsHigh + 1];
+  std::map<int, PostProgram> finishPrograms;  // by BLUR_SAMPLES
+  std::string programError;                   // the first program that failed, reported once
+  std::map<int, GpuMesh> meshes;              // by Primitive
+  GLuint instanceVao = 0, instanceVbo = 0;    // the box with a per-copy offset
+  GLuint emptyVao = 0;                        // the full-screen triangle needs no vertices
   GLuint quadVao = 0, quadVbo = 0;
 
   // The off-screen target of the scene pass, at the render scale's size.
   GLuint fbo = 0, colorTex = 0, depthTex = 0;
   int targetW = 0, targetH = 0;
-  // The occlusion at half that size: x occlusion, y the depth it was found at (metres).
-  GLuint aoFbo = 0, aoTex = 0;
-  int aoW = 0, aoH = 0;
+  // The light map of the still meshes and the bake behind it.
+  LightBake bake;
+  GLuint bakeTex = 0;
 
   int windowW = 1, windowH = 1;
+  bool windowCleared = false;
   long frame = 0;
   bool hasPrevious = false;
   glm::mat4 previousViewProjection{1.0f};
@@ -77,10 +79,11 @@ struct Renderer::Impl {
   std::map<std::string, TextTexture> textCache;
 
   ~Impl();
-  SceneProgram* sceneProgram(int lights, bool instanced);
-  const PostProgram* occlusionProgram(int aoSamples);
-  const PostProgram* finishProgram(bool ao, int blurSamples);
-  void ensureTarget(int w, int h, bool occlusion);
+  SceneProgram* sceneProgram(int lights, SceneVariant variant);
+  const PostProgram* finishProgram(int blurSamples);
+  void ensureTarget(int w, int h);
+  void uploadBake();
+  void clearWindow();  // the window's first clear this frame, unless it had one
   const TextTexture* textTexture(const std::string& utf8, int px, int wrap, TextAlignment align);
   void shape(const UiBox& box, Vec4 color, int mode, float radius);
 };

@@ -7,6 +7,7 @@
 
 #include "engine/Builtins.h"
 #include "engine/World.h"
+#include "frontend/render/LightBake.h"
 
 namespace dh::frontend {
 
@@ -72,6 +73,18 @@ struct Frustum {
   }
 };
 
+// Below an animator, an agent or a mover: a mesh that will move is never baked.
+bool canMove(const Object& o) {
+  for (const Object* a = &o; a; a = a->parentObject())
+    for (const auto& c : a->components()) {
+      const std::string_view type = c->typeName();
+      if (type == AnimatorComponent::kType || type == NavAgentComponent::kType ||
+          type == CharacterMoverComponent::kType)
+        return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 bool lightReaches(const LightItem& l, Vec3 c, float r) {
@@ -87,7 +100,8 @@ bool lightReaches(const LightItem& l, Vec3 c, float r) {
   return across * l.cosOuter - along * sinOuter <= r;
 }
 
-SceneView buildSceneView(const World& world, float aspect, float fovScale, int maxLights) {
+SceneView buildSceneView(const World& world, float aspect, float fovScale, int maxLights,
+                         LightBake* bake) {
   SceneView v;
   const SceneSettings& s = world.settings();
   v.ambient = s.ambient;
@@ -120,6 +134,8 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
   };
 
   std::vector<LightItem> lights;
+  std::vector<BakeMesh> bakeMeshes;
+  std::vector<BakeLight> bakeLights;
   for (Object* o : world.allObjects()) {
     if (!o->activeInHierarchy()) continue;
     for (const auto& c : o->components()) {
@@ -128,12 +144,19 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
         const auto* m = static_cast<const MeshRenderer*>(c.get());
         if (m->color.a <= 0.0f) continue;
         DrawItem d{m->primitive, o->worldMatrix(), m->color, m->emissive, 0.0f};
+        // Solid meshes are the bake's to judge; until it has, each piece names its mesh.
+        if (bake && m->color.a >= 1.0f) {
+          d.baked = static_cast<int>(bakeMeshes.size());
+          bakeMeshes.push_back(
+              {m, o->life(), m->primitive, d.model, !bake->knows(m) && canMove(*o)});
+        }
         // A floor or a wall as one mesh would be lit everywhere by every lamp that reaches any
         // part of it; cut into pieces, each piece takes only the lamps near it. Solid boxes
         // and flat planes cut without a seam; see-through ones stay whole for their blending.
+        // A mesh drawn from the light map needs no cutting: it is drawn whole.
         const bool cuttable =
             (m->primitive == Primitive::Box || m->primitive == Primitive::Plane) &&
-            m->color.a >= 1.0f;
+            m->color.a >= 1.0f && !(bake && bake->bakedAsBefore(m, d.model));
         glm::ivec3 cuts(1);
         if (cuttable)
           for (int k = 0; k < 3; ++k)
@@ -147,6 +170,9 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
             for (int k = 0; k < cuts.z; ++k) {
               const Vec3 at = (Vec3(i, j, k) + 0.5f) * piece - 0.5f;
               d.model = whole * glm::scale(glm::translate(glm::mat4(1.0f), at), piece);
+              d.whole = whole;
+              d.pieceLow = Vec3(i, j, k) / Vec3(cuts) - 0.5f;
+              d.pieceHigh = Vec3(i + 1, j + 1, k + 1) / Vec3(cuts) - 0.5f;
               d.center = Vec3(d.model[3]);
               d.radius = shapeRadius(m->primitive) * largestScale(d.model);
               keep(d);
@@ -181,8 +207,17 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
         li.cosOuter = std::cos(half);
         li.cosInner = std::cos(half * 0.8f);
         lights.push_back(li);
+        if (bake) bakeLights.push_back({l, o->life(), li});
       }
     }
+  }
+  if (bake) {
+    std::vector<int> entryOf;
+    std::vector<char> lightBaked;
+    bake->sync(bakeMeshes, bakeLights, entryOf, lightBaked);
+    for (DrawItem& d : v.opaque)
+      if (d.baked >= 0) d.baked = entryOf[static_cast<size_t>(d.baked)];
+    for (size_t i = 0; i < lights.size(); ++i) lights[i].baked = lightBaked[i] != 0;
   }
   std::stable_sort(lights.begin(), lights.end(), [&](const LightItem& a, const LightItem& b) {
     return relevance(a, v.eye) > relevance(b, v.eye);
@@ -193,7 +228,8 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
   for (auto* list : {&v.opaque, &v.transparent})
     for (DrawItem& d : *list)
       for (size_t i = 0; i < v.lights.size(); ++i)
-        if (lightReaches(v.lights[i], d.center, d.radius)) d.lights |= 1u << i;
+        if (!(d.baked >= 0 && v.lights[i].baked) && lightReaches(v.lights[i], d.center, d.radius))
+          d.lights |= 1u << i;
   // Near to far: what is hidden behind a nearer wall fails the depth test before it is shaded.
   std::stable_sort(v.opaque.begin(), v.opaque.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });

@@ -31,6 +31,12 @@ struct DrawItem {
   // its offset in the model's space and scaled by `instanceScale` there.
   int instances = -1;
   Vec3 instanceScale{1, 1, 1};
+  // Drawn from the light map: its entry in the bake (-1: lit forward), the whole mesh's
+  // placement, and the part of its unit box this piece is (-0.5..0.5 each way). A baked piece is
+  // placed from the whole, so pieces meet without a crack.
+  int baked = -1;
+  glm::mat4 whole{1.0f};
+  Vec3 pieceLow{-0.5f, -0.5f, -0.5f}, pieceHigh{0.5f, 0.5f, 0.5f};
 };
 
 struct LightItem {
@@ -40,9 +46,12 @@ struct LightItem {
   Vec3 color{1, 1, 1};      // times intensity
   float range = 10.0f;
   float cosOuter = 0.0f, cosInner = 0.0f;  // spot cone edges
+  bool baked = false;                      // in the light map: baked meshes do not light it again
 };
 
 inline constexpr int kMaxLightsHigh = 16, kMaxLightsLow = 4;  // at most 32 (a bit each)
+
+class LightBake;
 
 struct SceneView {
   bool hasCamera = false;
@@ -69,7 +78,9 @@ bool lightReaches(const LightItem& light, Vec3 center, float radius);
 glm::mat4 glView(Vec3 cameraPosition, const Quat& cameraRotation);
 
 // `fovScale` multiplies the camera's field of view (the player's option); `maxLights` keeps the
-// strongest lights for this view.
-SceneView buildSceneView(const engine::World& world, float aspect, float fovScale, int maxLights);
+// strongest lights for this view. With a bake, still meshes are drawn from its light map (and
+// it is kept up to date first); the lights in the map then reach only what moves.
+SceneView buildSceneView(const engine::World& world, float aspect, float fovScale, int maxLights,
+                         LightBake* bake = nullptr);
 
 }  // namespace dh::frontend

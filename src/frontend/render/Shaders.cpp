@@ -3,6 +3,11 @@
 namespace dh::frontend::shaders {
 
 // INSTANCED draws many copies of one mesh in one call (rain), each moved by its own offset.
+// BAKED draws a piece of a still mesh placed from the whole (the piece's corners are picked
+// exactly, so neighbouring pieces share their edges to the bit and no crack shows between
+// them), drops the piece's sides that lie inside the whole, and finds where the pixel lies in
+// the light map: the face is told by the unit normal, the place on it by the position in the
+// whole's unit box; both sides are carried for planes and quads, which are seen from either.
 const char* const kSceneVertex = R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
@@ -12,18 +17,52 @@ uniform mat4 uViewProjection;
 layout(location = 2) in vec3 aOffset;
 uniform vec3 uInstanceScale;
 #endif
+#if BAKED
+uniform vec4 uFaceRect[6];
+uniform vec3 uPieceLow;
+uniform vec3 uPieceHigh;
+uniform vec3 uEye;
+out vec2 vUv;
+#if ROUND
+out vec4 vRound;  // the unit cylinder's x, z, height from 0 at the bottom, and 1 on a cap
+#endif
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 void main() {
-#if INSTANCED
+#if BAKED
+#if ROUND
+  vec3 w = aPosition;
+  vRound = vec4(aPosition.x, aPosition.z, aPosition.y + 0.5, abs(aNormal.y) > 0.5 ? 1.0 : 0.0);
+#else
+  vec3 w = mix(mix(uPieceLow, uPieceHigh, greaterThan(aPosition, vec3(0.0))),
+               (uPieceLow + uPieceHigh) * 0.5, equal(aPosition, vec3(0.0)));
+#endif
+  vec3 an = abs(aNormal);
+  int axis = an.x > 0.5 ? 0 : an.y > 0.5 ? 1 : 2;
+  bool up = aNormal[axis] > 0.0;
+  int face = axis * 2 + (up ? 1 : 0);
+  vec3 s = w + 0.5;
+  vec2 st = axis == 0 ? s.yz : axis == 1 ? s.zx : s.xy;
+  vec4 placed = uModel * vec4(w, 1.0);
+  vNormal = uNormalMatrix * aNormal;
+  vWorld = placed.xyz;
+  // A flat face is seen from one side all over, so the side is told here, once a corner.
+  vec4 rect = uFaceRect[dot(vNormal, uEye - placed.xyz) >= 0.0 ? face : face ^ 1];
+  vUv = rect.xy + rect.zw * st;
+  bool inside = up ? uPieceHigh[axis] < 0.5 : uPieceLow[axis] > -0.5;
+  gl_Position = inside ? vec4(0.0, 0.0, -2.0, 1.0) : uViewProjection * placed;
+#elif INSTANCED
   vec4 world = uModel * vec4(aPosition * uInstanceScale + aOffset, 1.0);
   vNormal = uNormalMatrix * (aNormal / uInstanceScale);
 #else
   vec4 world = uModel * vec4(aPosition, 1.0);
   vNormal = uNormalMatrix * aNormal;
 #endif
+#if !BAKED
   vWorld = world.xyz;
   gl_Position = uViewProjection * world;
+#endif
 }
 )";
 
@@ -45,6 +84,15 @@ uniform vec4 uLightPosition[LIGHT_SLOTS];   // xyz, w = kind (0 point, 1 spot, 2
 uniform vec4 uLightDirection[LIGHT_SLOTS];  // xyz, w = range
 uniform vec3 uLightColor[LIGHT_SLOTS];
 uniform vec2 uLightCone[LIGHT_SLOTS];       // cos of the outer and inner half angles
+#if BAKED
+in vec2 vUv;
+#if ROUND
+in vec4 vRound;
+uniform vec4 uFaceRect[6];
+#endif
+uniform sampler2D uLightmap;  // rgb the square root of a quarter of the still lamps' light, a the occlusion
+uniform float uOcclusion;     // how much the occlusion darkens (0: off)
+#endif
 out vec4 fragColor;
 
 // One light's share at this pixel. Called with constant indices, one line per slot, so each
@@ -72,6 +120,16 @@ void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 light = uAmbient;
+#if BAKED
+#if ROUND
+  // Round the side by the angle about the axis, found here: across a facet it is not linear.
+  vec2 side = vec2(atan(vRound.y, vRound.x) * 0.15915494 + 0.5, vRound.z);
+  vec4 baked = texture(uLightmap, vRound.w > 0.5 ? vUv : uFaceRect[0].xy + uFaceRect[0].zw * side);
+#else
+  vec4 baked = texture(uLightmap, vUv);
+#endif
+  light += baked.rgb * baked.rgb * 4.0;
+#endif
 #if LIGHT_COUNT > 0
   light += lightFrom(0, n);
 #endif
@@ -126,6 +184,9 @@ void main() {
   c = mix(uFogColor, c, fog) * uExposure;
   vec2 centred = gl_FragCoord.xy / uTargetSize - 0.5;
   c *= 1.0 - uVignette * smoothstep(0.25, 0.75, dot(centred, centred) * 2.0);
+#if BAKED
+  c = min(c, 1.0) * (1.0 - uOcclusion * baked.a);
+#endif
   fragColor = vec4(c, uColor.a);
 }
 )";
@@ -139,100 +200,14 @@ void main() {
 }
 )";
 
-// The depth helpers both full-screen programs share.
-#define DH_DEPTH_HELPERS                                                 \
-  "uniform sampler2D uDepth;\n"                                          \
-  "uniform vec2 uProjectionScale;\n"                                     \
-  "uniform float uNear;\n"                                               \
-  "uniform float uFar;\n"                                                \
-  "float linearDepth(float d) {\n"                                       \
-  "  float z = d * 2.0 - 1.0;\n"                                         \
-  "  return 2.0 * uNear * uFar / (uFar + uNear - z * (uFar - uNear));\n" \
-  "}\n"
-
-// Ambient occlusion, drawn into a target half the scene's size each way: each of its pixels
-// stands for the top-left scene pixel of its 2×2 block. Out: x the occlusion (0..1), y the
-// distance it was found at, for the depth-aware upsample.
-const char* const kOcclusionFragment = DH_DEPTH_HELPERS R"(
-uniform float uAoRadius;       // metres
-uniform vec2 uTexel;           // one texel of the scene target, in uv units
-out vec4 fragColor;
-
-// Eye-space position (GL convention, looking down -z) of the surface seen at `uv`.
-vec3 eyePosition(vec2 uv) {
-  float lin = linearDepth(texture(uDepth, uv).r);
-  vec2 ndc = uv * 2.0 - 1.0;
-  return vec3(ndc / uProjectionScale * lin, -lin);
-}
-
-void main() {
-  vec2 uv = (floor(gl_FragCoord.xy) * 2.0 + 0.5) * uTexel;
-  vec3 p = eyePosition(uv);
-  if (-p.z >= uFar * 0.99) {
-    fragColor = vec4(0.0, -p.z, 0.0, 1.0);
-    return;
-  }
-  // The surface's slope from whichever neighbour lies on the same surface: across an outline
-  // the other one is far behind, and its slope would darken a halo around every object.
-  vec3 right = eyePosition(uv + vec2(uTexel.x, 0.0)) - p, left = p - eyePosition(uv - vec2(uTexel.x, 0.0));
-  vec3 up = eyePosition(uv + vec2(0.0, uTexel.y)) - p, down = p - eyePosition(uv - vec2(0.0, uTexel.y));
-  vec3 dx = abs(right.z) < abs(left.z) ? right : left;
-  vec3 dy = abs(up.z) < abs(down.z) ? up : down;
-  vec3 n = normalize(cross(dx, dy));
-  // The radius in uv units shrinks with distance, so the darkening hugs corners at any range.
-  vec2 r = uAoRadius * uProjectionScale * 0.5 / -p.z;
-  float sum = 0.0;
-  // A fixed spiral turned per pixel: the pattern breaks up into fine grain instead of bands,
-  // and the upsample's blend of four neighbours softens the grain further.
-  // (Interleaved gradient noise was tried: it hatches flat walls with a visible diagonal.)
-  // The spiral's own angles are constants once the loop is unrolled; only the turn costs a
-  // sine and a cosine, not every sample.
-  float turn = fract(sin(dot(floor(gl_FragCoord.xy), vec2(12.9898, 78.233))) * 43758.5453) * 6.2832;
-  mat2 turned = mat2(cos(turn), sin(turn), -sin(turn), cos(turn));
-  for (int i = 0; i < AO_SAMPLES; ++i) {
-    float t = (float(i) + 0.5) / float(AO_SAMPLES);
-    vec2 offset = turned * vec2(cos(t * 37.0), sin(t * 37.0)) * r * t;
-    vec3 s = eyePosition(uv + offset) - p;
-    float len = length(s);
-    float facing = max(0.0, dot(n, s / max(len, 1e-4)) - 0.15);
-    sum += facing * (1.0 - smoothstep(uAoRadius * 0.5, uAoRadius * 1.5, len));
-  }
-  fragColor = vec4(clamp(sum / float(AO_SAMPLES) * 3.0, 0.0, 1.0), -p.z, 0.0, 1.0);
-}
-)";
-
-// The finish, at the window's size: the scene (scaled up when drawn smaller), motion blur, and
-// the half-size occlusion brought up by weighing its four nearest texels by how near their
-// depth is to this pixel's, so no darkening bleeds across an outline.
-const char* const kPostFragment = DH_DEPTH_HELPERS R"(
+// The finish, at the window's size: the scene (scaled up when drawn smaller) and motion blur.
+const char* const kPostFragment = R"(
 in vec2 vUv;
 uniform sampler2D uScene;
-uniform sampler2D uOcclusion;
+uniform sampler2D uDepth;
 uniform mat4 uInverseViewProjection;
 uniform mat4 uPreviousViewProjection;
-uniform vec2 uTexel;           // one texel of the scene target, in uv units
 out vec4 fragColor;
-
-#if AO_UPSAMPLE
-float occlusion(vec2 uv) {
-  float d = linearDepth(texture(uDepth, uv).r);
-  vec2 h = (uv / uTexel - 0.5) * 0.5;
-  ivec2 b = ivec2(floor(h));
-  vec2 f = h - vec2(b);
-  ivec2 last = textureSize(uOcclusion, 0) - 1;
-  float sum = 0.0, weights = 0.0;
-  for (int k = 0; k < 4; ++k) {
-    ivec2 o = ivec2(k & 1, k >> 1);
-    vec2 s = texelFetch(uOcclusion, clamp(b + o, ivec2(0), last), 0).rg;
-    vec2 along = mix(1.0 - f, f, vec2(o));
-    float gap = (s.g - d) / d;
-    float w = (along.x * along.y + 0.01) / (1.0 + 400.0 * gap * gap);
-    sum += s.r * w;
-    weights += w;
-  }
-  return sum / weights;
-}
-#endif
 
 #if BLUR_SAMPLES > 1
 vec3 blurred(vec2 uv, vec3 base) {
@@ -260,9 +235,6 @@ void main() {
   vec3 c = texture(uScene, vUv).rgb;
 #if BLUR_SAMPLES > 1
   c = blurred(vUv, c);
-#endif
-#if AO_UPSAMPLE
-  c *= 1.0 - 0.85 * occlusion(vUv);
 #endif
   fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }

@@ -1,0 +1,521 @@
+#include "frontend/render/LightBake.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+
+#include "engine/Builtins.h"
+
+namespace dh::frontend {
+
+using engine::Primitive;
+
+Vec3 lightAt(const LightItem& l, Vec3 p, Vec3 n) {
+  // Line for line the scene shader's lightFrom.
+  const Vec3 d = l.position - p;
+  const float dist2 = glm::dot(d, d);
+  Vec3 toLight = d * (1.0f / std::sqrt(std::max(dist2, 1e-8f)));
+  const float x2 = dist2 / (l.range * l.range);
+  const float edge = std::clamp(1.0f - x2 * x2, 0.0f, 1.0f);
+  float reach = edge * edge / (1.0f + 9.0f * x2);
+  const float t = std::clamp(
+      (glm::dot(-toLight, l.direction) - l.cosOuter) / (l.cosInner - l.cosOuter), 0.0f, 1.0f);
+  const float cone = t * t * (3.0f - 2.0f * t);
+  reach = l.kind == 2 ? 1.0f : l.kind == 1 ? reach * cone : reach;
+  if (l.kind == 2) toLight = -l.direction;
+  const float diffuse = std::clamp((glm::dot(n, toLight) + 0.1f) / 1.1f, 0.0f, 1.0f);
+  return l.color * diffuse * reach;
+}
+
+namespace {
+
+bool sameOwner(const std::weak_ptr<Lifetime>& a, const std::weak_ptr<Lifetime>& b) {
+  return !a.owner_before(b) && !b.owner_before(a);
+}
+
+bool sameLight(const LightItem& a, const LightItem& b) {
+  return a.kind == b.kind && a.position == b.position && a.direction == b.direction &&
+         a.color == b.color && a.range == b.range && a.cosOuter == b.cosOuter &&
+         a.cosInner == b.cosInner;
+}
+
+// The faces a primitive is baked on, as `axis × 2 + side`, and how far each lies from the
+// centre in the unit shape (planes and quads are flat: both their sides lie at 0).
+int bakedFaces(Primitive p, int* faces, float& offset) {
+  switch (p) {
+    case Primitive::Box:
+      offset = 0.5f;
+      for (int i = 0; i < 6; ++i) faces[i] = i;
+      return 6;
+    case Primitive::Plane:
+      offset = 0.0f;
+      faces[0] = 2;
+      faces[1] = 3;
+      return 2;
+    case Primitive::Quad:
+      offset = 0.0f;
+      faces[0] = 4;
+      faces[1] = 5;
+      return 2;
+    case Primitive::Cylinder:  // its round side in slot 0, its caps as a box's top and bottom
+      offset = 0.5f;
+      faces[0] = 0;
+      faces[1] = 2;
+      faces[2] = 3;
+      return 3;
+    default:
+      offset = 0.0f;
+      return 0;
+  }
+}
+
+// Distance from `q` to a still mesh (negative inside): exact for boxes, planes, quads and
+// upright round cylinders, near enough for the rest.
+float distanceTo(Primitive p, const glm::mat4& m, Vec3 q) {
+  Vec3 axis[3];
+  float len[3];
+  for (int k = 0; k < 3; ++k) {
+    len[k] = glm::length(Vec3(m[k]));
+    axis[k] = len[k] > 1e-9f ? Vec3(m[k]) / len[k] : Vec3(0);
+  }
+  const Vec3 rel = q - Vec3(m[3]);
+  const Vec3 local(glm::dot(rel, axis[0]), glm::dot(rel, axis[1]), glm::dot(rel, axis[2]));
+  switch (p) {
+    case Primitive::Box:
+    case Primitive::Plane:
+    case Primitive::Quad: {
+      Vec3 half = Vec3(len[0], len[1], len[2]) * 0.5f;
+      if (p == Primitive::Plane) half.y = 0.0f;
+      if (p == Primitive::Quad) half.z = 0.0f;
+      const Vec3 out = glm::abs(local) - half;
+      return glm::length(glm::max(out, Vec3(0))) + std::min(std::max({out.x, out.y, out.z}), 0.0f);
+    }
+    case Primitive::Cylinder: {
+      const float r = (len[0] + len[2]) * 0.25f, h = len[1] * 0.5f;
+      const glm::vec2 d(std::sqrt(local.x * local.x + local.z * local.z) - r,
+                        std::abs(local.y) - h);
+      return std::min(std::max(d.x, d.y), 0.0f) + glm::length(glm::max(d, glm::vec2(0)));
+    }
+    case Primitive::Capsule: {
+      const float r = (len[0] + len[2]) * 0.25f, h = std::max(0.0f, len[1] - r);
+      const Vec3 onAxis(0, std::clamp(local.y, -h, h), 0);
+      return glm::length(local - onAxis) - r;
+    }
+    case Primitive::Sphere:
+      return glm::length(local) - std::min({len[0], len[1], len[2]}) * 0.5f;
+  }
+  return 1e9f;
+}
+
+void bounds(Primitive p, const glm::mat4& m, Vec3& lo, Vec3& hi) {
+  const float ys = p == Primitive::Capsule ? 1.0f : 0.5f;
+  lo = Vec3(1e30f);
+  hi = Vec3(-1e30f);
+  for (int c = 0; c < 8; ++c) {
+    const glm::vec4 corner((c & 1) ? 0.5f : -0.5f, (c & 2) ? ys : -ys, (c & 4) ? 0.5f : -0.5f, 1);
+    const Vec3 w(m * corner);
+    lo = glm::min(lo, w);
+    hi = glm::max(hi, w);
+  }
+}
+
+// An occluder at least this wide (its middle extent, metres) darkens fully.
+constexpr float kFullOccluder = 1.2f;
+
+bool near(Vec3 alo, Vec3 ahi, Vec3 blo, Vec3 bhi, float gap) {
+  for (int k = 0; k < 3; ++k)
+    if (alo[k] > bhi[k] + gap || blo[k] > ahi[k] + gap) return false;
+  return true;
+}
+
+// Runs `work(i)` for i in [0, n) on a few threads; each i writes only its own texels.
+template <class Work>
+void parallelFor(int n, Work work) {
+  const int threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+  if (n < 8 || threads == 1) {
+    for (int i = 0; i < n; ++i) work(i);
+    return;
+  }
+  std::atomic<int> next{0};
+  auto run = [&] {
+    for (int i = next++; i < n; i = next++) work(i);
+  };
+  std::vector<std::thread> pool;
+  for (int t = 1; t < threads; ++t) pool.emplace_back(run);
+  run();
+  for (auto& t : pool) t.join();
+}
+
+}  // namespace
+
+void LightBake::sync(const std::vector<BakeMesh>& meshes, const std::vector<BakeLight>& lights,
+                     std::vector<int>& entryOf, std::vector<char>& lightBaked) {
+  ++frame_;
+  forgetGone();
+  // What changed since the last frame: lights that are not what they were baked as, and still
+  // meshes that moved, hid or went, each with the region whose bake it touched.
+  std::vector<LightItem> changedLights;
+  for (const BakeLight& l : lights) {
+    auto it = lights_.find(l.id);
+    if (it != lights_.end() && !sameOwner(it->second.life, l.life)) {
+      // The old light went and a new one took its address.
+      if (it->second.baked) changedLights.push_back(it->second.light);
+      lights_.erase(it);
+      it = lights_.end();
+    }
+    if (it == lights_.end()) {
+      lights_[l.id] = LightRecord{l.life, l.light, false, frame_};
+      continue;
+    }
+    LightRecord& r = it->second;
+    r.seen = frame_;
+    if (r.baked && !sameLight(r.light, l.light)) {
+      changedLights.push_back(r.light);
+      r.baked = false;
+    }
+    r.light = l.light;
+  }
+  for (auto it = lights_.begin(); it != lights_.end();) {
+    if (it->second.seen != frame_) {
+      if (it->second.baked) changedLights.push_back(it->second.light);
+      it = lights_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+
+  int fresh = 0, alive = 0;
+  entryOf.assign(meshes.size(), -1);
+  std::vector<int> leaving;
+  for (size_t i = 0; i < meshes.size(); ++i) {
+    const BakeMesh& m = meshes[i];
+    auto it = records_.find(m.id);
+    if (it != records_.end()) {
+      Entry& e = entries_[static_cast<size_t>(it->second)];
+      if (!sameOwner(e.life, m.life)) {  // a new mesh where a gone one was
+        if (!e.left) leaving.push_back(it->second);
+        e.left = true;
+        records_.erase(it);
+        it = records_.end();
+      }
+    }
+    if (it == records_.end()) {
+      if (!m.canMove) ++fresh;
+      continue;
+    }
+    Entry& e = entries_[static_cast<size_t>(it->second)];
+    e.seen = frame_;
+    if (e.left) continue;
+    if (e.model != m.model) {
+      e.left = true;
+      leaving.push_back(it->second);
+      continue;
+    }
+    ++alive;
+    if (!e.faces.empty()) entryOf[i] = it->second;
+  }
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    Entry& e = entries_[i];
+    if (!e.left && e.seen != frame_) {
+      e.left = true;
+      leaving.push_back(static_cast<int>(i));
+    }
+  }
+
+  if (fresh > alive) {
+    // Most of what is drawn is new: a scene was loaded. Bake it all.
+    bakeAll(meshes, lights);
+    entryOf.assign(meshes.size(), -1);
+    for (size_t i = 0; i < meshes.size(); ++i) {
+      auto it = records_.find(meshes[i].id);
+      if (it != records_.end() && !entries_[static_cast<size_t>(it->second)].faces.empty())
+        entryOf[i] = it->second;
+    }
+  } else {
+    // New meshes beside a baked scene are lit forward; remember them as such.
+    for (const BakeMesh& m : meshes) {
+      if (records_.count(m.id)) continue;
+      Entry e;
+      e.id = m.id;
+      e.life = m.life;
+      e.primitive = m.primitive;
+      e.model = m.model;
+      e.left = true;
+      e.seen = frame_;
+      records_[m.id] = static_cast<int>(entries_.size());
+      entries_.push_back(std::move(e));
+    }
+    // Bake again every face the changes touched.
+    std::vector<int> again;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      const Entry& e = entries_[i];
+      if (e.left || e.faces.empty()) continue;
+      bool touched = false;
+      for (const LightItem& l : changedLights)
+        touched = touched || lightReaches(l, (e.lo + e.hi) * 0.5f, glm::length(e.hi - e.lo) * 0.5f);
+      for (int k : leaving) {
+        const Entry& g = entries_[static_cast<size_t>(k)];
+        touched = touched || near(e.lo, e.hi, g.lo, g.hi, settings_.occlusionRadius * 1.5f);
+      }
+      if (touched) again.push_back(static_cast<int>(i));
+    }
+    parallelFor(static_cast<int>(again.size()), [&](int i) {
+      bakeEntry(entries_[static_cast<size_t>(again[static_cast<size_t>(i)])]);
+    });
+    for (int i : again) {
+      const Entry& e = entries_[static_cast<size_t>(i)];
+      for (const Face& f : e.faces) dirty(f.y, f.y + f.h - 1);
+    }
+    rebakes_ += static_cast<int>(again.size());
+  }
+  lightBaked.assign(lights.size(), 0);
+  for (size_t i = 0; i < lights.size(); ++i) {
+    auto it = lights_.find(lights[i].id);
+    lightBaked[i] = it != lights_.end() && it->second.baked;
+  }
+}
+
+void LightBake::forgetGone() {
+  // Meshes that came and went beside a baked scene leave records behind; once most are of
+  // meshes that are gone, they are dropped, so a scene that keeps making things stays bounded.
+  size_t gone = 0;
+  for (const Entry& e : entries_) gone += e.life.expired() ? 1 : 0;
+  if (gone < 64 || gone * 2 < entries_.size()) return;
+  std::vector<Entry> kept;
+  kept.reserve(entries_.size() - gone);
+  records_.clear();
+  for (Entry& e : entries_) {
+    if (e.life.expired() && e.left) continue;  // one still baked is let go this frame
+    records_[e.id] = static_cast<int>(kept.size());
+    kept.push_back(std::move(e));
+  }
+  entries_ = std::move(kept);
+}
+
+void LightBake::bakeAll(const std::vector<BakeMesh>& meshes, const std::vector<BakeLight>& lights) {
+  ++fullBakes_;
+  entries_.clear();
+  records_.clear();
+  for (auto& [id, r] : lights_) r.baked = true;  // every light there is now
+  (void)lights;
+  for (const BakeMesh& m : meshes) {
+    if (records_.count(m.id)) continue;
+    Entry e;
+    e.id = m.id;
+    e.life = m.life;
+    e.primitive = m.primitive;
+    e.model = m.model;
+    e.left = m.canMove;
+    e.seen = frame_;
+    bounds(m.primitive, m.model, e.lo, e.hi);
+    // A thin thing hides little of the sky around it: weigh it by its middle extent.
+    float extent[3];
+    for (int k = 0; k < 3; ++k) extent[k] = glm::length(Vec3(m.model[k]));
+    if (m.primitive == Primitive::Capsule) extent[1] *= 2.0f;
+    std::sort(extent, extent + 3);
+    e.weight = std::clamp(extent[1] / kFullOccluder, 0.0f, 1.0f);
+    if (!m.canMove) {
+      int faces[6];
+      float offset = 0.0f;
+      const int count = bakedFaces(m.primitive, faces, offset);
+      const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m.model)));
+      for (int i = 0; i < count; ++i) {
+        const int axis = faces[i] / 2;
+        const float side = (faces[i] & 1) ? 1.0f : -1.0f;
+        Vec3 n(0), u(0), v(0);
+        n[axis] = side;
+        u[(axis + 1) % 3] = 1.0f;
+        v[(axis + 2) % 3] = 1.0f;
+        const Vec3 corner = n * offset - (u + v) * 0.5f;
+        Face f;
+        f.origin = Vec3(m.model * glm::vec4(corner, 1));
+        f.du = glm::mat3(m.model) * u;
+        f.dv = glm::mat3(m.model) * v;
+        if (m.primitive == Primitive::Cylinder && faces[i] == 0) {
+          // Round the side from the seam behind (-x) and back, then bottom to top.
+          f.round = true;
+          const float across = (glm::length(Vec3(m.model[0])) + glm::length(Vec3(m.model[2])));
+          f.du = Vec3(3.14159265f * across * 0.5f, 0, 0);
+          f.dv = Vec3(m.model[1]);
+        }
+        const Vec3 wn = normalMatrix * n;
+        f.normal = glm::dot(wn, wn) > 1e-20f ? glm::normalize(wn) : Vec3(0, 1, 0);
+        e.faces.push_back(f);
+      }
+    }
+    records_[m.id] = static_cast<int>(entries_.size());
+    entries_.push_back(std::move(e));
+  }
+
+  // Texel counts at the finest spacing the budget allows, then shelves in the atlas.
+  float texel = settings_.texel;
+  auto along = [&](Vec3 span, float t) {
+    return std::clamp(static_cast<int>(std::ceil(glm::length(span) / t)) + 1, 2,
+                      settings_.mostAlongFace);
+  };
+  for (int tries = 0; tries < 16; ++tries) {
+    long total = 0;
+    for (const Entry& e : entries_)
+      for (const Face& f : e.faces)
+        total += static_cast<long>(along(f.du, texel)) * along(f.dv, texel);
+    if (total <= settings_.mostTexels) break;
+    texel *= std::sqrt(static_cast<float>(total) / settings_.mostTexels) * 1.05f;
+  }
+  struct Slot {
+    int entry, face, w, h;
+  };
+  std::vector<Slot> slots;
+  for (size_t i = 0; i < entries_.size(); ++i)
+    for (size_t k = 0; k < entries_[i].faces.size(); ++k) {
+      const Face& f = entries_[i].faces[k];
+      slots.push_back(
+          {static_cast<int>(i), static_cast<int>(k), along(f.du, texel), along(f.dv, texel)});
+    }
+  std::stable_sort(slots.begin(), slots.end(),
+                   [](const Slot& a, const Slot& b) { return a.h > b.h; });
+  const int width = settings_.atlasWidth;
+  int x = 0, y = 0, shelf = 0;
+  for (const Slot& s : slots) {
+    if (x + s.w > width) {
+      x = 0;
+      y += shelf;
+      shelf = 0;
+    }
+    Entry& e = entries_[static_cast<size_t>(s.entry)];
+    Face& f = e.faces[static_cast<size_t>(s.face)];
+    f.x = x;
+    f.y = y;
+    f.w = s.w;
+    f.h = s.h;
+    x += s.w;
+    shelf = std::max(shelf, s.h);
+  }
+  width_ = slots.empty() ? 1 : width;
+  height_ = std::max(1, y + shelf);
+  // The uv of each face, now that the atlas's size is known.
+  for (Entry& e : entries_) {
+    int faces[6];
+    float offset = 0.0f;
+    const int count = e.left ? 0 : bakedFaces(e.primitive, faces, offset);
+    for (int i = 0; i < count; ++i) {
+      const Face& f = e.faces[static_cast<size_t>(i)];
+      e.uv.rect[faces[i]] = glm::vec4((f.x + 0.5f) / width_, (f.y + 0.5f) / height_,
+                                      (f.w - 1.0f) / width_, (f.h - 1.0f) / height_);
+    }
+  }
+  texels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), glm::vec4(0));
+  parallelFor(static_cast<int>(entries_.size()),
+              [&](int i) { bakeEntry(entries_[static_cast<size_t>(i)]); });
+  rebuilt_ = true;
+  dirtyFirst_ = dirtyLast_ = -1;
+}
+
+float LightBake::occlusion(const Entry& self, const std::vector<const Entry*>& around, Vec3 p,
+                           Vec3 n) const {
+  // The distance to the nearest neighbour at a few heights over the surface: open space keeps
+  // each at its height, a wall or a floor close by takes from it (a rod or a post less).
+  const float radius = settings_.occlusionRadius;
+  float sum = 0.0f;
+  constexpr int kSteps = 4;
+  for (int k = 1; k <= kSteps; ++k) {
+    const float h = radius * static_cast<float>(k) / kSteps;
+    const Vec3 q = p + n * h;
+    float most = 0.0f;
+    for (const Entry* o : around)
+      if (o != &self)
+        most = std::max(most, (h - distanceTo(o->primitive, o->model, q)) * o->weight);
+    sum += most / h;
+  }
+  return std::clamp(sum / kSteps * settings_.occlusionStrength, 0.0f, 1.0f);
+}
+
+void LightBake::bakeEntry(const Entry& e) {
+  std::vector<LightItem> lit;
+  for (const auto& [id, r] : lights_)
+    if (r.baked && lightReaches(r.light, (e.lo + e.hi) * 0.5f, glm::length(e.hi - e.lo) * 0.5f))
+      lit.push_back(r.light);
+  const float radius = settings_.occlusionRadius;
+  std::vector<const Entry*> around;
+  for (const Entry& o : entries_)
+    if (!o.left && &o != &e && near(e.lo, e.hi, o.lo, o.hi, radius)) around.push_back(&o);
+
+  constexpr int kTile = 8;
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(e.model)));
+  std::vector<LightItem> tileLights;
+  std::vector<const Entry*> tileAround;
+  for (const Face& f : e.faces) {
+    for (int ty = 0; ty < f.h; ty += kTile)
+      for (int tx = 0; tx < f.w; tx += kTile) {
+        const int ex = std::min(f.w, tx + kTile), ey = std::min(f.h, ty + kTile);
+        // The texel's point and facing: on a round side, at its angle about the axis.
+        auto angle = [&](int i) {
+          return (static_cast<float>(i) / (f.w - 1) - 0.5f) * 2.0f * 3.14159265f;
+        };
+        auto at = [&](int i, int j) {
+          if (f.round) {
+            const float a = angle(i);
+            return Vec3(e.model * glm::vec4(0.5f * std::cos(a),
+                                            static_cast<float>(j) / (f.h - 1) - 0.5f,
+                                            0.5f * std::sin(a), 1.0f));
+          }
+          return f.origin + f.du * (static_cast<float>(i) / (f.w - 1)) +
+                 f.dv * (static_cast<float>(j) / (f.h - 1));
+        };
+        auto facing = [&](int i) {
+          if (!f.round) return f.normal;
+          const float a = angle(i);
+          return glm::normalize(normalMatrix * Vec3(std::cos(a), 0, std::sin(a)));
+        };
+        const Vec3 a = at(tx, ty), b = at(ex - 1, ey - 1), c = at(ex - 1, ty), d = at(tx, ey - 1);
+        const Vec3 lo = f.round ? e.lo : glm::min(glm::min(a, b), glm::min(c, d));
+        const Vec3 hi = f.round ? e.hi : glm::max(glm::max(a, b), glm::max(c, d));
+        const Vec3 centre = (lo + hi) * 0.5f;
+        const float reach = glm::length(hi - lo) * 0.5f;
+        tileLights.clear();
+        for (const LightItem& l : lit)
+          if (lightReaches(l, centre, reach)) tileLights.push_back(l);
+        tileAround.clear();
+        for (const Entry* o : around)
+          if (near(lo, hi, o->lo, o->hi, radius)) tileAround.push_back(o);
+        for (int j = ty; j < ey; ++j)
+          for (int i = tx; i < ex; ++i) {
+            const Vec3 p = at(i, j), n = facing(i);
+            Vec3 light(0);
+            for (const LightItem& l : tileLights) light += lightAt(l, p, n);
+            const float occ = tileAround.empty() ? 0.0f : occlusion(e, tileAround, p, n);
+            texels_[static_cast<size_t>(f.y + j) * static_cast<size_t>(width_) +
+                    static_cast<size_t>(f.x + i)] = glm::vec4(light, occ);
+          }
+      }
+  }
+}
+
+void LightBake::dirty(int first, int last) {
+  dirtyFirst_ = dirtyFirst_ < 0 ? first : std::min(dirtyFirst_, first);
+  dirtyLast_ = std::max(dirtyLast_, last);
+}
+
+bool LightBake::takeDirtyRows(int& first, int& last) {
+  if (dirtyFirst_ < 0) return false;
+  first = dirtyFirst_;
+  last = dirtyLast_;
+  dirtyFirst_ = dirtyLast_ = -1;
+  return true;
+}
+
+glm::vec4 LightBake::sample(glm::vec2 uv) const {
+  if (texels_.empty()) return glm::vec4(0);
+  const float fx = uv.x * width_ - 0.5f, fy = uv.y * height_ - 0.5f;
+  const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+  const float ax = fx - x0, ay = fy - y0;
+  auto at = [&](int x, int y) {
+    x = std::clamp(x, 0, width_ - 1);
+    y = std::clamp(y, 0, height_ - 1);
+    return texels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+  };
+  return glm::mix(glm::mix(at(x0, y0), at(x0 + 1, y0), ax),
+                  glm::mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), ax), ay);
+}
+
+}  // namespace dh::frontend
