@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/Builtins.h"
+#include "frontend/render/LightBake.h"
 #include "frontend/render/Meshes.h"
 #include "frontend/render/SceneView.h"
 #include "support/TestSupport.h"
@@ -111,6 +112,29 @@ TEST(SceneViewBuild, see_through_meshes_are_drawn_far_to_near_and_hidden_ones_no
   ASSERT_EQ(v.transparent.size(), 2u);
   EXPECT_FLOAT_EQ(v.transparent[0].model[3].z, 9.0f);
   EXPECT_FLOAT_EQ(v.transparent[1].model[3].z, 2.0f);
+}
+
+// A crate standing on a wide floor is further from the eye than the floor's centre, but it
+// hides part of the floor: drawn first, the floor's pixels behind it are never shaded.
+TEST(SceneViewBuild, draws_what_stands_in_a_room_before_the_floor_around_it) {
+  test::TestGame tg;
+  tg.object("Camera").addComponent(std::make_unique<engine::Camera>());
+  auto mesh = [&](const std::string& name, Vec3 at, Vec3 size) {
+    engine::Object& o = tg.object(name, nullptr, at);
+    o.setLocalScale(size);
+    o.addComponent(std::make_unique<engine::MeshRenderer>());
+  };
+  mesh("Floor", {0, -1.5f, 4}, {20, 0.2f, 20});
+  mesh("Crate", {0, -1, 9}, {1, 1, 1});
+  mesh("NearCrate", {0, -1, 3}, {1, 1, 1});
+  // Baked, the floor is drawn whole rather than in pieces.
+  LightBake bake;
+  buildSceneView(tg.world(), 1.0f, 1.0f, 16, &bake);
+  const SceneView v = buildSceneView(tg.world(), 1.0f, 1.0f, 16, &bake);
+  ASSERT_EQ(v.opaque.size(), 3u);
+  EXPECT_FLOAT_EQ(v.opaque[0].model[3].z, 3.0f);
+  EXPECT_FLOAT_EQ(v.opaque[1].model[3].z, 9.0f);
+  EXPECT_FLOAT_EQ(v.opaque[2].model[3].z, 4.0f);
 }
 
 TEST(SceneViewBuild, leaves_out_what_lies_outside_the_view) {

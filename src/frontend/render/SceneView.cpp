@@ -230,9 +230,13 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
       for (size_t i = 0; i < v.lights.size(); ++i)
         if (!(d.baked >= 0 && v.lights[i].baked) && lightReaches(v.lights[i], d.center, d.radius))
           d.lights |= 1u << i;
-  // Near to far: what is hidden behind a nearer wall fails the depth test before it is shaded.
-  std::stable_sort(v.opaque.begin(), v.opaque.end(),
-                   [](const DrawItem& a, const DrawItem& b) { return a.distance < b.distance; });
+  // Near to far, by the far side of each mesh: what is hidden behind a nearer one fails the
+  // depth test before it is shaded. Counted by the far side, the things standing in a room go
+  // before the floor, walls and ceiling around them (whose centres may well be nearer), so the
+  // shell's pixels behind the furniture are never shaded only to be drawn over.
+  std::stable_sort(v.opaque.begin(), v.opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+    return a.distance + a.radius < b.distance + b.radius;
+  });
   std::stable_sort(v.transparent.begin(), v.transparent.end(),
                    [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
   return v;
