@@ -298,6 +298,7 @@ int runWindowDriven(Game& game, const WindowOptions& options,
   const SdlLibrary sdl;
   if (const int code = checkDisplay(sdl, false)) return code;
   Session s(game, options);
+  s.pausesWhenLeft = false;
   if (const int code = openSession(s)) return code;
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 due = SDL_GetPerformanceCounter();
@@ -348,6 +349,7 @@ int runWindow(Game& game, const WindowOptions& options) {
   if (const int code = checkDisplay(sdl, !options.screenshot.empty())) return code;
 
   Session s(game, options);
+  s.pausesWhenLeft = options.screenshot.empty();
   if (const int code = openSession(s)) return code;
   // The first start asks for a brightness (a watched autoplay does not stop for it).
   if (!s.settings.brightnessChosen && (options.screenshot.empty() || options.brightnessScreen))

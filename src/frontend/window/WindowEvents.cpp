@@ -159,7 +159,7 @@ void Session::handleWindowEvent(const SDL_WindowEvent& e) {
     focused = false;
     // Leaving the window mid-walk must not leave him walking into a wall, and a scene with a
     // pause screen pauses just as if Escape had been pressed.
-    input.focusLost(scenePausable());
+    input.focusLost(pausesWhenLeft && scenePausable());
     updateMouseMode();
   } else if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
     focused = true;

@@ -63,6 +63,9 @@ struct Session {
   int drawableW = 1, drawableH = 1;  // pixels
   int windowW = 1, windowH = 1;      // points, as mouse events report them
   bool focused = true;
+  // Off for screenshots and autoplay: nobody is there to come back and resume a game that
+  // paused because another window took the focus.
+  bool pausesWhenLeft = true;
   bool touchSeen = false;  // a finger has touched the screen: show the on-screen controls
   bool relativeMouse = false;
   bool closed = false;
