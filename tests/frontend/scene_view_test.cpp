@@ -114,16 +114,19 @@ TEST(SceneViewBuild, see_through_meshes_are_drawn_far_to_near_and_hidden_ones_no
   EXPECT_FLOAT_EQ(v.transparent[1].model[3].z, 2.0f);
 }
 
+// A mesh of `size` standing at `at`.
+void box(test::TestGame& tg, const std::string& name, Vec3 at, Vec3 size) {
+  engine::Object& o = tg.object(name, nullptr, at);
+  o.setLocalScale(size);
+  o.addComponent(std::make_unique<engine::MeshRenderer>());
+}
+
 // A crate standing on a wide floor is further from the eye than the floor's centre, but it
 // hides part of the floor: drawn first, the floor's pixels behind it are never shaded.
 TEST(SceneViewBuild, draws_what_stands_in_a_room_before_the_floor_around_it) {
   test::TestGame tg;
   tg.object("Camera").addComponent(std::make_unique<engine::Camera>());
-  auto mesh = [&](const std::string& name, Vec3 at, Vec3 size) {
-    engine::Object& o = tg.object(name, nullptr, at);
-    o.setLocalScale(size);
-    o.addComponent(std::make_unique<engine::MeshRenderer>());
-  };
+  auto mesh = [&](const std::string& name, Vec3 at, Vec3 size) { box(tg, name, at, size); };
   mesh("Floor", {0, -1.5f, 4}, {20, 0.2f, 20});
   mesh("Crate", {0, -1, 9}, {1, 1, 1});
   mesh("NearCrate", {0, -1, 3}, {1, 1, 1});
@@ -140,11 +143,7 @@ TEST(SceneViewBuild, draws_what_stands_in_a_room_before_the_floor_around_it) {
 TEST(SceneViewBuild, leaves_out_what_lies_outside_the_view) {
   test::TestGame tg;
   tg.object("Camera").addComponent(std::make_unique<engine::Camera>());
-  auto mesh = [&](const std::string& name, Vec3 at, Vec3 size) {
-    engine::Object& o = tg.object(name, nullptr, at);
-    o.setLocalScale(size);
-    o.addComponent(std::make_unique<engine::MeshRenderer>());
-  };
+  auto mesh = [&](const std::string& name, Vec3 at, Vec3 size) { box(tg, name, at, size); };
   mesh("Ahead", {0, 0, 5}, {1, 1, 1});
   mesh("Behind", {0, 0, -5}, {1, 1, 1});
   mesh("FarLeft", {-40, 0, 5}, {1, 1, 1});

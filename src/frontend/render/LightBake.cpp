@@ -236,13 +236,7 @@ void LightBake::sync(const std::vector<BakeMesh>& meshes, const std::vector<Bake
     // New meshes beside a baked scene are lit forward; remember them as such.
     for (const BakeMesh& m : meshes) {
       if (records_.count(m.id)) continue;
-      Entry e;
-      e.id = m.id;
-      e.life = m.life;
-      e.primitive = m.primitive;
-      e.model = m.model;
-      e.left = true;
-      e.seen = frame_;
+      Entry e = recordOf(m, true);
       records_[m.id] = static_cast<int>(entries_.size());
       entries_.push_back(std::move(e));
     }
@@ -293,6 +287,17 @@ void LightBake::forgetGone() {
   entries_ = std::move(kept);
 }
 
+LightBake::Entry LightBake::recordOf(const BakeMesh& m, bool left) const {
+  Entry e;
+  e.id = m.id;
+  e.life = m.life;
+  e.primitive = m.primitive;
+  e.model = m.model;
+  e.left = left;
+  e.seen = frame_;
+  return e;
+}
+
 void LightBake::bakeAll(const std::vector<BakeMesh>& meshes, const std::vector<BakeLight>& lights) {
   ++fullBakes_;
   entries_.clear();
@@ -301,13 +306,7 @@ void LightBake::bakeAll(const std::vector<BakeMesh>& meshes, const std::vector<B
   (void)lights;
   for (const BakeMesh& m : meshes) {
     if (records_.count(m.id)) continue;
-    Entry e;
-    e.id = m.id;
-    e.life = m.life;
-    e.primitive = m.primitive;
-    e.model = m.model;
-    e.left = m.canMove;
-    e.seen = frame_;
+    Entry e = recordOf(m, m.canMove);
     bounds(m.primitive, m.model, e.lo, e.hi);
     // A thin thing hides little of the sky around it: weigh it by its middle extent.
     float extent[3];

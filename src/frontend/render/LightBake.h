@@ -133,6 +133,8 @@ class LightBake {
   };
 
   void forgetGone();
+  // A new record of `m`, kept from the bake (`left`) or not, seen this frame.
+  Entry recordOf(const BakeMesh& m, bool left) const;
   void bakeAll(const std::vector<BakeMesh>& meshes, const std::vector<BakeLight>& lights);
   void bakeEntry(const Entry& e);
   float occlusion(const Entry& self, const std::vector<const Entry*>& near, Vec3 p, Vec3 n) const;
