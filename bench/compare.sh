@@ -77,7 +77,8 @@ timed_scn() {  # LOADS FRAMES FILE
 }
 walk_frames=40000
 soak_loads=${SOAK_LOADS:-1000}
-soak_frames=20000
+# A long walk: at a few microseconds a frame, 20,000 frames are lost in the noise of the stamps.
+soak_frames=${SOAK_FRAMES:-200000}
 soak_scn 0 "$walk_frames" "$work/walk.scn"
 soak_scn 0 1 "$work/walk1.scn"
 timed_scn "$soak_loads" "$soak_frames" "$work/soak.scn"
