@@ -11,13 +11,7 @@ scene=$build/tests/drubos-picture-scene game=$build/drubos-hotel
 data=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")/data
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-run() {
-  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-    xvfb-run -a -s "-screen 0 1280x720x24" "$@"
-  else
-    "$@"
-  fi
-}
+. "$(dirname "$0")/display.sh"
 lobby() { run "$scene" "$out/a.png" "$1" "$2" >/dev/null 2>&1; }
 night() {
   run "$game" --data "$data" --scene FirstNight --frames "$2" --settings "$out/s.json" \

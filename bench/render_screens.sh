@@ -11,13 +11,7 @@ mkdir -p "$out"
 export LIBGL_ALWAYS_SOFTWARE=1
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-run() {
-  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-    xvfb-run -a -s "-screen 0 1280x720x24" "$@"
-  else
-    "$@"
-  fi
-}
+. "$(dirname "$0")/display.sh"
 game() {
   rm -f "$tmp/prefs.json"
   run "$build/drubos-hotel" --data "$src/data" --settings "$tmp/settings.json" \
