@@ -133,7 +133,8 @@ SceneProgram* Renderer::Impl::sceneProgram(int lights, SceneVariant variant) {
                       "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define INSTANCED " +
                           (variant == kInstanced ? "1" : "0") + "\n#define BAKED " +
                           (variant >= kBaked ? "1" : "0") + "\n#define ROUND " +
-                          (variant == kBakedRound ? "1" : "0") + "\n",
+                          (variant == kBakedRound ? "1" : "0") + "\n#define SHADE " +
+                          (variant == kShade ? "1" : "0") + "\n",
                       &error);
   if (!p.id) {
     if (programError.empty()) programError = error;
@@ -251,6 +252,7 @@ bool Renderer::init(std::string* error) {
   for (int lights = 0; lights <= kMaxLightsHigh; ++lights) r.sceneProgram(lights, kPlain);
   r.sceneProgram(0, kBaked);
   r.sceneProgram(0, kBakedRound);
+  r.sceneProgram(0, kShade);
   r.finishProgram(QualitySettings{}.blurSamples);
   if (!r.programError.empty()) {
     if (error) *error = r.programError;
@@ -432,7 +434,8 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   auto drawWith = [&](const DrawItem& d, const glm::mat3& linear, float det, uint32_t mask) {
     const bool instanced = d.instances >= 0;
     const bool baked = d.baked >= 0 && r.bakeTex;
-    const SceneVariant variant = instanced                                    ? kInstanced
+    const SceneVariant variant = d.shade                                      ? kShade
+                                 : instanced                                  ? kInstanced
                                  : !baked                                     ? kPlain
                                  : d.primitive == engine::Primitive::Cylinder ? kBakedRound
                                                                               : kBaked;
@@ -511,6 +514,15 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   };
   glDisable(GL_BLEND);
   for (const auto& d : v.opaque) draw(d);
+  if (!v.shades.empty()) {
+    // Shade darkens what is under it: black, its strength as alpha, depth kept as it was.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const auto& d : v.shades) draw(d);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
   if (!v.transparent.empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

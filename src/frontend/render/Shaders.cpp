@@ -27,9 +27,15 @@ out vec2 vUv;
 out vec4 vRound;  // the unit cylinder's x, z, height from 0 at the bottom, and 1 on a cap
 #endif
 #endif
+#if SHADE
+out vec2 vShade;  // -1..1 across the patch
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 void main() {
+#if SHADE
+  vShade = aPosition.xy * 2.0;
+#endif
 #if BAKED
 #if ROUND
   vec3 w = aPosition;
@@ -84,6 +90,9 @@ uniform vec4 uLightPosition[LIGHT_SLOTS];   // xyz, w = kind (0 point, 1 spot, 2
 uniform vec4 uLightDirection[LIGHT_SLOTS];  // xyz, w = range
 uniform vec3 uLightColor[LIGHT_SLOTS];
 uniform vec2 uLightCone[LIGHT_SLOTS];       // cos of the outer and inner half angles
+#if SHADE
+in vec2 vShade;
+#endif
 #if BAKED
 in vec2 vUv;
 #if ROUND
@@ -117,6 +126,14 @@ vec3 lightFrom(int i, vec3 n) {
 }
 
 void main() {
+#if SHADE
+  // A contact shade: darkest under the middle, fading smoothly to nothing at the rim, and
+  // lost in the fog as the floor under it is.
+  float r = length(vShade);
+  float shade = 1.0 - smoothstep(0.0, 1.0, r);
+  fragColor = vec4(0.0, 0.0, 0.0, uColor.a * shade * exp(-uFogDensity * length(vWorld - uEye)));
+  return;
+#endif
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 light = uAmbient;
