@@ -122,6 +122,13 @@ void bounds(Primitive p, const glm::mat4& m, Vec3& lo, Vec3& hi) {
 
 // An occluder at least this wide (its middle extent, metres) darkens fully.
 constexpr float kFullOccluder = 1.2f;
+// A still mesh casts a baked shadow when its longest side is at least this (metres): smaller
+// things (a handle, an onion, a book) shade only their foot, and going they cost no rebake of
+// the room around.
+constexpr float kLeastCaster = 0.4f;
+// How far a shadow is taken to fall from its caster, beyond twice the caster's size: what lies
+// further is not baked again when the caster goes.
+constexpr float kShadowReach = 2.0f;
 
 bool near(Vec3 alo, Vec3 ahi, Vec3 blo, Vec3 bhi, float gap) {
   for (int k = 0; k < 3; ++k)
@@ -240,8 +247,8 @@ void LightBake::sync(const std::vector<BakeMesh>& meshes, const std::vector<Bake
       records_[m.id] = static_cast<int>(entries_.size());
       entries_.push_back(std::move(e));
     }
-    // Bake again every face the changes touched: near a mesh that left (its occlusion) or lit
-    // by a lamp that reached it (its shadow).
+    // Bake again every face the changes touched: near a mesh that left (its occlusion), or
+    // lit by a lamp that reached it and within its shadow's reach.
     std::vector<std::vector<LightItem>> shadowedBy(leaving.size());
     if (settings_.shadows)
       for (size_t k = 0; k < leaving.size(); ++k) {
@@ -262,6 +269,9 @@ void LightBake::sync(const std::vector<BakeMesh>& meshes, const std::vector<Bake
       for (size_t k = 0; k < leaving.size() && !touched; ++k) {
         const Entry& g = entries_[static_cast<size_t>(leaving[k])];
         touched = near(e.lo, e.hi, g.lo, g.hi, settings_.occlusionRadius * 1.5f);
+        if (touched || shadowedBy[k].empty() ||
+            !near(e.lo, e.hi, g.lo, g.hi, kShadowReach + 2.0f * g.size))
+          continue;
         for (const LightItem& l : shadowedBy[k])
           touched =
               touched || lightReaches(l, (e.lo + e.hi) * 0.5f, glm::length(e.hi - e.lo) * 0.5f);
@@ -328,7 +338,9 @@ void LightBake::bakeAll(const std::vector<BakeMesh>& meshes, const std::vector<B
     if (m.primitive == Primitive::Capsule) extent[1] *= 2.0f;
     std::sort(extent, extent + 3);
     e.weight = std::clamp(extent[1] / kFullOccluder, 0.0f, 1.0f);
-    if (!m.canMove && std::abs(glm::determinant(glm::mat3(m.model))) > 1e-12f) {
+    e.size = extent[2];
+    if (!m.canMove && extent[2] >= kLeastCaster &&
+        std::abs(glm::determinant(glm::mat3(m.model))) > 1e-12f) {
       e.inverse = glm::inverse(m.model);
       e.casts = true;
     }

@@ -136,7 +136,8 @@ class LightBake {
     Vec3 lo{0}, hi{0};        // world bounds
     float weight = 1.0f;      // how fully it darkens what is near it
     glm::mat4 inverse{1.0f};  // world to its unit shape, for the rays to the lamps
-    bool casts = false;       // blocks the lamps' light (still, and not flat to nothing)
+    bool casts = false;       // blocks the lamps' light (still, not small, not flat to nothing)
+    float size = 0.0f;        // its longest side, metres
   };
   struct LightRecord {
     std::weak_ptr<Lifetime> life;
