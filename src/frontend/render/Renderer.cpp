@@ -134,7 +134,8 @@ SceneProgram* Renderer::Impl::sceneProgram(int lights, SceneVariant variant) {
                           (variant == kInstanced ? "1" : "0") + "\n#define BAKED " +
                           (variant >= kBaked ? "1" : "0") + "\n#define ROUND " +
                           (variant == kBakedRound ? "1" : "0") + "\n#define SHADE " +
-                          (variant == kShade ? "1" : "0") + "\n",
+                          (variant == kShade ? "1" : "0") + "\n#define DISPLAY_POWER " +
+                          std::to_string(kDisplayPower) + "\n",
                       &error);
   if (!p.id) {
     if (programError.empty()) programError = error;
@@ -418,7 +419,7 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   }
   glViewport(0, 0, sw, sh);
   const float exposure = std::exp2(std::clamp(v.exposure, -10.0f, 10.0f));
-  const Vec3 clear = glm::clamp(v.clearColor * exposure, Vec3(0), Vec3(1));
+  const Vec3 clear = toDisplay(v.clearColor * exposure);
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!finish) r.windowCleared = true;

@@ -104,6 +104,10 @@ uniform float uOcclusion;     // how much the occlusion darkens (0: off)
 #endif
 out vec4 fragColor;
 
+// Light to the screen: the darks lifted more than the lights, so a dim room still shows its
+// walls and doors while a lamp's pool keeps its edge (the clear colour is lifted the same way).
+vec3 toDisplay(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(DISPLAY_POWER)); }
+
 // One light's share at this pixel. Called with constant indices, one line per slot, so each
 // call reads its slot directly: a software rasteriser pays dearly for an array indexed at run
 // time. Each mesh is drawn with the program whose count is the lights that reach it, so no slot
@@ -204,7 +208,7 @@ void main() {
 #if BAKED
   c = min(c, 1.0) * (1.0 - uOcclusion * baked.a);
 #endif
-  fragColor = vec4(c, uColor.a);
+  fragColor = vec4(toDisplay(c), uColor.a);
 }
 )";
 
@@ -233,10 +237,12 @@ vec3 blurred(vec2 uv, vec3 base) {
   world /= world.w;
   vec4 before = uPreviousViewProjection * world;
   vec2 previousUv = before.xy / before.w * 0.5 + 0.5;
-  // Half a frame's travel, as a camera shutter open for half the frame would smear it.
-  vec2 velocity = (uv - previousUv) * 0.5;
+  // A third of a frame's travel, as a shutter open for a third of the frame would smear it, and
+  // never more than about a hundredth of the picture: a quick turn softens edges, it does not
+  // smear the screen.
+  vec2 velocity = (uv - previousUv) * 0.35;
   float len = length(velocity);
-  if (len > 0.06) velocity *= 0.06 / len;
+  if (len > 0.012) velocity *= 0.012 / len;
   if (len < 0.0005) return base;
   vec3 sum = vec3(0.0);
   for (int i = 0; i < BLUR_SAMPLES; ++i) {
