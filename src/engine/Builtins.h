@@ -45,6 +45,8 @@ inline constexpr size_t kMostLabelBytes = 32;
 // - extrude: the `outline` ([x, y], either way round) as a slab from z -0.5 to 0.5;
 // - tube: a round tube of `radius` and `sides` along `path` ([x, y, z]), closed at both ends;
 // - label: `text` on a flat face towards -z (like a quad), a line 1 unit tall, centred.
+// `material` names the surface in the renderer's material library (data/materials.json); the
+// engine only carries the name. Without one the mesh is drawn in its flat colour.
 struct MeshRenderer final : Component {
   static constexpr const char* kType = "Mesh";
   const char* typeName() const override { return kType; }
@@ -54,6 +56,7 @@ struct MeshRenderer final : Component {
               "extrude", "tube", "label"});
     v.field("color", color);
     v.field("emissive", emissive);
+    v.field("material", material);
     v.field("bevel", bevel, 0.0f, 0.5f);
     v.field("sides", sides, 3, 48);
     v.field("radius", radius, 0.001f, 10.0f);
@@ -64,6 +67,7 @@ struct MeshRenderer final : Component {
   }
   bool isKitShape() const { return primitive >= Primitive::Rounded; }
   Primitive primitive = Primitive::Box;
+  std::string material;
   Vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
   float emissive = 0.0f;  // 0 lit by the scene, 1 full self-lit
   float bevel = 0.02f;    // rounded: metres

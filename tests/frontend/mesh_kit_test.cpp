@@ -12,6 +12,7 @@
 
 #include "engine/Builtins.h"
 #include "frontend/render/MeshKit.h"
+#include "support/CaseName.h"
 
 namespace dh::frontend {
 namespace {
@@ -168,7 +169,8 @@ TEST_P(KitShapes, are_closed_wound_outwards_and_hold_their_volume) {
   EXPECT_FALSE(m.twoSided) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KitShapes, ::testing::ValuesIn(kShapes));
+INSTANTIATE_TEST_SUITE_P(Table, KitShapes, ::testing::ValuesIn(kShapes),
+                         [](const auto& i) { return dh::test::caseName(i.param.what); });
 
 // Where the flat of the top face ends, along x: the bevel starts there.
 float flatTopReach(const MeshData& m, const glm::mat4& model = glm::mat4(1.0f)) {
