@@ -577,6 +577,13 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
           std::snprintf(when, sizeof when, "after %.3f s: expected ", ran * dt_);
           return failAt(std::string(when) + expectedOf(cond) + ", found " + found);
         }
+        // A game that ends inside the window has not shown the expectation held for it.
+        if (ran < n) {
+          char when[96];
+          std::snprintf(when, sizeof when, "held only %.3f s of %g s: ", ran * dt_, num);
+          return failAt(std::string(when) + (failedLoad() ? "a scene failed to load" : "the game quit") +
+                        " before the time was up");
+        }
       } else {
         return failAt("cannot read this line");
       }

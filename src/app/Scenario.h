@@ -25,7 +25,8 @@
 //   expect objective "TEXT"   (tonight's task, as the Objective steps and the flags give it)
 //   until EXPECTATION within SECONDS   (runs frames until it holds; SECONDS as for seconds)
 //   always EXPECTATION for SECONDS     (runs frames for SECONDS; it must hold before the first
-//                                       and after every one)
+//                                       and after every one, and a game that quits or fails a
+//                                       load before the time is up fails it)
 //
 // Words with spaces are written in double quotes; '#' starts a comment line. Numbers are
 // finite ("nan" and "inf" are refused). Error messages escape unprintable bytes (\xNN).

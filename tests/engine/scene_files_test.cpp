@@ -8,6 +8,7 @@
 
 #include "engine/Builtins.h"
 #include "engine/scene/SceneLibrary.h"
+#include "support/CaseName.h"
 #include "support/TestSupport.h"
 
 namespace dh {
@@ -135,7 +136,8 @@ TEST_P(BrokenSceneFiles, are_refused_with_a_clear_error_and_nothing_is_built) {
   EXPECT_NE(g.world().find("Before"), nullptr) << "the old scene stays when the new one fails";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BrokenSceneFiles, ::testing::ValuesIn(kBroken));
+INSTANTIATE_TEST_SUITE_P(Table, BrokenSceneFiles, ::testing::ValuesIn(kBroken),
+                         [](const auto& i) { return dh::test::caseName(i.param.what); });
 
 TEST(SceneFiles, nesting_deeper_than_the_limit_is_refused) {
   TempData data;
