@@ -8,6 +8,7 @@
 
 #include "engine/Game.h"
 #include "engine/Objective.h"
+#include "engine/prefs/Checkpoint.h"
 #include "engine/scene/Limits.h"
 #include "engine/scene/SceneLibrary.h"
 
@@ -247,6 +248,11 @@ std::string ScenarioRunner::check(const std::vector<std::string>& w, size_t i, b
     double a, b;
     if (parseNumber(found, a) && parseNumber(w[i + 2], b) && std::fabs(a - b) < 1e-5) return "";
     return found;
+  }
+  if (what == "checkpoint" && need(2)) {
+    const std::string saved = game_.checkpoints().savedScene();
+    const std::string found = saved.empty() ? "none" : saved;
+    return found == w[i + 1] ? "" : "\"" + found + "\"";
   }
   if (what == "scene" && need(2))
     return game_.sceneName() == w[i + 1] ? "" : "\"" + game_.sceneName() + "\"";

@@ -13,6 +13,7 @@
 //   expect ad CALL COUNT | expect quit true|false | expect sound PATH CALL [COUNT]
 //   expect audiopause true|false | expect timescale N | expect exists PATH true|false
 //   expect tagged TAG COUNT (active objects with the tag)
+//   expect checkpoint NAME|none   (the night Continue would return to)
 //   expect camera PATH exposure|motionBlur|ambientOcclusion VALUE   (the Camera's post-processing)
 //   expect load NAME [COUNT]  (load requests of NAME; a NAME with no scene file may fail to load)
 //   expect position PATH X Y Z TOLERANCE ("-" skips an axis) | expect yaw PATH DEGREES TOLERANCE
