@@ -11,6 +11,8 @@
 #include <map>
 #include <mutex>
 
+#include "engine/prefs/Persist.h"
+
 namespace dh::engine {
 
 namespace fs = std::filesystem;
@@ -118,6 +120,7 @@ StoredFile setStoredFileAside(const std::string& path, const std::string& what,
       r.state = StoredFile::State::setAside;
       r.writable = true;
       r.warning = head + "set aside as " + aside + ", starting with the defaults";
+      storedFilesChanged();
       return r;
     }
     err = errno;
@@ -129,6 +132,7 @@ StoredFile setStoredFileAside(const std::string& path, const std::string& what,
         r.state = StoredFile::State::setAside;
         r.writable = true;
         r.warning = head + "set aside as " + aside + ", starting with the defaults";
+        storedFilesChanged();
         return r;
       }
       err = errno;
@@ -223,6 +227,7 @@ bool writeStoredFile(const std::string& path, const std::string& text, std::stri
     return fail("cannot replace " + target.string() + ": " + errorText(err));
   }
   syncFolder(folder);
+  storedFilesChanged();
   return true;
 }
 
