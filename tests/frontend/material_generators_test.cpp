@@ -161,7 +161,8 @@ TEST_P(Repeating, is_the_same_for_a_seed_and_changes_with_it) {
 INSTANTIATE_TEST_SUITE_P(Generators, Repeating,
                          ::testing::Values("plaster", "stone", "damask", "stripes", "boards",
                                            "tiles", "carpet", "weave", "grain", "leaves",
-                                           "cardboard", "mottle", "rain"));
+                                           "cardboard", "mottle", "rain"),
+                         [](const auto& i) { return std::string(i.param); });
 
 TEST(Wear, grime_darkens_the_grout_and_leaves_the_tiles) {
   Texels t = make("tiles", 64, {{"count", 4}, {"grout", 0.12f}, {"jitter", 0.0f}});

@@ -11,6 +11,7 @@
 #include "engine/Builtins.h"
 #include "engine/World.h"
 #include "frontend/render/materials/MaterialLibrary.h"
+#include "support/CaseName.h"
 #include "support/TestSupport.h"
 
 namespace dh::frontend {
@@ -139,6 +140,7 @@ TEST(ShippedLibrary, has_the_names_the_scenes_and_figures_are_made_with) {
 }
 
 struct BadLibrary {
+  const char* name;
   const char* text;
   const char* named;  // what the error must point at
 };
@@ -157,18 +159,27 @@ TEST_P(BrokenLibrary, is_refused_naming_the_place_and_keeps_what_was_loaded) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, BrokenLibrary,
     ::testing::Values(
-        BadLibrary{R"({"materials": {"a": {"generator": "marble"}}})", "a.generator"},
-        BadLibrary{R"({"materials": {"a": {"colors": [[1, 1, 1]]}}})", "a.generator: missing"},
-        BadLibrary{R"({"materials": {"a": {"generator": "tiles", "colors": [[1, 1]]}}})",
+        BadLibrary{"unknown generator", R"({"materials": {"a": {"generator": "marble"}}})",
+                   "a.generator"},
+        BadLibrary{"no generator", R"({"materials": {"a": {"colors": [[1, 1, 1]]}}})",
+                   "a.generator: missing"},
+        BadLibrary{"colour of two numbers",
+                   R"({"materials": {"a": {"generator": "tiles", "colors": [[1, 1]]}}})",
                    "a.colors[0]"},
-        BadLibrary{R"({"materials": {"a": {"generator": "tiles", "size": [0, 1]}}})", "a.size"},
-        BadLibrary{R"({"materials": {"a": {"generator": "tiles", "fit": "stretch"}}})", "a.fit"},
-        BadLibrary{R"({"materials": {"a": {"generator": "tiles", "grout": "wide"}}})", "a.grout"},
-        BadLibrary{R"({"materials": {"a": {"generator": "tiles", "wear": [{"kind": "rust"}]}}})",
+        BadLibrary{"tile of no size",
+                   R"({"materials": {"a": {"generator": "tiles", "size": [0, 1]}}})", "a.size"},
+        BadLibrary{"unknown fit",
+                   R"({"materials": {"a": {"generator": "tiles", "fit": "stretch"}}})", "a.fit"},
+        BadLibrary{"number as text",
+                   R"({"materials": {"a": {"generator": "tiles", "grout": "wide"}}})", "a.grout"},
+        BadLibrary{"unknown wear",
+                   R"({"materials": {"a": {"generator": "tiles", "wear": [{"kind": "rust"}]}}})",
                    "a.wear[0].kind"},
-        BadLibrary{R"({"materials": {"a": {"generator": "tiles", "count": 1e400}}})", ""},
-        BadLibrary{R"({"materials": [], "extra": 1})", "materials"},
-        BadLibrary{R"({"materials": {"a": )", ""}));
+        BadLibrary{"number past a double",
+                   R"({"materials": {"a": {"generator": "tiles", "count": 1e400}}})", ""},
+        BadLibrary{"materials not an object", R"({"materials": [], "extra": 1})", "materials"},
+        BadLibrary{"cut short", R"({"materials": {"a": )", ""}),
+    test::ByName());
 
 }  // namespace
 }  // namespace dh::frontend
