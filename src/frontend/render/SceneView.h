@@ -52,6 +52,7 @@ struct LightItem {
 inline constexpr int kMaxLightsHigh = 16, kMaxLightsLow = 4;  // at most 32 (a bit each)
 
 class LightBake;
+class FigurePoser;
 
 struct SceneView {
   bool hasCamera = false;
@@ -79,8 +80,9 @@ glm::mat4 glView(Vec3 cameraPosition, const Quat& cameraRotation);
 
 // `fovScale` multiplies the camera's field of view (the player's option); `maxLights` keeps the
 // strongest lights for this view. With a bake, still meshes are drawn from its light map (and
-// it is kept up to date first); the lights in the map then reach only what moves.
+// it is kept up to date first); the lights in the map then reach only what moves. With a
+// poser, the figures' parts are drawn where their pose puts them (pose them first).
 SceneView buildSceneView(const engine::World& world, float aspect, float fovScale, int maxLights,
-                         LightBake* bake = nullptr);
+                         LightBake* bake = nullptr, const FigurePoser* figures = nullptr);
 
 }  // namespace dh::frontend
