@@ -18,7 +18,9 @@ namespace dh::engine {
 enum class Primitive { Box, Plane, Sphere, Cylinder, Capsule, Quad };
 
 // Drawn geometry. The primitive is a unit shape (1 m box, 1 m plane, 1 m diameter sphere...)
-// sized by the object's scale.
+// sized by the object's scale. `material` names the surface in the renderer's material library
+// (data/materials.json); the engine only carries the name. Without one the mesh is drawn in its
+// flat colour.
 struct MeshRenderer final : Component {
   static constexpr const char* kType = "Mesh";
   const char* typeName() const override { return kType; }
@@ -26,8 +28,10 @@ struct MeshRenderer final : Component {
     v.choice("primitive", primitive, {"box", "plane", "sphere", "cylinder", "capsule", "quad"});
     v.field("color", color);
     v.field("emissive", emissive);
+    v.field("material", material);
   }
   Primitive primitive = Primitive::Box;
+  std::string material;
   Vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
   float emissive = 0.0f;  // 0 lit by the scene, 1 full self-lit
 };
