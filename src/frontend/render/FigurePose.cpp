@@ -24,9 +24,12 @@ constexpr float kHeadGivesUp = 120.0f;
 // view does not snap his neck.
 constexpr float kHeadEase = 5.0f;
 // The pupils' reach within the eye, in the units of the eye's parent (the head: metres).
-constexpr float kPupilReach = 0.018f;
-// The jaw's hinge, fully open.
-constexpr float kJawDegrees = 30.0f;
+constexpr float kPupilReach = 0.022f;
+// The jaw's hinge, fully open, and how far it slides forward and down as it drops (in the
+// head's units), so the lower teeth come out from behind the upper ones instead of sinking
+// into the throat.
+constexpr float kJawDegrees = 34.0f;
+constexpr Vec3 kJawSlide{0.0f, -0.02f, 0.06f};
 // The speed at which the limbs swing fully, and how fast the swing follows a change of speed.
 constexpr float kRunSpeed = 6.5f;
 constexpr float kGaitEase = 8.0f;
@@ -35,6 +38,8 @@ constexpr float kStrideGrowth = 0.12f;
 constexpr float kLegDegrees = 36.0f, kArmDegrees = 44.0f;
 // A frame that moves him further than this was a jump (switched on elsewhere), not a step.
 constexpr float kTeleport = 3.0f;
+// Tipped further than this from upright he has fallen: the dead do not look round or breathe.
+constexpr float kFallen = 25.0f;
 
 float runShare(float speed) { return std::sqrt(std::clamp(speed / kRunSpeed, 0.0f, 1.0f)); }
 
@@ -124,6 +129,7 @@ void FigurePoser::update(const World& world, double time) {
       if (!o->activeInHierarchy()) continue;
       const auto* figure = o->component<FigureRole>();
       if (!figure) continue;
+      if (rotate(o->worldRotation(), {0, 1, 0}).y < std::cos(glm::radians(kFallen))) continue;
       Memory& m = memory_[o];
       // The same address may be a new object by now: it starts afresh.
       if (m.life.lock() != o->life()) {
@@ -137,8 +143,8 @@ void FigurePoser::update(const World& world, double time) {
   std::erase_if(memory_, [](const auto& e) { return !e.second.seen; });
 }
 
-void FigurePoser::pose(const Object& root, const FigureRole& figure, Memory& m,
-                       const World& world, Vec3 eye, double time) {
+void FigurePoser::pose(const Object& root, const FigureRole& figure, Memory& m, const World& world,
+                       Vec3 eye, double time) {
   const Vec3 at = root.position();
   float seconds = 0.0f, distance = 0.0f;
   if (m.started) {
@@ -177,15 +183,15 @@ void FigurePoser::pose(const Object& root, const FigureRole& figure, Memory& m,
   set(figure.legRight, {{}, axisAngle({1, 0, 0}, -legSwing(m.gait.speed) * swing), {1, 1, 1}});
   set(figure.armLeft, {{}, axisAngle({1, 0, 0}, -armSwing(m.gait.speed) * swing), {1, 1, 1}});
   set(figure.armRight, {{}, axisAngle({1, 0, 0}, armSwing(m.gait.speed) * swing), {1, 1, 1}});
-  set(figure.jaw, {{}, axisAngle({1, 0, 0}, kJawDegrees * jaw), {1, 1, 1}});
+  set(figure.jaw, {kJawSlide * jaw, axisAngle({1, 0, 0}, kJawDegrees * jaw), {1, 1, 1}});
   const Object* head = figure.lookAt ? part(root, figure.head) : nullptr;
   const Object* pupils[2] = {part(root, figure.pupilLeft), part(root, figure.pupilRight)};
 
   // Each step lands with a dip and he leans into a run.
   const float bob = 0.045f * share * 0.5f * (1.0f - std::cos(2.0f * m.gait.phase));
   const PartPose body{{0, bob, 0}, axisAngle({1, 0, 0}, 9.0f * share * share), {1, 1, 1}};
-  const glm::mat4 base = root.worldMatrix() * glm::translate(glm::mat4(1.0f), body.offset) *
-                         glm::mat4_cast(body.turn);
+  const glm::mat4 base =
+      root.worldMatrix() * glm::translate(glm::mat4(1.0f), body.offset) * glm::mat4_cast(body.turn);
   const float glow = std::clamp(figure.glow, 0.0f, 1.0f);
   posed_[&root] = {base, glow};
 
