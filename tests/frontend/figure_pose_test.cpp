@@ -64,6 +64,7 @@ TEST(HeadTurn, is_held_by_the_neck_and_does_not_follow_what_is_behind_him) {
 }
 
 struct SpeechCase {
+  const char* what;
   const char* line;
   bool showing;
   Speech speech;
@@ -77,13 +78,15 @@ TEST_P(Lines, are_spoken_shouted_or_silent) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Lines,
-    ::testing::Values(SpeechCase{"Oh hello there! Welcome!", true, Speech::Speaking},
-                      SpeechCase{"SUREE!!", true, Speech::Shouting},
-                      SpeechCase{"GET OUT OF MY HOTEL", true, Speech::Shouting},
-                      SpeechCase{"OK then", true, Speech::Speaking},
-                      SpeechCase{"Oh hello there!", false, Speech::Silent},
-                      SpeechCase{"\xE2\x80\xA6", true, Speech::Silent},
-                      SpeechCase{"", true, Speech::Silent}));
+    ::testing::Values(SpeechCase{"a_greeting", "Oh hello there! Welcome!", true, Speech::Speaking},
+                      SpeechCase{"a_shout", "SUREE!!", true, Speech::Shouting},
+                      SpeechCase{"a_shouted_sentence", "GET OUT OF MY HOTEL", true,
+                                 Speech::Shouting},
+                      SpeechCase{"a_short_capital_word", "OK then", true, Speech::Speaking},
+                      SpeechCase{"a_line_not_shown", "Oh hello there!", false, Speech::Silent},
+                      SpeechCase{"an_ellipsis_alone", "\xE2\x80\xA6", true, Speech::Silent},
+                      SpeechCase{"an_empty_line", "", true, Speech::Silent}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 // The widest and narrowest the jaw gets over a few seconds of one kind of speech.
 Vec2 jawRange(Speech s, float gape) {

@@ -182,7 +182,7 @@ void present(Session& s, double realNow) {
   quality.renderScale = s.settings.renderScale;
   s.figures.update(game.world(), game.clock().time);
   SceneView view = buildSceneView(game.world(), w / h, fovScale, quality.maxLights,
-                                  &s.renderer->bake(), &s.figures);
+                                  &s.renderer->bake(), &s.renderer->kit(), &s.figures);
   view.exposure += s.settings.brightness;  // the player's own level on top of the scene's
   s.renderer->beginFrame(s.drawableW, s.drawableH);
   s.renderer->drawScene(view, quality);
