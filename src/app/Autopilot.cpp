@@ -105,7 +105,7 @@ ScenarioResult Autopilot::runText(const std::string& text, const std::string& na
     if (!failure.empty())
       return {false, lineNo,
               printableText(name + ":" + std::to_string(lineNo) + ": " + shortened(line) + ": " +
-                            failure)};
+                            shortened(failure, 8 * kQuotedLength))};
   }
   return {};
 }

@@ -410,7 +410,8 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
   auto failAt = [&](const std::string& msg) {
     return ScenarioResult{
         false, lineNo,
-        printableText(name + ":" + std::to_string(lineNo) + ": " + shortened(line) + ": " + msg)};
+        printableText(name + ":" + std::to_string(lineNo) + ": " + shortened(line) + ": " +
+                      shortened(msg, 8 * kQuotedLength))};
   };
   while (std::getline(in, line)) {
     ++lineNo;

@@ -70,7 +70,7 @@ long long meshVertices(int primitive) {
 namespace {
 
 struct CostWalk {
-  size_t lights = 0, colliders = 0;
+  size_t lights = 0, colliders = 0, meshes = 0;
   long long drops = 0, vertices = 0;
 
   [[noreturn]] static void over(const PlanComponent& pc, const std::string& what, long long cap) {
@@ -100,6 +100,7 @@ struct CostWalk {
         drops += static_cast<long long>(std::max(0, rain.columns)) * std::max(0, rain.drops);
         if (drops > kMaxSceneRainDrops) over(pc, "rain drops", kMaxSceneRainDrops);
       } else if (pc.type == MeshRenderer::kType) {
+        if (++meshes > kMaxSceneMeshes) over(pc, "meshes", kMaxSceneMeshes);
         vertices += meshVertices(static_cast<int>(read<MeshRenderer>(pc).primitive));
         if (vertices > kMaxSceneVertices) over(pc, "mesh vertices", kMaxSceneVertices);
       }

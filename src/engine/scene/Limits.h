@@ -24,7 +24,9 @@ inline constexpr size_t kMaxSceneObjects = 100000;
 // well under a gigabyte.
 inline constexpr size_t kMaxSceneComponents = 100000;
 inline constexpr size_t kMaxSceneLights = 256;
-inline constexpr size_t kMaxSceneColliders = 8000;
+// Colliders piled in one place each meet all the others when contacts are first found.
+inline constexpr size_t kMaxSceneColliders = 4000;
+inline constexpr size_t kMaxSceneMeshes = 20000;
 inline constexpr long long kMaxSceneRainDrops = 100000;
 // Vertices of the drawn meshes, each shape counted at what the renderer builds for it.
 inline constexpr long long kMaxSceneVertices = 4000000;
