@@ -9,6 +9,7 @@
 
 #include "engine/Game.h"
 #include "engine/Objective.h"
+#include "engine/prefs/Checkpoint.h"
 #include "engine/scene/Limits.h"
 #include "engine/scene/SceneLibrary.h"
 
@@ -225,6 +226,11 @@ std::string ScenarioRunner::check(const std::vector<std::string>& w, size_t i, b
     double a, b;
     if (parseNumber(found, a) && parseNumber(w[i + 2], b) && std::fabs(a - b) < 1e-5) return "";
     return found;
+  }
+  if (what == "checkpoint" && need(2)) {
+    const std::string saved = game_.checkpoints().savedScene();
+    const std::string found = saved.empty() ? "none" : saved;
+    return found == w[i + 1] ? "" : "\"" + found + "\"";
   }
   if (what == "scene" && need(2))
     return game_.sceneName() == w[i + 1] ? "" : "\"" + game_.sceneName() + "\"";
@@ -568,6 +574,13 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
           char when[48];
           std::snprintf(when, sizeof when, "after %.3f s: expected ", ran * dt_);
           return failAt(std::string(when) + expectedOf(cond) + ", found " + found);
+        }
+        // A game that ends inside the window has not shown the expectation held for it.
+        if (ran < n) {
+          char when[96];
+          std::snprintf(when, sizeof when, "held only %.3f s of %g s: ", ran * dt_, num);
+          return failAt(std::string(when) + (failedLoad() ? "a scene failed to load" : "the game quit") +
+                        " before the time was up");
         }
       } else {
         return failAt("cannot read this line");

@@ -13,6 +13,7 @@
 //   expect ad CALL COUNT | expect quit true|false | expect sound PATH CALL [COUNT]
 //   expect audiopause true|false | expect timescale N | expect exists PATH true|false
 //   expect tagged TAG COUNT (active objects with the tag)
+//   expect checkpoint NAME|none   (the night Continue would return to)
 //   expect camera PATH exposure|motionBlur|ambientOcclusion VALUE   (the Camera's post-processing)
 //   expect load NAME [COUNT]  (load requests of NAME; a NAME with no scene file may fail to load)
 //   expect position PATH X Y Z TOLERANCE ("-" skips an axis) | expect yaw PATH DEGREES TOLERANCE
@@ -24,7 +25,8 @@
 //   expect objective "TEXT"   (tonight's task, as the Objective steps and the flags give it)
 //   until EXPECTATION within SECONDS   (runs frames until it holds; SECONDS as for seconds)
 //   always EXPECTATION for SECONDS     (runs frames for SECONDS; it must hold before the first
-//                                       and after every one)
+//                                       and after every one, and a game that quits or fails a
+//                                       load before the time is up fails it)
 //
 // Words with spaces are written in double quotes; '#' starts a comment line. Numbers are
 // finite ("nan" and "inf" are refused). Error messages escape unprintable bytes (\xNN).

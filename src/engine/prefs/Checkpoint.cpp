@@ -151,6 +151,16 @@ void CheckpointStore::save(const std::string& scene) {
   }
 }
 
+void CheckpointStore::clear() {
+  read_ = true;
+  saved_.reset();
+  if (path_.empty() || !claimStoredFile(path_)) return;
+  std::error_code ec;
+  // Only a plain file is ours to remove; anything else at the path is left as it is.
+  if (fs::is_regular_file(fs::symlink_status(path_, ec)) && !fs::remove(path_, ec) && ec)
+    warn("could not remove the checkpoint: " + ec.message());
+}
+
 std::string CheckpointStore::savedScene() {
   readOnce();
   return saved_ ? saved_->scene : std::string();

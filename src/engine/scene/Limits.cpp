@@ -50,9 +50,14 @@ void ExpansionBudget::takeComponents(size_t count, const std::string& file,
                    (chain.empty() ? "" : " (prefabs being expanded: " + chain + ")"));
 }
 
-long long meshVertices(int primitive) {
-  // Flat shapes have their corners; round ones their rings of 24 segments.
-  switch (static_cast<Primitive>(primitive)) {
+long long meshVertices(const MeshRenderer& m) {
+  // Flat shapes have their corners; round ones their rings of 24 segments; a kit shape a ring
+  // of `sides` (at most 64) at each point of its profile or path.
+  const long long ring = std::clamp(m.sides, 3, 64) + 1;
+  auto points = [](const std::vector<Vec3>& p, long long otherwise) {
+    return p.empty() ? otherwise : static_cast<long long>(p.size());
+  };
+  switch (m.primitive) {
     case Primitive::Box:
       return 24;
     case Primitive::Plane:
@@ -60,6 +65,17 @@ long long meshVertices(int primitive) {
       return 4;
     case Primitive::Cylinder:
       return 4 * 25 + 2;
+    case Primitive::Rounded:
+      return 6 * 12 * 12;  // a grid on each face, its edges rounded in a few facets
+    case Primitive::Lathe:
+      return 2 * ring * (points(m.profile, 2) + 1);
+    case Primitive::Extrude:
+      return 6 * points(m.outline, 4);
+    case Primitive::Tube:
+      return ring * (points(m.path, 2) + 2);
+    case Primitive::Label:
+      // Runs of a glyph's rows, four corners each.
+      return 1024 * static_cast<long long>(m.text.size());
     case Primitive::Sphere:
     case Primitive::Capsule:
     default:
@@ -101,7 +117,7 @@ struct CostWalk {
         if (drops > kMaxSceneRainDrops) over(pc, "rain drops", kMaxSceneRainDrops);
       } else if (pc.type == MeshRenderer::kType) {
         if (++meshes > kMaxSceneMeshes) over(pc, "meshes", kMaxSceneMeshes);
-        vertices += meshVertices(static_cast<int>(read<MeshRenderer>(pc).primitive));
+        vertices += meshVertices(read<MeshRenderer>(pc));
         if (vertices > kMaxSceneVertices) over(pc, "mesh vertices", kMaxSceneVertices);
       }
     }

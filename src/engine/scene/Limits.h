@@ -10,6 +10,7 @@
 namespace dh::engine {
 
 struct PlanObject;
+struct MeshRenderer;
 
 // "" when `name` is a scene or prefab name (letters, digits, space, '_' and '-', at most
 // kMaxNameLength of them), else what is wrong with it. A name is never a path: it cannot leave
@@ -56,8 +57,9 @@ class ExpansionBudget {
 // Counts never overflow: they add in 64 bits what each component's checked fields allow.
 void checkSceneCosts(const PlanObject& sceneRoot);
 
-// Vertices the renderer builds for a mesh of this primitive (Primitive in Builtins.h).
-long long meshVertices(int primitive);
+// At least as many vertices as the renderer builds for this mesh: a primitive's own, a kit
+// shape's from its points, sides and text.
+long long meshVertices(const MeshRenderer& mesh);
 
 // Every position, rotation and scale in the plan, and every collider's and mover's size, is
 // finite and inside the physics world (kWorldLimit), parents' transforms included; throws

@@ -436,12 +436,15 @@ SceneSettings readSettings(const json& root, const std::string& file) {
     } else if (key == "checkpoint") {
       if (!value.is_boolean()) fail(file, at, "expected true or false");
       s.checkpoint = value.get<bool>();
+    } else if (key == "endsStory") {
+      if (!value.is_boolean()) fail(file, at, "expected true or false");
+      s.endsStory = value.get<bool>();
     } else if (key == "navigation") {
       s.navigation = readNavSettings(value, file, at);
     } else {
       fail(file, at,
-           "unknown setting (expected ambient, checkpoint, fogColor, fogDensity, layers or "
-           "navigation)");
+           "unknown setting (expected ambient, checkpoint, endsStory, fogColor, fogDensity, "
+           "layers or navigation)");
     }
   }
   return s;

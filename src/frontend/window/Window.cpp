@@ -180,8 +180,8 @@ void present(Session& s, double realNow) {
   const float fovScale = s.settings.fieldOfView / kDefaultFieldOfView;
   QualitySettings quality = QualitySettings::forLevel(game.qualityLevel());
   quality.renderScale = s.settings.renderScale;
-  SceneView view =
-      buildSceneView(game.world(), w / h, fovScale, quality.maxLights, &s.renderer->bake());
+  SceneView view = buildSceneView(game.world(), w / h, fovScale, quality.maxLights,
+                                  &s.renderer->bake(), &s.renderer->kit());
   view.exposure += s.settings.brightness;  // the player's own level on top of the scene's
   s.renderer->beginFrame(s.drawableW, s.drawableH);
   s.renderer->drawScene(view, quality);
