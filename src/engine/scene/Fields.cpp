@@ -1,6 +1,7 @@
 #include "engine/scene/Fields.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/Object.h"
@@ -153,6 +154,52 @@ void CheckingVisitor::choice(const char* n, int&, const std::vector<const char*>
     err_.fail(std::string("/") + n, "expected one of " + all);
 }
 void CheckingVisitor::json(const char* n) { take(n); }
+
+namespace {
+std::string number(float x) {
+  std::string s = std::to_string(x);
+  s.erase(s.find_last_not_of('0') + 1);
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+}  // namespace
+
+void CheckingVisitor::field(const char* n, float& v, float least, float most) {
+  field(n, v);
+  if (auto* j = take(n); j && !(j->get<double>() >= least && j->get<double>() <= most))
+    err_.fail(std::string("/") + n,
+              "expected a number from " + number(least) + " to " + number(most));
+}
+void CheckingVisitor::field(const char* n, int& v, int least, int most) {
+  field(n, v);
+  if (auto* j = take(n); j && !(j->get<long long>() >= least && j->get<long long>() <= most))
+    err_.fail(std::string("/") + n, "expected a whole number from " + std::to_string(least) +
+                                        " to " + std::to_string(most));
+}
+void CheckingVisitor::field(const char* n, std::string& v, size_t most) {
+  field(n, v);
+  if (auto* j = take(n); j && j->get_ref<const std::string&>().size() > most)
+    err_.fail(std::string("/") + n,
+              "expected a text of at most " + std::to_string(most) + " bytes");
+}
+void CheckingVisitor::points(const char* n, std::vector<Vec3>&, int dims, size_t least, size_t most,
+                             float bound) {
+  auto* j = take(n);
+  if (!j) return;
+  const std::string what = "expected from " + std::to_string(least) + " to " +
+                           std::to_string(most) + " points of " + std::to_string(dims) +
+                           " numbers each, within ±" + number(bound);
+  if (!j->is_array() || j->size() < least || j->size() > most)
+    err_.fail(std::string("/") + n, what);
+  for (size_t i = 0; i < j->size(); ++i) {
+    const nlohmann::json& p = (*j)[i];
+    const bool ok = p.is_array() && p.size() == static_cast<size_t>(dims) &&
+                    std::all_of(p.begin(), p.end(), [&](const nlohmann::json& e) {
+                      return e.is_number() && std::abs(e.get<double>()) <= bound;
+                    });
+    if (!ok) err_.fail(std::string("/") + n + "/" + std::to_string(i), what);
+  }
+}
 void CheckingVisitor::reference(const char* n, const RefField& ref, bool required) {
   const HandleKind* kind = handleKind(ref.type());
   if (!kind)
@@ -223,6 +270,13 @@ void ApplyingVisitor::choice(const char* n, int& v, const std::vector<const char
   if (auto* j = get(n))
     for (size_t i = 0; i < names.size(); ++i)
       if (j->get<std::string>() == names[i]) v = static_cast<int>(i);
+}
+void ApplyingVisitor::points(const char* n, std::vector<Vec3>& v, int dims, size_t, size_t, float) {
+  auto* j = get(n);
+  if (!j) return;
+  v.clear();
+  for (auto& p : *j)
+    v.emplace_back(p[0].get<float>(), p[1].get<float>(), dims > 2 ? p[2].get<float>() : 0.0f);
 }
 Object* ApplyingVisitor::target(const char* name) const {
   auto* j = get(name);

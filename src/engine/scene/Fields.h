@@ -61,6 +61,11 @@ class CheckingVisitor final : public FieldVisitor {
   void reference(const char* n, const RefField& ref, bool required) override;
   void choice(const char* n, int& v, const std::vector<const char*>& names) override;
   void json(const char* n) override;
+  void field(const char* n, float& v, float least, float most) override;
+  void field(const char* n, int& v, int least, int most) override;
+  void field(const char* n, std::string& v, size_t most) override;
+  void points(const char* n, std::vector<Vec3>& v, int dims, size_t least, size_t most,
+              float bound) override;
   void operation(const char* n, Operation) override { operations.push_back(n); }
 
   // A required reference left empty (absent, "" or null), as a scene error's text; empty when
@@ -100,6 +105,10 @@ class ApplyingVisitor final : public FieldVisitor {
   void reference(const char* n, const RefField& ref, bool required) override;
   void choice(const char* n, int& v, const std::vector<const char*>& names) override;
   void json(const char*) override {}
+  void field(const char* n, float& v, float, float) override { field(n, v); }
+  void field(const char* n, int& v, int, int) override { field(n, v); }
+  void field(const char* n, std::string& v, size_t) override { field(n, v); }
+  void points(const char* n, std::vector<Vec3>& v, int dims, size_t, size_t, float) override;
   void operation(const char* n, Operation op) override { operations.emplace_back(n, op); }
 
  private:

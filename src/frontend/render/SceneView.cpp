@@ -8,6 +8,7 @@
 #include "engine/Builtins.h"
 #include "engine/World.h"
 #include "frontend/render/LightBake.h"
+#include "frontend/render/MeshKit.h"
 
 namespace dh::frontend {
 
@@ -46,6 +47,8 @@ float shapeRadius(Primitive p) {
     case Primitive::Quad:
     case Primitive::Cylinder:
       return 0.7072f;
+    default:  // the kit's shapes have their own bounds
+      break;
   }
   return 1.0f;
 }
@@ -101,7 +104,7 @@ bool lightReaches(const LightItem& l, Vec3 c, float r) {
 }
 
 SceneView buildSceneView(const World& world, float aspect, float fovScale, int maxLights,
-                         LightBake* bake) {
+                         LightBake* bake, MeshKit* kit) {
   SceneView v;
   const SceneSettings& s = world.settings();
   v.ambient = s.ambient;
@@ -144,6 +147,18 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
         const auto* m = static_cast<const MeshRenderer*>(c.get());
         if (m->color.a <= 0.0f) continue;
         DrawItem d{m->primitive, o->worldMatrix(), m->color, m->emissive, 0.0f};
+        if (m->isKitShape()) {
+          // The kit's shapes are lit forward, whole: the light map holds boxes, planes, quads
+          // and cylinders.
+          if (!kit) continue;
+          d.kit = kit->shapeOf(*m, o->life(), d.model);
+          const KitShape& shape = kit->shape(d.kit);
+          if (shape.mesh.indices.empty()) continue;
+          d.center = Vec3(d.model * glm::vec4(shape.center, 1.0f));
+          d.radius = shape.radius * largestScale(d.model);
+          keep(d);
+          continue;
+        }
         // Solid meshes are the bake's to judge; until it has, each piece names its mesh.
         if (bake && m->color.a >= 1.0f) {
           d.baked = static_cast<int>(bakeMeshes.size());
