@@ -466,11 +466,17 @@ struct ToggleComponent final : UiElement, Toggle {
     bool on = value_;
     v.field("value", on);
     setValue(on);
+    v.field("setting", setting);
   }
   bool value() const override { return value_; }
   void setValue(bool v) override;
+  // Moves it without telling the listeners (the window showing the player's own setting).
+  void setValueQuietly(bool v) { value_ = v; }
   void addListener(std::function<void(bool)> l) override { listeners_.push_back(std::move(l)); }
   std::string label;
+  // The player's own setting this control shows in a window, kept across scenes and launches
+  // (motionBlur, ambientOcclusion); empty: the scene's alone.
+  std::string setting;
 
  private:
   bool value_ = false;
@@ -488,12 +494,18 @@ struct SliderComponent final : UiElement, Slider {
     float at = value_;
     v.field("value", at);
     setValue(at);
+    v.field("setting", setting);
   }
   float value() const override { return value_; }
   void setValue(float v) override;
+  // Moves it without telling the listeners (the window showing the player's own setting).
+  void setValueQuietly(float v);
   void addListener(std::function<void(float)> l) override { listeners_.push_back(std::move(l)); }
   std::string label;
   float minValue = 0.0f, maxValue = 1.0f;
+  // The player's own setting this control shows in a window, on the options' scale and kept
+  // across scenes and launches (brightness, lookSensitivity); empty: the scene's alone.
+  std::string setting;
 
  private:
   float value_ = 0.0f;

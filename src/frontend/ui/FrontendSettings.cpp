@@ -108,6 +108,9 @@ FrontendSettings parseSettings(const std::string& text) {
   read(j, "lookSensitivity", s.lookSensitivity);
   read(j, "brightnessChosen", s.brightnessChosen);
   read(j, "showObjective", s.showObjective);
+  read(j, "motionBlur", s.motionBlur);
+  read(j, "ambientOcclusion", s.ambientOcclusion);
+  read(j, "lowQuality", s.lowQuality);
   readBindings(j, s.bindings);
   s.clamp();
   return s;
@@ -169,6 +172,9 @@ bool saveSettings(const std::string& path, const FrontendSettings& settings, std
   j["lookSensitivity"] = s.lookSensitivity;
   j["brightnessChosen"] = s.brightnessChosen;
   j["showObjective"] = s.showObjective;
+  j["motionBlur"] = s.motionBlur;
+  j["ambientOcclusion"] = s.ambientOcclusion;
+  j["lowQuality"] = s.lowQuality;
   writeBindings(j, s.bindings);
   for (auto& [key, value] : j.items()) {
     std::string text = value.dump(2);
