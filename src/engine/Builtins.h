@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -97,7 +98,12 @@ struct RainComponent final : Component {
     v.field("emissive", emissive);
     v.field("seed", seed);
   }
-  int count() const { return std::max(0, columns) * std::max(0, drops); }
+  // Counted in 64 bits: columns × drops overflows an int long before a scene's cap refuses it,
+  // and a script may change either. Never more than an int holds.
+  int count() const {
+    const long long n = static_cast<long long>(std::max(0, columns)) * std::max(0, drops);
+    return static_cast<int>(std::min<long long>(n, std::numeric_limits<int>::max()));
+  }
   // Drop `i` (column i / drops, i % drops up it), in the object's space; the same every frame.
   Vec3 dropPosition(int i) const {
     const int perColumn = std::max(1, drops);
