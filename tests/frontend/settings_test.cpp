@@ -43,6 +43,9 @@ TEST_F(SettingsFile, a_saved_file_reads_back_the_same_and_leaves_no_temporary) {
   s.brightness = 0.75f;
   s.lookSensitivity = 1.75f;
   s.brightnessChosen = true;
+  s.motionBlur = false;
+  s.ambientOcclusion = false;
+  s.lowQuality = true;
   s.bindings.bindKey(Action::Interact, PhysicalKey::W);
   s.bindings.bindKey(Action::Sprint, PhysicalKey::RightAlt);
   s.bindings.bindButton(Action::Next, PadButton::RightTrigger);
