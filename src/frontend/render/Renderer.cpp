@@ -74,7 +74,7 @@ QualitySettings QualitySettings::forLevel(int level) {
 
 GLuint buildProgram(const char* vertex, const char* fragment, const std::string& defines,
                     std::string* error) {
-  const std::string head = "#version 330 core\n" + defines;
+  const std::string head = kShaderHeader + defines;
   GLuint vs = compile(GL_VERTEX_SHADER, (head + vertex).c_str(), error);
   if (!vs) return 0;
   GLuint fs = compile(GL_FRAGMENT_SHADER, (head + fragment).c_str(), error);
@@ -100,8 +100,19 @@ GLuint buildProgram(const char* vertex, const char* fragment, const std::string&
   return p;
 }
 
+const GpuMesh& Renderer::Impl::kitMesh(int shape) {
+  while (static_cast<int>(kitMeshes.size()) <= shape)
+    kitMeshes.push_back(upload(kit.shape(static_cast<int>(kitMeshes.size())).mesh));
+  return kitMeshes[static_cast<size_t>(shape)];
+}
+
 Renderer::Impl::~Impl() {
   for (auto& [k, m] : meshes) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (auto& m : kitMeshes) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
@@ -226,7 +237,7 @@ void Renderer::Impl::ensureTarget(int w, int h) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     textureParameters(GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, depthTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  nullptr);
     textureParameters(GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -291,8 +302,16 @@ bool Renderer::init(std::string* error) {
 }
 
 bool Renderer::openFont(const std::string& path, std::string* error) {
-  impl_->fontOpen = impl_->text.open(path, error);
-  return impl_->fontOpen;
+  Impl& r = *impl_;
+  r.fontOpen = r.text.open(path, error);
+  // A label's letters are cut from the text drawn this many pixels a line: enough for a room
+  // number read across a corridor, few enough rectangles for the letters.
+  constexpr int kLabelPixels = 40;
+  if (r.fontOpen)
+    r.kit.setRasteriser([&r](const std::string& utf8) {
+      return r.text.render(utf8, kLabelPixels, 0, TextAlignment::Center);
+    });
+  return r.fontOpen;
 }
 
 void Renderer::beginFrame(int w, int h) {
@@ -318,6 +337,7 @@ void Renderer::Impl::clearWindow() {
 void Renderer::resetMotion() { impl_->hasPrevious = false; }
 
 LightBake& Renderer::bake() { return impl_->bake; }
+MeshKit& Renderer::kit() { return impl_->kit; }
 
 void Renderer::Impl::uploadBake() {
   const bool rebuilt = bake.takeRebuilt();
@@ -480,7 +500,7 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
       glUniform3fv(p->pieceLow, 1, glm::value_ptr(d.pieceLow));
       glUniform3fv(p->pieceHigh, 1, glm::value_ptr(d.pieceHigh));
     }
-    const GpuMesh& m = r.meshes[static_cast<int>(d.primitive)];
+    const GpuMesh& m = d.kit >= 0 ? r.kitMesh(d.kit) : r.meshes[static_cast<int>(d.primitive)];
     // The view's z flip mirrors every triangle; a mirrored object mirrors it back.
     const int cull = m.twoSided && !instanced ? 0 : det > 0 ? 1 : 2;
     if (cull != state.cull) {

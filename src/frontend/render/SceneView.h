@@ -12,7 +12,7 @@
 
 namespace dh::engine {
 class World;
-class Camera;
+struct Camera;
 enum class Primitive;
 }  // namespace dh::engine
 
@@ -38,6 +38,9 @@ struct DrawItem {
   bool shade = false;  // a contact shade (see SceneView::shades)
   glm::mat4 whole{1.0f};
   Vec3 pieceLow{-0.5f, -0.5f, -0.5f}, pieceHigh{0.5f, 0.5f, 0.5f};
+  // A shape of the mesh kit (its id in the MeshKit), drawn instead of the primitive; -1 for a
+  // primitive. Kit shapes are lit forward.
+  int kit = -1;
 };
 
 struct LightItem {
@@ -53,6 +56,8 @@ struct LightItem {
 inline constexpr int kMaxLightsHigh = 16, kMaxLightsLow = 4;  // at most 32 (a bit each)
 
 class LightBake;
+class MeshKit;
+class FigurePoser;
 
 struct SceneView {
   bool hasCamera = false;
@@ -88,8 +93,11 @@ bool contactShade(engine::Primitive p, const glm::mat4& model, float floorY, Dra
 
 // `fovScale` multiplies the camera's field of view (the player's option); `maxLights` keeps the
 // strongest lights for this view. With a bake, still meshes are drawn from its light map (and
-// it is kept up to date first); the lights in the map then reach only what moves.
+// it is kept up to date first); the lights in the map then reach only what moves. Kit shapes are
+// drawn from `kit` (built there the first time they are seen); without one they are left out.
+// With a poser, the figures' parts are drawn where their pose puts them (pose them first).
 SceneView buildSceneView(const engine::World& world, float aspect, float fovScale, int maxLights,
-                         LightBake* bake = nullptr);
+                         LightBake* bake = nullptr, MeshKit* kit = nullptr,
+                         const FigurePoser* figures = nullptr);
 
 }  // namespace dh::frontend

@@ -1,14 +1,14 @@
 #include "frontend/window/Window.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 
 #include "engine/Game.h"
+#include "frontend/render/Gl.h"
 #include "frontend/render/Png.h"
 #include "frontend/render/SceneView.h"
 #include "frontend/render/TextRaster.h"
+#include "frontend/window/FrameDriver.h"
 #include "frontend/window/WindowRules.h"
 #include "frontend/window/WindowSession.h"
 
@@ -79,7 +79,7 @@ void Session::applySettings(bool save) {
   if (fullscreen != isFullscreen)
     SDL_SetWindowFullscreen(window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   // A screenshot run goes as fast as it can: its frames are fixed steps, not wall-clock time.
-  SDL_GL_SetSwapInterval(options.screenshot.empty() && settings.vsync ? 1 : 0);
+  setSwapInterval(options.screenshot.empty() && settings.vsync ? 1 : 0);
   refreshSize();
   if (!save) return;
   FrontendSettings stored = settings;
@@ -92,11 +92,7 @@ void Session::applySettings(bool save) {
 }
 
 int Session::openWindow() {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  requestGlContext();
   bool fullscreen = settings.fullscreen;
   if (options.fullscreen) fullscreen = true;
   if (options.windowed || !options.screenshot.empty()) fullscreen = false;
@@ -116,8 +112,8 @@ int Session::openWindow() {
 
 int Session::openGraphics() {
   gl = GlContext(window.get());
-  if (!gl || epoxy_gl_version() < 33) {
-    std::fprintf(stderr, "drubos-hotel: OpenGL 3.3 is not available (%s)\n",
+  if (!gl || !glContextUsable()) {
+    std::fprintf(stderr, "drubos-hotel: %s is not available (%s)\n", kGlNeeded,
                  gl ? "the driver offers less" : SDL_GetError());
     return kExitGraphicsFailed;
   }
@@ -171,6 +167,11 @@ void present(Session& s, double realNow) {
   s.audio->update(planVoices(game.world(), s.settings, game.audioPaused()),
                   listenerPose(game.world()));
   s.rebuildLayout();
+  // The panel's settings are the player's: what he moved there is kept, and every panel
+  // shows what he set last, here or on the options screen.
+  s.settingControls.sync(s.layout, s.settings);
+  if (s.settings.lowQuality != (game.qualityLevel() == 0))
+    s.settings.lowQuality = !s.settings.lowQuality;
   s.updateMouseMode();
   const auto w = static_cast<float>(s.drawableW), h = static_cast<float>(s.drawableH);
   s.ads.setShowCards(s.options.adCards);
@@ -180,9 +181,12 @@ void present(Session& s, double realNow) {
   const float fovScale = s.settings.fieldOfView / kDefaultFieldOfView;
   QualitySettings quality = QualitySettings::forLevel(game.qualityLevel());
   quality.renderScale = s.settings.renderScale;
-  SceneView view =
-      buildSceneView(game.world(), w / h, fovScale, quality.maxLights, &s.renderer->bake());
+  s.figures.update(game.world(), game.clock().time);
+  SceneView view = buildSceneView(game.world(), w / h, fovScale, quality.maxLights,
+                                  &s.renderer->bake(), &s.renderer->kit(), &s.figures);
   view.exposure += s.settings.brightness;  // the player's own level on top of the scene's
+  view.motionBlur = view.motionBlur && s.settings.motionBlur;
+  view.ambientOcclusion = view.ambientOcclusion && s.settings.ambientOcclusion;
   s.renderer->beginFrame(s.drawableW, s.drawableH);
   s.renderer->drawScene(view, quality);
   const PromptCaption prompt =
@@ -250,6 +254,10 @@ int Session::run() {
     realNow += dt;
 
     if (!takeInput(*this, static_cast<float>(dt))) break;
+    if (brightnessDue && sceneOfPlay(game.world()) && !menu.isOpen()) {
+      brightnessDue = false;
+      if (!settings.brightnessChosen) menu.openBrightness();
+    }
     game.step(dt);
     if (game.quitRequested()) break;
     present(*this, realNow);
@@ -260,11 +268,9 @@ int Session::run() {
       applied = settings;
     }
     if (frames > 0 && frame + 1 >= frames) break;
-    // Without vsync, leave the processor some rest rather than drawing thousands of frames.
-    if (!settings.vsync && !screenshot) {
-      const double spent = (SDL_GetPerformanceCounter() - now) / ticks;
-      if (spent < 1.0 / 250) SDL_Delay(static_cast<Uint32>((1.0 / 250 - spent) * 1000));
-    }
+    // Without vsync, leave the processor some rest rather than drawing thousands of frames
+    // (in the browser, the page its frame).
+    if (!screenshot) endFrame((SDL_GetPerformanceCounter() - now) / ticks, settings.vsync);
   }
   return 0;
 }
@@ -280,6 +286,8 @@ int openSession(Session& s) {
   if (const int code = s.openGraphics()) return code;
   s.openAudio();
   s.applySettings(false);
+  // The quality the player chose on an earlier day.
+  if (s.settings.lowQuality) s.game.setQualityLevel(0);
   return 0;
 }
 
@@ -336,8 +344,7 @@ int runWindowDriven(Game& game, const WindowOptions& options,
     }
     SDL_GL_SwapWindow(s.window.get());
     const Uint64 shown = SDL_GetPerformanceCounter();
-    if (!options.asFastAsItGoes && due > shown)
-      SDL_Delay(static_cast<Uint32>((due - shown) / ticks * 1000));
+    if (!options.asFastAsItGoes) waitFor(due > shown ? (due - shown) / ticks : 0.0);
     return true;
   };
   const int code = play(presenter);
@@ -352,9 +359,12 @@ int runWindow(Game& game, const WindowOptions& options) {
   Session s(game, options);
   s.pausesWhenLeft = options.screenshot.empty();
   if (const int code = openSession(s)) return code;
-  // The first start asks for a brightness (a watched autoplay does not stop for it).
-  if (!s.settings.brightnessChosen && (options.screenshot.empty() || options.brightnessScreen))
+  // The first start asks for a brightness (a watched autoplay does not stop for it), over the
+  // hotel itself once play begins: the consent question is answered by then.
+  if (options.brightnessScreen)
     s.menu.openBrightness();
+  else
+    s.brightnessDue = !s.settings.brightnessChosen && options.screenshot.empty();
   if (options.optionsScreen) s.menu.setOpen(true);
   if (options.controlsScreen) s.menu.openControls();
   return s.run();
