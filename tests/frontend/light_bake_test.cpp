@@ -372,5 +372,25 @@ TEST(BakedShadow, of_a_caster_that_goes_is_baked_away_however_far_it_fell) {
   EXPECT_NEAR(s.read(tile, 3, spot).r, full, 0.01f + 0.02f * full);
 }
 
+// A shape of the mesh kit comes as the box around it: it holds no texels (it is lit forward),
+// it casts its shadow, and a lamp behind a wall is blocked from it.
+TEST(BakedShadow, a_kit_shape_casts_as_its_box_and_is_kept_from_lamps_it_cannot_see) {
+  Scene s;
+  const size_t floor = s.mesh(Primitive::Box, placed({0, -0.1f, 0}, {12, 0.2f, 12}));
+  const size_t desk = s.mesh(Primitive::Box, placed({0, 0.5f, 0}, {0.8f, 1, 3}));
+  s.meshes[desk].faceless = true;
+  s.mesh(Primitive::Box, placed({-4, 1.5f, 0}, {0.2f, 3, 12}));  // a wall
+  const size_t chair = s.mesh(Primitive::Box, placed({-5, 0.4f, 0}, {0.5f, 0.8f, 0.5f}));
+  s.meshes[chair].faceless = true;
+  const LightItem lamp = point({-2, 2.4f, 0}, {1, 1, 1}, 12);
+  const size_t l = s.light(lamp);
+  s.frame();
+  EXPECT_EQ(s.entryOf[desk], -1) << "lit forward";
+  const Vec3 behind(1.2f / 12, 0.5f, 0);  // the floor in the desk's shadow
+  EXPECT_LT(s.read(floor, 3, behind).r, 0.05f * s.forward(floor, behind, {0, 1, 0}, {lamp}).r);
+  EXPECT_TRUE(s.bake.blockedFrom(s.meshes[chair].id, s.lights[l].id, lamp)) << "beyond the wall";
+  EXPECT_FALSE(s.bake.blockedFrom(s.meshes[desk].id, s.lights[l].id, lamp)) << "in the lamp's room";
+}
+
 }  // namespace
 }  // namespace dh::frontend

@@ -249,6 +249,7 @@ void LightBake::sync(const std::vector<BakeMesh>& meshes, const std::vector<Bake
       records_[m.id] = static_cast<int>(entries_.size());
       entries_.push_back(std::move(e));
     }
+    if (!leaving.empty() || !changedLights.empty()) blocked_.clear();
     // Bake again every face the changes touched: near a mesh that left (its occlusion), or
     // lit by a lamp that reached it and within its shadow's reach.
     std::vector<std::vector<LightItem>> shadowedBy(leaving.size());
@@ -326,6 +327,7 @@ LightBake::Entry LightBake::recordOf(const BakeMesh& m, bool left) const {
 
 void LightBake::bakeAll(const std::vector<BakeMesh>& meshes, const std::vector<BakeLight>& lights) {
   ++fullBakes_;
+  blocked_.clear();
   entries_.clear();
   records_.clear();
   for (auto& [id, r] : lights_) r.baked = true;  // every light there is now
@@ -346,7 +348,7 @@ void LightBake::bakeAll(const std::vector<BakeMesh>& meshes, const std::vector<B
       e.inverse = glm::inverse(m.model);
       e.casts = true;
     }
-    if (!m.canMove) {
+    if (!m.canMove && !m.faceless) {
       int faces[6];
       float offset = 0.0f;
       const int count = bakedFaces(m.primitive, faces, offset);
@@ -428,7 +430,7 @@ void LightBake::bakeAll(const std::vector<BakeMesh>& meshes, const std::vector<B
   for (Entry& e : entries_) {
     int faces[6];
     float offset = 0.0f;
-    const int count = e.left ? 0 : bakedFaces(e.primitive, faces, offset);
+    const int count = e.left || e.faces.empty() ? 0 : bakedFaces(e.primitive, faces, offset);
     for (int i = 0; i < count; ++i) {
       const Face& f = e.faces[static_cast<size_t>(i)];
       e.uv.rect[faces[i]] = glm::vec4((f.x + 0.5f) / width_, (f.y + 0.5f) / height_,
@@ -520,6 +522,8 @@ bool LightBake::blocks(const Entry& o, Vec3 from, Vec3 to) {
       }
       return false;
     }
+    default:  // the kit's shapes come to the bake as the boxes around them
+      return false;
   }
   return false;
 }
@@ -679,6 +683,27 @@ bool LightBake::floorBelow(Vec3 p, float depth, float& top) const {
     found = true;
   }
   return found;
+}
+
+bool LightBake::blockedFrom(const void* id, const void* lightId, const LightItem& light) {
+  auto it = records_.find(id);
+  if (!settings_.shadows || light.kind == 2 || it == records_.end()) return false;
+  const Entry& e = entries_[static_cast<size_t>(it->second)];
+  if (e.left) return false;
+  auto& known = blocked_[id];
+  for (const auto& [l, b] : known)
+    if (l == lightId) return b;
+  const Vec3 middle = (e.lo + e.hi) * 0.5f;
+  const Vec3 lo = glm::min(middle, light.position), hi = glm::max(middle, light.position);
+  bool b = false;
+  for (const Entry& o : entries_)
+    if (!o.left && o.casts && &o != &e && near(lo, hi, o.lo, o.hi, 0.0f) &&
+        blocks(o, middle, light.position)) {
+      b = true;
+      break;
+    }
+  known.emplace_back(lightId, b);
+  return b;
 }
 
 void LightBake::dirty(int first, int last) {

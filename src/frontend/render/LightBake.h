@@ -43,6 +43,9 @@ struct BakeMesh {
   engine::Primitive primitive;
   glm::mat4 model{1.0f};
   bool canMove = false;  // expected to move (below an animator, an agent or a mover)
+  // Casts shadows and occlusion but holds no texels: a shape of the mesh kit, lit forward,
+  // given to the bake as the box around it.
+  bool faceless = false;
 };
 
 struct BakeLight {
@@ -97,6 +100,10 @@ class LightBake {
   // The top of the highest still mesh under `p` within `depth` below it (a floor, a table, a
   // stair); false when there is none.
   bool floorBelow(Vec3 p, float depth, float& top) const;
+  // Whether the baked light `light` (its source `lightId`) is blocked from the middle of the
+  // still mesh `id` by the still meshes between (for what is lit forward, whole). Worked out
+  // once a mesh and light, until the bake changes.
+  bool blockedFrom(const void* id, const void* lightId, const LightItem& light);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -165,6 +172,7 @@ class LightBake {
   std::vector<glm::vec4> texels_;
   bool rebuilt_ = false;
   int dirtyFirst_ = -1, dirtyLast_ = -1;
+  std::unordered_map<const void*, std::vector<std::pair<const void*, bool>>> blocked_;
   int fullBakes_ = 0, rebakes_ = 0;
 };
 

@@ -210,6 +210,17 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
           if (shape.mesh.indices.empty()) continue;
           d.center = Vec3(d.model * glm::vec4(shape.center, 1.0f));
           d.radius = shape.radius * largestScale(d.model);
+          // The bake sees the box around it: it casts shadows and shades its foot, and the
+          // lamps it cannot see are left out of its own lighting.
+          if (bake && m->color.a >= 1.0f) {
+            const glm::mat4 box =
+                d.model *
+                glm::scale(glm::translate(glm::mat4(1.0f), (shape.low + shape.high) * 0.5f),
+                           glm::max(shape.high - shape.low, Vec3(1e-3f)));
+            bakeMeshes.push_back(
+                {m, o->life(), Primitive::Box, box, !bake->knows(m) && canMove(*o), true});
+            d.mesh = m;
+          }
           keep(d);
           continue;
         }
@@ -275,6 +286,7 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
         const float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
         li.cosOuter = std::cos(half);
         li.cosInner = std::cos(half * 0.8f);
+        li.source = l;
         lights.push_back(li);
         if (bake) bakeLights.push_back({l, o->life(), li});
       }
@@ -311,7 +323,9 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
   for (auto* list : {&v.opaque, &v.transparent})
     for (DrawItem& d : *list)
       for (size_t i = 0; i < v.lights.size(); ++i)
-        if (!(d.baked >= 0 && v.lights[i].baked) && lightReaches(v.lights[i], d.center, d.radius))
+        if (!(d.baked >= 0 && v.lights[i].baked) && lightReaches(v.lights[i], d.center, d.radius) &&
+            !(bake && d.mesh && v.lights[i].baked &&
+              bake->blockedFrom(d.mesh, v.lights[i].source, v.lights[i])))
           d.lights |= 1u << i;
   // Near to far, by the far side of each mesh: what is hidden behind a nearer one fails the
   // depth test before it is shaded. Counted by the far side, the things standing in a room go

@@ -41,6 +41,7 @@ struct DrawItem {
   // A shape of the mesh kit (its id in the MeshKit), drawn instead of the primitive; -1 for a
   // primitive. Kit shapes are lit forward.
   int kit = -1;
+  const void* mesh = nullptr;  // the mesh component it draws (for the bake's questions)
 };
 
 struct LightItem {
@@ -51,6 +52,7 @@ struct LightItem {
   float range = 10.0f;
   float cosOuter = 0.0f, cosInner = 0.0f;  // spot cone edges
   bool baked = false;                      // in the light map: baked meshes do not light it again
+  const void* source = nullptr;            // the light component it comes from
 };
 
 inline constexpr int kMaxLightsHigh = 16, kMaxLightsLow = 4;  // at most 32 (a bit each)
