@@ -82,6 +82,15 @@ int main(int argc, char** argv) {
                 t.lines, glyphs, lines);
     return t.lines >= lines ? 0 : 1;
   }
+  if (mode == "contrast" && argc == 8) {
+    Picture p;
+    if (!load(argv[2], p)) return 2;
+    const dh::picture::Region r{std::atof(argv[3]), std::atof(argv[4]), std::atof(argv[5]),
+                                std::atof(argv[6])};
+    const double ratio = dh::picture::textContrast(p, r);
+    std::printf("%s: text contrast %.2f:1 (wanted %s:1)\n", argv[2], ratio, argv[7]);
+    return ratio >= std::atof(argv[7]) ? 0 : 1;
+  }
   if (mode == "median" && argc == 4) {
     Picture p;
     if (!load(argv[2], p)) return 2;
@@ -92,7 +101,7 @@ int main(int argc, char** argv) {
   std::fprintf(
       stderr,
       "usage: %s blank FILE | differ A B MIN | blurrier A B | text FILE L T R B [GLYPHS [LINES]] | "
-      "median FILE MIN\n",
+      "median FILE MIN | contrast FILE L T R B RATIO\n",
       argv[0]);
   return 2;
 }
