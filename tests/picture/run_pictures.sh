@@ -95,8 +95,10 @@ if [ $# -ge 6 ]; then
   done
   "$check" text "$out/game-night-90-1280x720.png" 0.3 0.2 0.7 0.4 3
   "$check" text "$out/game-night-90-720x1280.png" 0.2 0.24 0.8 0.36 3
+  # Below the card the picture is the same with the card up as once it has gone.
   for size in 1280x720 720x1280; do
-    if "$check" text "$out/game-night-90-$size.png" 0.2 0.4 0.8 0.75 3; then
+    if "$check" differ "$out/game-night-90-$size.png" "$out/game-night-400-$size.png" 1.0 \
+      0.2 0.4 0.8 0.75; then
       echo "the title card lies over the desk and the prompt at $size" >&2
       exit 1
     fi
