@@ -138,8 +138,10 @@ void Session::openAudio() {
     return;
   }
   bank = std::make_unique<SoundBank>();
+  voices = std::make_unique<VoiceLibrary>(VoiceLibrary::besideProgram());
+  if (!voices->available()) warn(voices->warning());
   std::string warning;
-  audio = makeOpenAlAudio(*bank, &warning);
+  audio = makeOpenAlAudio(*bank, voices.get(), &warning);
   if (!audio) {
     warn(warning);
     audio = makeSilentAudio();
@@ -168,8 +170,9 @@ bool takeInput(Session& s, float dt) {
 // Sound, then the picture: the scene, its UI, the touch controls, the adverts, the options.
 void present(Session& s, double realNow) {
   Game& game = s.game;
-  s.audio->update(planVoices(game.world(), s.settings, game.audioPaused()),
-                  listenerPose(game.world()));
+  const Speech speech{game.soundScene(), s.voices.get(), game.clock().unscaledTime};
+  s.audio->update(planVoices(game.world(), s.settings, game.audioPaused(), &speech),
+                  listenerPose(game.world(), &game.soundScene()));
   s.rebuildLayout();
   s.updateMouseMode();
   const auto w = static_cast<float>(s.drawableW), h = static_cast<float>(s.drawableH);
