@@ -50,6 +50,8 @@ class Host {
   virtual AdService& ads() = 0;
   virtual Progress& progress() = 0;
   virtual int countWithTag(std::string_view tag) const = 0;
+  // Destroys (at the end of the frame) every object that carries the tag, active or not.
+  virtual void destroyWithTag(std::string_view tag) = 0;
   // The ground probe: does a sphere overlap a solid collider on one of the mask's layers?
   virtual bool checkSphere(Vec3 centre, float radius, LayerMask mask) const = 0;
   virtual void schedule(Script& script, Operation op, double delay) = 0;

@@ -34,6 +34,8 @@ class Progress {
   virtual std::string savedScene() = 0;
   // Puts back every flag as the night began and asks for its scene; false when there is none.
   virtual bool continueSaved() = 0;
+  // The story is over, or the player chose to start again: nothing is left to continue.
+  virtual void clear() = 0;
 };
 
 }  // namespace dh

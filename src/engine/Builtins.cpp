@@ -373,4 +373,6 @@ void SliderComponent::setValue(float v) {
   for (auto& l : ls) l(v);
 }
 
+void SliderComponent::setValueQuietly(float v) { value_ = std::clamp(v, minValue, maxValue); }
+
 }  // namespace dh::engine

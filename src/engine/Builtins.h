@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,21 +17,68 @@
 
 namespace dh::engine {
 
-enum class Primitive { Box, Plane, Sphere, Cylinder, Capsule, Quad };
+enum class Primitive {
+  Box,
+  Plane,
+  Sphere,
+  Cylinder,
+  Capsule,
+  Quad,
+  Rounded,
+  Lathe,
+  Extrude,
+  Tube,
+  Label
+};
+
+// The most points a kit shape's profile, outline or path may have, and how far from the
+// object's origin they may lie (in its own units, before its scale).
+inline constexpr size_t kMostKitPoints = 64;
+inline constexpr float kKitPointBound = 100.0f;
+inline constexpr size_t kMostLabelBytes = 32;
 
 // Drawn geometry. The primitive is a unit shape (1 m box, 1 m plane, 1 m diameter sphere...)
-// sized by the object's scale.
+// sized by the object's scale, or a shape of the kit, built by the renderer from the fields
+// below (the engine only carries them; a headless game never builds a triangle):
+// - rounded: the unit box with its edges rounded by `bevel` metres (of the scaled box, so a
+//   long thin rail and a wide panel get the same round edge);
+// - lathe: `profile` ([radius, height] from bottom to top) turned about y in `sides` steps;
+//   an end off the axis is closed with a flat disc;
+// - extrude: the `outline` ([x, y], either way round) as a slab from z -0.5 to 0.5;
+// - tube: a round tube of `radius` and `sides` along `path` ([x, y, z]), closed at both ends;
+// - label: `text` on a flat face towards -z (like a quad), a line 1 unit tall, centred.
+// `material` names the surface in the renderer's material library (data/materials.json); the
+// engine only carries the name. Without one the mesh is drawn in its flat colour.
 struct MeshRenderer final : Component {
   static constexpr const char* kType = "Mesh";
   const char* typeName() const override { return kType; }
   void describe(FieldVisitor& v) override {
-    v.choice("primitive", primitive, {"box", "plane", "sphere", "cylinder", "capsule", "quad"});
+    v.choice("primitive", primitive,
+             {"box", "plane", "sphere", "cylinder", "capsule", "quad", "rounded", "lathe",
+              "extrude", "tube", "label"});
     v.field("color", color);
     v.field("emissive", emissive);
+    v.field("material", material);
+    v.field("bevel", bevel, 0.0f, 0.5f);
+    v.field("sides", sides, 3, 48);
+    v.field("radius", radius, 0.001f, 10.0f);
+    v.points("profile", profile, 2, 2, kMostKitPoints, kKitPointBound);
+    v.points("outline", outline, 2, 3, kMostKitPoints, kKitPointBound);
+    v.points("path", path, 3, 2, kMostKitPoints, kKitPointBound);
+    v.field("text", text, kMostLabelBytes);
   }
+  bool isKitShape() const { return primitive >= Primitive::Rounded; }
   Primitive primitive = Primitive::Box;
+  std::string material;
   Vec4 color{0.8f, 0.8f, 0.8f, 1.0f};
   float emissive = 0.0f;  // 0 lit by the scene, 1 full self-lit
+  float bevel = 0.02f;    // rounded: metres
+  int sides = 16;         // lathe, tube
+  float radius = 0.05f;   // tube
+  // Left out, each is the unit shape's own: the profile of the unit cylinder, the outline of
+  // the unit square, a path 1 m up the y axis.
+  std::vector<Vec3> profile, outline, path;
+  std::string text;  // label
 };
 
 // Rain as one drawn thing: `columns` columns of `drops` drops each, the first drop of each
@@ -51,7 +99,12 @@ struct RainComponent final : Component {
     v.field("emissive", emissive);
     v.field("seed", seed);
   }
-  int count() const { return std::max(0, columns) * std::max(0, drops); }
+  // Counted in 64 bits: columns × drops overflows an int long before a scene's cap refuses it,
+  // and a script may change either. Never more than an int holds.
+  int count() const {
+    const long long n = static_cast<long long>(std::max(0, columns)) * std::max(0, drops);
+    return static_cast<int>(std::min<long long>(n, std::numeric_limits<int>::max()));
+  }
   // Drop `i` (column i / drops, i % drops up it), in the object's space; the same every frame.
   Vec3 dropPosition(int i) const {
     const int perColumn = std::max(1, drops);
@@ -427,11 +480,17 @@ struct ToggleComponent final : UiElement, Toggle {
     bool on = value_;
     v.field("value", on);
     setValue(on);
+    v.field("setting", setting);
   }
   bool value() const override { return value_; }
   void setValue(bool v) override;
+  // Moves it without telling the listeners (the window showing the player's own setting).
+  void setValueQuietly(bool v) { value_ = v; }
   void addListener(std::function<void(bool)> l) override { listeners_.push_back(std::move(l)); }
   std::string label;
+  // The player's own setting this control shows in a window, kept across scenes and launches
+  // (motionBlur, ambientOcclusion); empty: the scene's alone.
+  std::string setting;
 
  private:
   bool value_ = false;
@@ -449,12 +508,18 @@ struct SliderComponent final : UiElement, Slider {
     float at = value_;
     v.field("value", at);
     setValue(at);
+    v.field("setting", setting);
   }
   float value() const override { return value_; }
   void setValue(float v) override;
+  // Moves it without telling the listeners (the window showing the player's own setting).
+  void setValueQuietly(float v);
   void addListener(std::function<void(float)> l) override { listeners_.push_back(std::move(l)); }
   std::string label;
   float minValue = 0.0f, maxValue = 1.0f;
+  // The player's own setting this control shows in a window, on the options' scale and kept
+  // across scenes and launches (brightness, lookSensitivity); empty: the scene's alone.
+  std::string setting;
 
  private:
   float value_ = 0.0f;
@@ -577,6 +642,39 @@ struct SoundAreaComponent final : Component {
   int reverb = 0;
 };
 
+// A figure posed by whoever draws it: which objects below this one are his head, pupils, jaw,
+// chest and limbs (paths from this object; an empty or missing one is simply not posed), how
+// long his stride is, and how his face behaves. The engine only carries it: the front end turns
+// the head and pupils to the viewer, works the jaw while his line (the text at `voice`, a path
+// from the scene root) is on screen, swings the limbs with how fast the object moves and lets the
+// chest breathe, at draw time, writing nothing back. Headless, nothing of it moves.
+struct FigureRole final : Component {
+  static constexpr const char* kType = "Figure";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override {
+    v.field("head", head);
+    v.field("pupilLeft", pupilLeft);
+    v.field("pupilRight", pupilRight);
+    v.field("jaw", jaw);
+    v.field("chest", chest);
+    v.field("armLeft", armLeft);
+    v.field("armRight", armRight);
+    v.field("legLeft", legLeft);
+    v.field("legRight", legRight);
+    v.field("stride", stride, 0.1f, 10.0f);
+    v.field("lookAt", lookAt);
+    v.field("voice", voice);
+    v.field("gape", gape, 0.0f, 1.0f);
+    v.field("glow", glow, 0.0f, 1.0f);
+  }
+  std::string head, pupilLeft, pupilRight, jaw, chest, armLeft, armRight, legLeft, legRight;
+  float stride = 1.6f;  // metres of ground one full cycle of the legs covers
+  bool lookAt = true;   // the head turns to the viewer
+  std::string voice;    // the text label that shows his lines
+  float gape = 0.0f;    // the jaw held open, 0..1, whatever he says
+  float glow = 0.0f;    // his own faint light in the dark, 0..1
+};
+
 // ---- what scene files can name ----
 
 template <class... T>
@@ -588,8 +686,8 @@ using BuiltinComponents =
     TypeList<MeshRenderer, RainComponent, Light, Camera, ColliderComponent, CharacterMoverComponent,
              NavAgentComponent, SoundSourceComponent, AnimatorComponent, Panel, Image, Text, Button,
              ToggleComponent, SliderComponent, PauseScreenRole, SubtitleRole, TouchControlsRole,
-             PromptRole, InteractionRole, ObjectiveStep, TitleCardRole, SpokenLineRole,
-             SoundAreaComponent>;
+             PromptRole, InteractionRole, ObjectiveStep, TitleCardRole, FigureRole,
+             SpokenLineRole, SoundAreaComponent>;
 
 // Which built-in serves each kind of script handle (Ref<Handle>): a reference field of that kind
 // must point at an object carrying the component. Ref<SceneObject> takes any object.

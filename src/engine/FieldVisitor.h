@@ -3,6 +3,8 @@
 // twice, once to check a scene file against it and once to write the values.
 #pragma once
 
+#include <cstddef>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -19,6 +21,15 @@ class FieldVisitor : public Wiring {
   virtual void choice(const char* name, int& value, const std::vector<const char*>& names) = 0;
   // A key whose JSON the loader checks and builds itself (the animator's params and states).
   virtual void json(const char* name) = 0;
+  // A number that must lie from `least` to `most` (a bevel, a count of sides).
+  virtual void field(const char* name, float& value, float least, float most) = 0;
+  virtual void field(const char* name, int& value, int least, int most) = 0;
+  // A text of at most `most` bytes.
+  virtual void field(const char* name, std::string& value, size_t most) = 0;
+  // A list of points, each `dims` (2 or 3) numbers within ±`bound` ([[x, y], ...]), from `least`
+  // to `most` of them; two-number points are kept with z = 0.
+  virtual void points(const char* name, std::vector<Vec3>& value, int dims, size_t least,
+                      size_t most, float bound) = 0;
 
   template <class E>
   requires std::is_enum_v<E>

@@ -269,6 +269,11 @@ void Game::replaceScene(const std::string& name, std::shared_ptr<PreparedScene> 
     checkpoints_->save(name);
     trace_.record(clock_.frame, clock_.time, "checkpoint", {{"scene", name}});
   }
+  // The dawn: the story is over, and the menu offers only a new game.
+  if (scene && world_->settings().endsStory) {
+    checkpoints_->clear();
+    trace_.record(clock_.frame, clock_.time, "checkpoint", {{"scene", ""}});
+  }
   // onLoad for everything active; inactive objects get theirs when first activated.
   auto order = world_->scriptOrder();
   for (auto& e : order)
@@ -321,6 +326,11 @@ int Game::countWithTag(std::string_view tag) const {
   for (Object* o : world_->allObjects())
     if (o->activeInHierarchy() && o->tag() == tag) ++n;
   return n;
+}
+
+void Game::destroyWithTag(std::string_view tag) {
+  for (Object* o : world_->allObjects())
+    if (o->tag() == tag) o->destroy();
 }
 
 bool Game::checkSphere(Vec3 centre, float radius, LayerMask mask) const {

@@ -87,6 +87,7 @@ class Game final : public Host {
   // What the window draws of the advert service; nullptr for a service that shows nothing.
   const AdDisplay* adDisplay() const { return adDisplay_; }
   int countWithTag(std::string_view tag) const override;
+  void destroyWithTag(std::string_view tag) override;
   bool checkSphere(Vec3 centre, float radius, LayerMask mask) const override;
   void schedule(Script& script, Operation op, double delay) override;
 

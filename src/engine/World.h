@@ -23,6 +23,7 @@ struct SceneSettings {
   std::vector<std::string> layers{"Default"};  // layer names by index
   NavSettings navigation;                      // the agent the navigation mesh is cut for
   bool checkpoint = false;                     // a night: its start writes the checkpoint
+  bool endsStory = false;                      // the dawn: its start clears the checkpoint
 };
 
 class World {

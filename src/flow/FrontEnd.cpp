@@ -29,8 +29,14 @@ void LogoToMenu::describe(Wiring& w) { w.op("Play", &LogoToMenu::Play); }
 
 void LogoToMenu::Play() { showAdThenLoad(game(), scene::MainMenu); }
 
+std::string newGameQuestion(std::string_view scene) {
+  std::string night(nightTitle(scene));
+  if (!night.empty() && night[0] >= 'A' && night[0] <= 'Z') night[0] = char(night[0] - 'A' + 'a');
+  return "Start a new game? Your progress at " + night + " will be lost.";
+}
+
 void MainMenuUi::update() {
-  if (!input().anyHeld()) return;
+  if (!input().anyHeld() || !game().progress().savedScene().empty()) return;
   flags() = Flags{};
   showAdThenLoad(game(), scene::StartAnimation);
 }
@@ -38,19 +44,37 @@ void MainMenuUi::update() {
 void ContinueGame::describe(Wiring& w) {
   w.field("ContinueButton", ContinueButton);
   w.field("NightName", NightName);
+  w.optional("NewGameButton", NewGameButton);
+  w.optional("StartButton", StartButton);
+  w.optional("PressAnyKey", PressAnyKey);
+  w.optional("Question", Question);
   w.op("Continue", &ContinueGame::Continue);
+  w.op("NewGame", &ContinueGame::NewGame);
 }
 
 void ContinueGame::start() {
   const std::string night = game().progress().savedScene();
-  setActive(ContinueButton, !night.empty());
-  setText(NightName, night.empty() ? std::string_view() : nightTitle(night));
+  const bool saved = !night.empty();
+  setActive(ContinueButton, saved);
+  setActive(NewGameButton, saved);
+  setActive(StartButton, !saved);
+  setActive(PressAnyKey, !saved);
+  setText(NightName, saved ? nightTitle(night) : std::string_view());
+  setText(Question, saved ? newGameQuestion(night) : std::string());
 }
 
 void ContinueGame::Continue() {
   if (game().progress().savedScene().empty()) return;
   requestInterstitial();
   game().progress().continueSaved();
+}
+
+// The question's Yes: the checkpoint goes at once (the player has said so), and the story
+// starts from the intro as on a first launch.
+void ContinueGame::NewGame() {
+  game().progress().clear();
+  flags() = Flags{};
+  showAdThenLoad(game(), scene::StartAnimation);
 }
 
 void spaceToSkipFirstAnim::describe(Wiring& w) {

@@ -2,6 +2,7 @@
 // the two exits. Every scene change here asks for an interstitial advert without waiting for it.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "core/Script.h"
@@ -17,24 +18,36 @@ class LogoToMenu : public Script {
 
 // No scene keys. Any key or on-screen button held leaves the menu; the request repeats every
 // frame the key stays down until the intro has replaced the menu. That is a new game: the
-// flags start fresh, as on the first launch, whatever an ending or a continued night left.
+// flags start fresh, as on the first launch, whatever an ending or a continued night left. With
+// a checkpoint stored the menu's buttons choose instead (Continue, or New game with its
+// question), so that no stray key throws the player's night away.
 class MainMenuUi : public Script {
  public:
   void update() override;
 };
 
-// Scene keys: ContinueButton, NightName; ops Continue (the button). The menu's way back into
-// the night of the player's checkpoint: the button shows only while there is one, with the
-// night's name beside it.
+// Scene keys: ContinueButton, NightName, NewGameButton, StartButton, PressAnyKey, Question (the
+// last four optional); ops Continue, NewGame (buttons). The menu's way back into the night of
+// the player's checkpoint: while there is one, Continue shows with the night's name beside it,
+// and New game (whose question names what would be lost) stands in for the direct start and the
+// "press any key"; NewGame is the question's Yes.
 class ContinueGame : public Script {
  public:
   void describe(Wiring& w) override;
   void start() override;
   void Continue();
+  void NewGame();
 
   Ref<SceneObject> ContinueButton;
   Ref<TextLabel> NightName;
+  Ref<SceneObject> NewGameButton;
+  Ref<SceneObject> StartButton;
+  Ref<SceneObject> PressAnyKey;
+  Ref<TextLabel> Question;
 };
+
+// The question before a new game over a checkpoint at `scene`.
+std::string newGameQuestion(std::string_view scene);
 
 // How the menu names a night the player can continue ("FirstNight" reads "The first night").
 std::string_view nightTitle(std::string_view scene);

@@ -8,4 +8,6 @@ void Soundmanager::onLoad() {
   object().markPersistent();
 }
 
+void MenuMusic::onLoad() { game().destroyWithTag("MusicTag"); }
+
 }  // namespace dh

@@ -13,4 +13,12 @@ class Soundmanager final : public Script {
   void onLoad() override;
 };
 
+// Scene keys: none. On the main menu, which plays a drone of its own: the night's music that
+// came along from the last scene (an ending's card, the pause screen's way out) stops as the
+// menu loads, so only one drone plays. The menu's own is not tagged "MusicTag".
+class MenuMusic final : public Script {
+ public:
+  void onLoad() override;
+};
+
 }  // namespace dh

@@ -1,5 +1,6 @@
 #include "flow/Pause.h"
 
+#include "core/SceneNames.h"
 #include "core/Wired.h"
 
 namespace dh {
@@ -12,6 +13,7 @@ void pauseManager::describe(Wiring& w) {
   w.op("Pause", &pauseManager::Pause);
   w.op("Resume", &pauseManager::Resume);
   w.op("Exit", &pauseManager::Exit);
+  w.op("MainMenu", &pauseManager::MainMenu);
 }
 
 void pauseManager::start() {
@@ -54,42 +56,60 @@ void pauseManager::Resume() {
   isPause = false;
 }
 
+void pauseManager::MainMenu() {
+  game().setTimeScale(1.0f);
+  game().setAudioPaused(false);
+  showAdThenLoad(game(), scene::MainMenu);
+}
+
 void pauseManager::Exit() {
   requestInterstitial();
   game().quit();
 }
 
-void ExitConfirm::describe(Wiring& w) {
+void Confirmation::describe(Wiring& w) {
   w.field("Menu", Menu);
   w.field("Confirm", Confirm);
-  w.field("Resume", Resume);
-  w.field("Exit", Exit);
-  w.field("Settings", Settings);
-  w.op("Ask", &ExitConfirm::Ask);
-  w.op("No", &ExitConfirm::No);
+  w.field("Hide", Hide);
+  w.optional("Hide2", Hide2);
+  w.optional("Hide3", Hide3);
+  w.optional("Hide4", Hide4);
+  w.optional("Hide5", Hide5);
+  w.op("Ask", &Confirmation::Ask);
+  w.op("No", &Confirmation::No);
 }
 
-void ExitConfirm::start() { setActive(Confirm, false); }
+Ref<SceneObject>* Confirmation::controls(int i) {
+  Ref<SceneObject>* all[] = {&Hide, &Hide2, &Hide3, &Hide4, &Hide5};
+  return all[i];
+}
+
+void Confirmation::start() { setActive(Confirm, false); }
 
 // Escape while it asks resumes the game; the next pause opens on the menu, not the question.
-void ExitConfirm::update() {
+void Confirmation::update() {
   const SceneObject* menu = Menu.get();
   const SceneObject* confirm = Confirm.get();
   if (menu && confirm && confirm->activeSelf() && !menu->activeSelf()) No();
 }
 
-void ExitConfirm::Ask() {
-  setActive(Resume, false);
-  setActive(Exit, false);
-  setActive(Settings, false);
+void Confirmation::Ask() {
+  if (asking_) return;
+  asking_ = true;
+  for (int i = 0; i < 5; ++i) {
+    const SceneObject* o = controls(i)->get();
+    shown_[i] = o && o->activeSelf();
+    setActive(*controls(i), false);
+  }
   setActive(Confirm, true);
 }
 
-void ExitConfirm::No() {
+void Confirmation::No() {
   setActive(Confirm, false);
-  setActive(Resume, true);
-  setActive(Exit, true);
-  setActive(Settings, true);
+  if (!asking_) return;
+  asking_ = false;
+  for (int i = 0; i < 5; ++i)
+    if (shown_[i]) setActive(*controls(i), true);
 }
 
 }  // namespace dh

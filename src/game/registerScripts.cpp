@@ -64,6 +64,7 @@ void registerScripts(ScriptRegistry& r) {
   r.add<SceanManeger>("SceanManeger");
   r.add<SceanManegerMIDnight3>("SceanManegerMIDnight3");
   r.add<Soundmanager>("Soundmanager");
+  r.add<MenuMusic>("MenuMusic");
   r.add<FinishNightmare1>("FinishNightmare1");
   r.add<ExitAfterJumpscare>("ExitAfterJumpscare");
   r.add<ExitAfterJumpscare1>("ExitAfterJumpscare1");
@@ -77,7 +78,7 @@ void registerScripts(ScriptRegistry& r) {
   r.add<ExitGame>("ExitGame");
   r.add<ExitGame1>("ExitGame1");
   r.add<pauseManager>("pauseManager");
-  r.add<ExitConfirm>("ExitConfirm");
+  r.add<Confirmation>("Confirmation");
   // ---- dialogue ----
   r.add<ColliderTable>("ColliderTable");
   r.add<ColliderTable3>("ColliderTable3");

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "app/Scenario.h"
 #include "support/TestSupport.h"
@@ -135,6 +136,9 @@ TEST(Scenario, a_box_clear_of_the_player_and_an_expectation_held_for_a_while) {
       {"always bogus for 1", false, "unknown expectation"},
       // Never held, so it fails before any frame runs.
       {"always active Box false for 1", false, "after 0.000 s"},
+      // The game quits in the 60th frame: an expectation cut short by the end is not held.
+      {"always active Box true for 0.9", true, ""},
+      {"always active Box true for 500", false, "held only 1.000 s of 500 s: the game quit"},
   };
   for (const auto& c : cases) {
     TestGame t;
@@ -150,10 +154,14 @@ TEST(Scenario, a_box_clear_of_the_player_and_an_expectation_held_for_a_while) {
       engine::Object* box;
       int frames = 0;
       void update() override {
-        if (++frames == 40) box->setPosition({0.3f, 1, 0});
+        if (++frames == 40 && moves) box->setPosition({0.3f, 1, 0});
+        if (frames == 60) game().quit();
       }
+      bool moves = true;
     };
-    t.script<Mover>(box, "Mover").box = &box;
+    auto& mover = t.script<Mover>(box, "Mover");
+    mover.box = &box;
+    mover.moves = std::string_view(c.text).find("active Box true") == std::string_view::npos;
     app::ScenarioRunner runner(t.game());
     runner.runText("dt 0.0166667\n", "setup.scn");
     const app::ScenarioResult r = runner.runText(c.text, "case.scn");

@@ -12,6 +12,7 @@
 #include "app/Scenario.h"
 #include "engine/scene/Limits.h"
 #include "engine/scene/SceneLibrary.h"
+#include "support/CaseName.h"
 #include "support/TestSupport.h"
 
 namespace dh {
@@ -70,7 +71,8 @@ TEST_P(BadScenes, are_refused_naming_the_file_and_path_and_the_running_scene_goe
   g.frames(2);  // its physics still answers
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadScenes, ::testing::ValuesIn(kBadScenes));
+INSTANTIATE_TEST_SUITE_P(Table, BadScenes, ::testing::ValuesIn(kBadScenes),
+                         [](const auto& i) { return dh::test::caseName(i.param.scene); });
 
 TEST(BadScenes, a_bad_scene_requested_mid_game_is_reported_and_the_game_goes_on) {
   for (const char* scene : {"NumberOverflow", "HugeSize"}) {

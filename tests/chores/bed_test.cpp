@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chores/BedRows.h"
+#include "support/CaseName.h"
 #include "support/PlayerRig.h"
 
 namespace {
@@ -255,7 +256,12 @@ TEST_P(WakingBed, space_once_asleep_requests_an_advert_and_wakes_into_the_next_n
 INSTANTIATE_TEST_SUITE_P(Beds, WakingBed,
                          ::testing::Values(WakeCase{kBedCollider, "SecondNight", false},
                                            WakeCase{kBedCollider, "SecondNight", true},
-                                           WakeCase{kMidnightBed, "ForthNight", false}));
+                                           WakeCase{kMidnightBed, "ForthNight", false}),
+                         [](const auto& i) {
+                           return dh::test::caseNameOf(
+                               i.param.bed.name, "to", i.param.nextNight,
+                               i.param.holdSpaceEarly ? "space_held_early" : "");
+                         });
 
 TEST(BedSleepMarker, the_sleep_marker_alone_does_not_wake_a_player_who_never_lay_down) {
   BedRoom room(makeBed<BedCollider>);
@@ -293,6 +299,7 @@ TEST_P(NightmareBed, the_sleep_marker_loads_the_nightmare_at_once) {
 INSTANTIATE_TEST_SUITE_P(
     Beds, NightmareBed,
     ::testing::Values(NightmareCase{kBedCollider2, {"load NightMare1", "ad interstitial"}, true},
-                      NightmareCase{kBedCollider3, {"ad interstitial", "load NightMare2"}, false}));
+                      NightmareCase{kBedCollider3, {"ad interstitial", "load NightMare2"}, false}),
+    [](const auto& i) { return dh::test::caseName(i.param.bed.name); });
 
 }  // namespace

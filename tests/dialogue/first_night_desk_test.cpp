@@ -7,6 +7,7 @@
 
 #include "dialogue/ColliderTable.h"
 #include "dialogue/DeskRig.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -139,7 +140,10 @@ TEST_P(GreetingSkip, the_first_press_passes_the_greeting_only_after_its_delay) {
 INSTANTIATE_TEST_SUITE_P(Waits, GreetingSkip,
                          ::testing::Values(GreetingWait{0.0, false}, GreetingWait{0.2, false},
                                            GreetingWait{0.37, false}, GreetingWait{0.43, true},
-                                           GreetingWait{2.0, true}));
+                                           GreetingWait{2.0, true}),
+                         [](const auto& i) {
+                           return dh::test::caseNameOf("after", i.param.seconds, "s");
+                         });
 
 TEST_F(FirstNightDesk, after_the_greeting_each_press_passes_one_line_however_fast) {
   walkIn();

@@ -1,6 +1,7 @@
 // The door frame every openable door runs: locked doors rattle, an open door swings to the side
 // the player came from, one opening per approach, and the door closes when he walks away.
 #include "doors/DoorTestRig.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -209,6 +210,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(KeyCase{"Door6Manager", door6Lock, pictureFrameKey, true},
                       KeyCase{"Door6Manager", door6Lock, secondKey, false},
                       KeyCase{"Door7Manager", door7Lock, secondKey, true},
-                      KeyCase{"Door7Manager", door7Lock, pictureFrameKey, false}));
+                      KeyCase{"Door7Manager", door7Lock, pictureFrameKey, false}),
+    [](const auto& i) {
+      return dh::test::caseNameOf(i.param.door, i.param.opens ? "its_own_key" : "the_other_key");
+    });
 
 }  // namespace

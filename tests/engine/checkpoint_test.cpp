@@ -92,6 +92,26 @@ TEST(Checkpoint, a_store_without_a_file_keeps_the_night_for_this_run_only) {
   EXPECT_EQ(loads, std::vector<std::string>{"ThirdNight"});
 }
 
+// The dawn or a new game clears it: nothing to continue in this run nor in the next, and a
+// later night writes a new one as usual.
+TEST(Checkpoint, once_cleared_there_is_nothing_to_continue_now_or_in_a_later_run) {
+  const fs::path file = tempFolder("cleared") / "checkpoint.json";
+  {
+    Saved first(file);
+    first.store.save("ThirdNight");
+    first.store.clear();
+    EXPECT_EQ(first.store.savedScene(), "");
+    EXPECT_FALSE(first.store.continueSaved());
+    EXPECT_TRUE(first.loads.empty());
+    EXPECT_TRUE(first.store.warning().empty());
+  }
+  EXPECT_FALSE(fs::exists(file));
+  Saved next(file);
+  EXPECT_EQ(next.store.savedScene(), "");
+  next.store.save("FifthNight");
+  EXPECT_EQ(Saved(file).store.savedScene(), "FifthNight");
+}
+
 // A good checkpoint's text with one thing done to it.
 struct Broken {
   const char* what;

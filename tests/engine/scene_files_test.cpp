@@ -8,6 +8,7 @@
 
 #include "engine/Builtins.h"
 #include "engine/scene/SceneLibrary.h"
+#include "support/CaseName.h"
 #include "support/TestSupport.h"
 
 namespace dh {
@@ -110,6 +111,27 @@ const BrokenCase kBroken[] = {
     {"a climb as high as the agent",
      R"({"settings":{"navigation":{"agentHeight":1,"agentClimb":1}}})", nullptr,
      "/settings/navigation/agentClimb: expected a climb lower than the agent's height"},
+    // The mesh kit's shapes: their sizes are bounded, so a file cannot ask for a mesh of
+    // millions of triangles.
+    {"a lathe of too few sides",
+     R"({"objects":[{"name":"A","components":[{"type":"Mesh","primitive":"lathe","sides":2}]}]})",
+     nullptr, "/objects/0/components/0/sides: expected a whole number from 3 to 48"},
+    {"a bevel that is negative",
+     R"({"objects":[{"name":"A","components":[{"type":"Mesh","primitive":"rounded","bevel":-1}]}]})",
+     nullptr, "/objects/0/components/0/bevel: expected a number from 0 to 0.5"},
+    {"a profile of one point",
+     R"({"objects":[{"name":"A","components":[{"type":"Mesh","primitive":"lathe","profile":[[1,0]]}]}]})",
+     nullptr, "/objects/0/components/0/profile: expected from 2 to 64 points of 2 numbers each"},
+    {"an outline point with three numbers",
+     R"({"objects":[{"name":"A","components":[{"type":"Mesh","outline":[[0,0],[1,0,0],[1,1]]}]}]})",
+     nullptr, "/objects/0/components/0/outline/1: expected from 3 to 64 points of 2 numbers"},
+    {"a path point far outside its object",
+     R"({"objects":[{"name":"A","components":[{"type":"Mesh","path":[[0,0,0],[0,1e6,0]]}]}]})",
+     nullptr,
+     "/objects/0/components/0/path/1: expected from 2 to 64 points of 3 numbers each, within ±100"},
+    {"a label's text too long to be a sign",
+     R"({"objects":[{"name":"A","components":[{"type":"Mesh","primitive":"label","text":"This is not a sign, it is a letter"}]}]})",
+     nullptr, "/objects/0/components/0/text: expected a text of at most 32 bytes"},
     {"an unknown navigation setting", R"({"settings":{"navigation":{"agentWidth":1}}})", nullptr,
      "/settings/navigation/agentWidth: unknown navigation setting"},
 };
@@ -135,7 +157,8 @@ TEST_P(BrokenSceneFiles, are_refused_with_a_clear_error_and_nothing_is_built) {
   EXPECT_NE(g.world().find("Before"), nullptr) << "the old scene stays when the new one fails";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BrokenSceneFiles, ::testing::ValuesIn(kBroken));
+INSTANTIATE_TEST_SUITE_P(Table, BrokenSceneFiles, ::testing::ValuesIn(kBroken),
+                         [](const auto& i) { return dh::test::caseName(i.param.what); });
 
 TEST(SceneFiles, nesting_deeper_than_the_limit_is_refused) {
   TempData data;

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/SceneLibrary.h"
+#include "support/CaseName.h"
 #include "support/TestSupport.h"
 
 namespace dh {
@@ -114,7 +115,8 @@ TEST_P(DamagedSceneFiles, load_or_fail_with_a_scene_error_and_never_crash) {
 INSTANTIATE_TEST_SUITE_P(Files, DamagedSceneFiles,
                          ::testing::Values("scenes/FirstNight.json", "prefabs/hotel.json",
                                            "prefabs/door.json", "prefabs/hud.json",
-                                           "prefabs/pause-screen.json"));
+                                           "prefabs/pause-screen.json"),
+                         [](const auto& i) { return dh::test::caseName(i.param); });
 
 }  // namespace
 }  // namespace dh

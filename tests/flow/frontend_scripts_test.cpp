@@ -9,6 +9,7 @@
 #include "flow/FrontEnd.h"
 #include "flow/Pause.h"
 #include "flow/ReturnRows.h"
+#include "support/CaseName.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -86,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // The intro's own end asks for two adverts before the first night.
                       InvokedChange{"spaceToSkipFirstAnim",
                                     "nEXTsCENE",
-                                    {"interstitial", "interstitial", "load FirstNight"}}));
+                                    {"interstitial", "interstitial", "load FirstNight"}}),
+    [](const auto& i) { return dh::test::caseNameOf(i.param.className, i.param.operation); });
 
 // ---- held keys ----
 

@@ -11,6 +11,7 @@
 #include "frontend/input/TouchControls.h"
 #include "frontend/ui/UiLayout.h"
 #include "frontend/ui/UiPointer.h"
+#include "support/CaseName.h"
 #include "support/TestSupport.h"
 
 namespace dh::frontend {
@@ -98,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{PhysicalKey::A, Key::A}, KeyCase{PhysicalKey::S, Key::S},
                       KeyCase{PhysicalKey::D, Key::D}, KeyCase{PhysicalKey::Up, Key::Up},
                       KeyCase{PhysicalKey::Down, Key::Down}, KeyCase{PhysicalKey::Left, Key::Left},
-                      KeyCase{PhysicalKey::Right, Key::Right}));
+                      KeyCase{PhysicalKey::Right, Key::Right}),
+    [](const auto& i) { return dh::test::caseName(keyName(i.param.physical)); });
 
 TEST_F(InputTest, a_tap_between_two_frames_reaches_the_game_as_one_press) {
   input.beginFrame();

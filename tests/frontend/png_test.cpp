@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frontend/render/Png.h"
+#include "support/CaseName.h"
 
 namespace dh::frontend {
 namespace {
@@ -62,7 +63,11 @@ TEST_P(PngRoundTrip, reads_back_the_same_pixels) {
 // One pixel; a few rows of RGBA; a wide single row; rows of RGBA past 64 KiB of data.
 INSTANTIATE_TEST_SUITE_P(Sizes, PngRoundTrip,
                          ::testing::Values(PngCase{1, 1, 3}, PngCase{5, 3, 4}, PngCase{320, 240, 3},
-                                           PngCase{21845, 1, 3}, PngCase{5461, 6, 4}));
+                                           PngCase{21845, 1, 3}, PngCase{5461, 6, 4}),
+                         [](const auto& i) {
+                           return dh::test::caseNameOf(i.param.width, "x", i.param.height, "x",
+                                                       i.param.channels);
+                         });
 
 TEST(Png, a_screenshot_is_compressed) {
   // A dark frame with a lit band, the size of a window: its raw bytes are 2.7 MB.

@@ -9,6 +9,7 @@
 #include "frontend/render/LightBake.h"
 #include "frontend/render/Meshes.h"
 #include "frontend/render/SceneView.h"
+#include "support/CaseName.h"
 #include "support/TestSupport.h"
 
 namespace dh::frontend {
@@ -22,6 +23,7 @@ struct ShapeCase {
 };
 
 class UnitShapes : public ::testing::TestWithParam<ShapeCase> {};
+constexpr const char* kPrimitiveNames[] = {"box", "plane", "sphere", "cylinder", "capsule", "quad"};
 
 TEST_P(UnitShapes, have_unit_size_outward_normals_and_winding_that_agrees) {
   const MeshData m = makeMesh(GetParam().primitive);
@@ -55,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(Primitives, UnitShapes,
                                            ShapeCase{Primitive::Quad, {1, 1, 0}},
                                            ShapeCase{Primitive::Sphere, {1, 1, 1}},
                                            ShapeCase{Primitive::Cylinder, {1, 1, 1}},
-                                           ShapeCase{Primitive::Capsule, {1, 2, 1}}));
+                                           ShapeCase{Primitive::Capsule, {1, 2, 1}}),
+                         [](const auto& i) {
+                           return std::string(kPrimitiveNames[static_cast<int>(i.param.primitive)]);
+                         });
 
 TEST(GlView, what_is_ahead_is_down_minus_z_and_right_stays_right) {
   const glm::mat4 v = glView({0, 1, 0}, Quat(1, 0, 0, 0));
@@ -189,7 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReachCase{"spot, behind it", 1, {0, 0, 0}, {0, 0, 1}, {0, 0, -3}, 0.5f, false},
         ReachCase{
             "spot, a big sphere round its lamp", 1, {0, 0, 0}, {0, 0, 1}, {0, 0, -1}, 2.0f, true},
-        ReachCase{"directional, anywhere", 2, {0, 0, 0}, {0, -1, 0}, {900, 0, 0}, 0.1f, true}));
+        ReachCase{"directional, anywhere", 2, {0, 0, 0}, {0, -1, 0}, {900, 0, 0}, 0.1f, true}),
+    [](const auto& i) { return dh::test::caseName(i.param.what); });
 
 TEST(SceneViewBuild, each_mesh_carries_the_lights_that_reach_it) {
   test::TestGame tg;

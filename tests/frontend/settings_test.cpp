@@ -43,6 +43,9 @@ TEST_F(SettingsFile, a_saved_file_reads_back_the_same_and_leaves_no_temporary) {
   s.brightness = 0.75f;
   s.lookSensitivity = 1.75f;
   s.brightnessChosen = true;
+  s.motionBlur = false;
+  s.ambientOcclusion = false;
+  s.lowQuality = true;
   s.bindings.bindKey(Action::Interact, PhysicalKey::W);
   s.bindings.bindKey(Action::Sprint, PhysicalKey::RightAlt);
   s.bindings.bindButton(Action::Next, PadButton::RightTrigger);
@@ -172,23 +175,34 @@ const BindingsFileCase kBindingFiles[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, BindingsInFile, ::testing::ValuesIn(kBindingFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Each file's text, named by what is wrong with it.
+struct UnreadableCase {
+  const char* name;
+  const char* text;
+};
+const UnreadableCase kUnreadable[] = {
+    {"cut_short", "{\"masterVolume\": 0.5"},
+    {"a_list", "[1, 2, 3]"},
+    {"empty", ""},
+    {"a_switch_in_words", R"({"invertLook": "yes"})"},
+    {"a_volume_in_words", R"({"masterVolume": "loud"})"},
+};
+
 class UnreadableSettings : public SettingsFile,
-                           public ::testing::WithParamInterface<const char*> {};
+                           public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(UnreadableSettings, are_set_aside_with_a_warning_and_the_defaults_used) {
-  write(GetParam());
+  write(GetParam().text);
   EXPECT_EQ(loadSettings(path, &warning), FrontendSettings{});
   EXPECT_NE(warning.find("frontend.json"), std::string::npos) << warning;
   EXPECT_FALSE(fs::exists(path));
   ASSERT_TRUE(fs::exists(path + ".broken"));
   std::ifstream kept(path + ".broken");
-  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), GetParam());
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, UnreadableSettings,
-                         ::testing::Values("{\"masterVolume\": 0.5", "[1, 2, 3]", "",
-                                           R"({"invertLook": "yes"})",
-                                           R"({"masterVolume": "loud"})"));
+INSTANTIATE_TEST_SUITE_P(Files, UnreadableSettings, ::testing::ValuesIn(kUnreadable),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dh::frontend

@@ -8,6 +8,7 @@
 
 #include "engine/Builtins.h"
 #include "engine/InputState.h"
+#include "engine/prefs/Checkpoint.h"
 #include "frontend/input/InputMapper.h"
 #include "frontend/input/TouchControls.h"
 #include "frontend/ui/UiFocus.h"
@@ -348,6 +349,132 @@ TEST(PauseScreenFocus, the_first_down_reaches_resume_not_the_settings_beside_it)
   ASSERT_TRUE(focus.focusedNode());
   EXPECT_EQ(focus.focusedNode()->object, tg.world().find("PauseScreen/PauseMenu/Resume"));
 }
+
+}  // namespace
+}  // namespace dh::frontend
+
+namespace dh::frontend {
+namespace {
+
+// The main menu over a stored checkpoint, worked with each thing a player holds: Continue
+// takes the focus first; New game only asks, naming the night that would be lost; No puts the
+// menu back as it was; Yes starts again from the intro with nothing left to continue.
+struct MenuWay {
+  const char* name;
+  bool focus;  // works the focus (keys, pad) rather than pointing (mouse, finger)
+  std::function<void(InputMapper&, NavDir)> step;
+  std::function<void(InputMapper&)> accept;
+  long pointer = 0;
+};
+
+class MenuOverCheckpoint : public ::testing::TestWithParam<MenuWay> {
+ protected:
+  test::TestGame tg;
+  engine::InputState& state = tg.game().inputState();
+  UiPointer ui;
+  TouchControls touch;
+  UiFocus focus;
+  InputMapper input{state, ui, touch};
+  UiLayout layout;
+
+  void SetUp() override {
+    tg.useData(DH_TEST_DATA "/../../data");
+    tg.game().checkpoints().save("FifthNight");
+    tg.load("MainMenu");
+    tg.frame();
+    // The consent question answered on an earlier day.
+    tg.world().find("GdprCanvas")->setActive(false);
+    tg.world().find("GameCanvas")->setActive(true);
+    tg.frame();
+    input.setUiFocus(&focus);
+    input.setUiNavigation(true);
+    relayout();
+  }
+  void relayout() {
+    layout = UiLayout::build(tg.world(), 1280, 720);
+    ui.setLayout(&layout);
+    focus.setLayout(&layout);
+  }
+  bool shown(const char* path) { return tg.world().find(path)->activeInHierarchy(); }
+  std::string focused() const {
+    const UiNode* n = focus.focusedNode();
+    return n ? n->object->name() : "";
+  }
+  void choose(const std::string& name) {
+    const MenuWay& way = GetParam();
+    if (way.focus) {
+      for (int i = 0; i < 8 && focused() != name; ++i) way.step(input, NavDir::Down);
+      for (int i = 0; i < 8 && focused() != name; ++i) way.step(input, NavDir::Right);
+      ASSERT_EQ(focused(), name);
+      way.accept(input);
+    } else {
+      const UiNode* node = nullptr;
+      for (const UiNode& n : layout.nodes())
+        if (n.object->name() == name && n.interactive()) node = &n;
+      ASSERT_TRUE(node) << name;
+      const Vec2 c = node->box.center();
+      EXPECT_TRUE(ui.down(way.pointer, c));
+      EXPECT_TRUE(ui.up(way.pointer, c));
+    }
+    input.endFrame(1.0f / 60);
+    tg.frame();
+    relayout();
+  }
+};
+
+TEST_P(MenuOverCheckpoint, new_game_asks_first_and_no_keeps_the_night) {
+  if (GetParam().focus) {
+    GetParam().accept(input);  // before any direction: shows where the focus starts
+    EXPECT_EQ(focused(), "ContinueButton");
+  }
+  EXPECT_FALSE(shown("GameCanvas/StartButton"));
+  EXPECT_FALSE(shown("GameCanvas/PressAnyKey"));
+
+  choose("NewGameButton");
+  ASSERT_TRUE(shown("GameCanvas/ConfirmNewGame"));
+  EXPECT_EQ(
+      tg.world().find("GameCanvas/ConfirmNewGame/Question")->component<engine::Text>()->text(),
+      "Start a new game? Your progress at the fifth night will be lost.");
+  EXPECT_FALSE(shown("GameCanvas/ContinueButton"));
+  EXPECT_FALSE(shown("GameCanvas/SettingsPanel"));
+
+  choose("No");
+  EXPECT_FALSE(shown("GameCanvas/ConfirmNewGame"));
+  EXPECT_TRUE(shown("GameCanvas/ContinueButton"));
+  EXPECT_TRUE(shown("GameCanvas/NewGameButton"));
+  EXPECT_FALSE(shown("GameCanvas/StartButton"));
+  EXPECT_EQ(tg.game().sceneName(), "MainMenu");
+  EXPECT_EQ(tg.game().progress().savedScene(), "FifthNight");
+
+  choose("NewGameButton");
+  choose("Yes");
+  EXPECT_EQ(tg.game().sceneName(), "StartAnimation");
+  EXPECT_EQ(tg.game().progress().savedScene(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, MenuOverCheckpoint,
+                         ::testing::Values(MenuWay{"keyboard", true,
+                                                   [](InputMapper& in, NavDir d) {
+                                                     in.key(arrowKey(d), 1, true);
+                                                     in.key(arrowKey(d), 1, false);
+                                                   },
+                                                   [](InputMapper& in) {
+                                                     in.key(PhysicalKey::Enter, 40, true);
+                                                     in.key(PhysicalKey::Enter, 40, false);
+                                                   }},
+                                           MenuWay{"pad", true,
+                                                   [](InputMapper& in, NavDir d) {
+                                                     in.padButton(dpadButton(d), true);
+                                                     in.padButton(dpadButton(d), false);
+                                                   },
+                                                   [](InputMapper& in) {
+                                                     in.padButton(PadButton::South, true);
+                                                     in.padButton(PadButton::South, false);
+                                                   }},
+                                           MenuWay{"mouse", false, nullptr, nullptr,
+                                                   UiPointer::kMouse},
+                                           MenuWay{"touch", false, nullptr, nullptr, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace dh::frontend

@@ -6,6 +6,8 @@
 #   engine     never includes the front end, the game or the app;
 #   frontend   never includes the game or the app, and its wings go one way down: ui sees no
 #              other wing; render, audio and input see only ui; window sees them all.
+# Includes are judged as written from src/, "./" steps and doubled slashes taken out; a
+# project include that climbs with ".." is refused, wherever it would land.
 # Usage: check_includes.sh SRC_DIR
 set -eu
 src=${1:?usage: check_includes.sh SRC_DIR}
@@ -44,6 +46,16 @@ function layer(path,   parts, n) {
   text = substr(rest, length(line) + 2)
   if (!match(text, /["<][^">]*[">]/)) next
   inc = substr(text, RSTART + 1, RLENGTH - 2)
+  quoted = substr(text, RSTART, 1) == "\""
+  # A project include names its file from src/: one that climbs with ".." could reach any layer
+  # while reading like a neighbour, so it is refused outright.
+  if (quoted && (inc ~ /(^|\/)\.\.(\/|$)/)) {
+    printf "%s:%s: includes \"%s\", which climbs with \"..\"; name it from src/\n", file, line, inc > "/dev/stderr"
+    bad = 1; next
+  }
+  # The same file however it is spelt: no "./" steps, no doubled slashes.
+  while (sub(/(^|\/)\.\//, "/", inc)) {}
+  gsub(/\/+/, "/", inc); sub(/^\//, "", inc)
   if (index(inc, "/") == 0) next            # beside the file, or a system header
   top = inc; sub(/\/.*/, "", top)
   if (!(top in ours)) next                  # not one of ours

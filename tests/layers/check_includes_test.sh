@@ -29,6 +29,11 @@ add engine/E.cpp "frontend/ui/U.h"
 add frontend/ui/U.cpp "frontend/render/R.h"
 add frontend/render/R.cpp "flow/F.h"
 printf '#  include <game/G.h>\n' >>"$tree/engine/E.cpp"
+# Spelt another way, an include is judged as the file it names; one that climbs is refused.
+add flow/F.cpp "./engine//E.h"
+add flow/F.cpp "../engine/Url.h"
+add flow/F.cpp "chores/../engine/Url.h"
+add engine/E.cpp "../core/A.h"
 if out=$(sh "$check" "$tree" 2>&1); then
   echo "wrong includes went unnoticed"
   exit 1
@@ -36,7 +41,10 @@ fi
 status=0
 for want in 'core/A.h:3: includes "engine/E.h"' 'flow/F.cpp:3: includes "engine/E.h"' \
   'engine/E.cpp:2: includes "frontend/ui/U.h"' 'frontend/ui/U.cpp:1: includes "frontend/render/R.h"' \
-  'frontend/render/R.cpp:2: includes "flow/F.h"' 'engine/E.cpp:3: includes "game/G.h"'; do
+  'frontend/render/R.cpp:2: includes "flow/F.h"' 'engine/E.cpp:3: includes "game/G.h"' \
+  'flow/F.cpp:4: includes "engine/E.h"' 'flow/F.cpp:5: includes "../engine/Url.h", which climbs' \
+  'flow/F.cpp:6: includes "chores/../engine/Url.h", which climbs' \
+  'engine/E.cpp:4: includes "../core/A.h", which climbs'; do
   case $out in
     *"$want"*) ;;
     *) echo "not reported: $want" && status=1 ;;

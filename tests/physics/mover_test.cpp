@@ -3,6 +3,7 @@
 #include <random>
 
 #include "physics/PhysicsFixture.h"
+#include "support/CaseName.h"
 
 namespace dh::engine::test {
 namespace {
@@ -97,7 +98,8 @@ TEST_P(WallSlide, a_wall_stops_the_mover_at_its_skin_and_keeps_the_motion_along_
   EXPECT_EQ(p.y, start.y);
 }
 
-INSTANTIATE_TEST_SUITE_P(Angles, WallSlide, ::testing::Values(0.0f, 30.0f, 60.0f, 85.0f));
+INSTANTIATE_TEST_SUITE_P(Angles, WallSlide, ::testing::Values(0.0f, 30.0f, 60.0f, 85.0f),
+                         [](const auto& i) { return dh::test::caseNameOf(i.param, "degrees"); });
 
 // Two walls meeting at `angle` degrees, the mover pushed into the corner between them.
 class Corners : public PhysicsTest, public ::testing::WithParamInterface<float> {};
@@ -118,7 +120,8 @@ TEST_P(Corners, a_mover_pushed_into_a_corner_comes_to_rest_there_without_jitter)
     ASSERT_TRUE(sameBits(world->moveMover(m, {0.06f, -0.1f, 0.06f}), corner)) << frame;
 }
 
-INSTANTIATE_TEST_SUITE_P(Angles, Corners, ::testing::Values(90.0f, 60.0f));
+INSTANTIATE_TEST_SUITE_P(Angles, Corners, ::testing::Values(90.0f, 60.0f),
+                         [](const auto& i) { return dh::test::caseNameOf(i.param, "degrees"); });
 
 struct Ramp {
   float degrees;
@@ -155,7 +158,10 @@ TEST_P(Ramps, a_slope_under_the_limit_is_walked_up_and_a_steeper_one_is_a_wall) 
 
 INSTANTIATE_TEST_SUITE_P(Slopes, Ramps,
                          ::testing::Values(Ramp{10, true}, Ramp{30, true}, Ramp{43, true},
-                                           Ramp{48, false}, Ramp{60, false}, Ramp{80, false}));
+                                           Ramp{48, false}, Ramp{60, false}, Ramp{80, false}),
+                         [](const auto& i) {
+                           return dh::test::caseNameOf(i.param.degrees, "degrees");
+                         });
 
 struct Step {
   float height;
@@ -188,7 +194,11 @@ INSTANTIATE_TEST_SUITE_P(Heights, Steps,
                          ::testing::Values(Step{0.05f, 0.3f, true}, Step{0.15f, 0.3f, true},
                                            Step{0.27f, 0.3f, true}, Step{0.34f, 0.3f, false},
                                            Step{0.8f, 0.3f, false}, Step{0.05f, 0.0f, false},
-                                           Step{0.45f, 0.5f, true}));
+                                           Step{0.45f, 0.5f, true}),
+                         [](const auto& i) {
+                           return dh::test::caseNameOf(i.param.height, "m_step_offset",
+                                                       i.param.stepOffset);
+                         });
 
 TEST_F(PhysicsTest, a_rising_mover_is_not_lifted_onto_a_ledge_it_could_step_onto) {
   floor();

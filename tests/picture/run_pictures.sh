@@ -66,8 +66,13 @@ if [ $# -ge 6 ]; then
       --size "$size" --scenario "$scenarios/desk-prompt.scn" --frames 3 \
       --screenshot "$out/game-desk-prompt-$size.png"
   done
-  "$check" text "$out/game-desk-prompt-1280x720.png" 0.4 0.59 0.6 0.66
-  "$check" text "$out/game-desk-prompt-720x1280.png" 0.3 0.52 0.7 0.6
+  "$check" text "$out/game-desk-prompt-1280x720.png" 0.4 0.59 0.6 0.66 4
+  "$check" text "$out/game-desk-prompt-720x1280.png" 0.3 0.52 0.7 0.6 4
+  # Where no prompt shows (the night's first frame, before the desk), the same region has none.
+  if "$check" text "$out/game-FirstNight.png" 0.4 0.59 0.6 0.66 4; then
+    echo "the prompt's text check passes a frame without the prompt" >&2
+    exit 1
+  fi
   # At 150 % a line that wraps leaves the speaker's name above it, held either way.
   printf '{"subtitleScale": 1.5}\n' >"$out/settings-150.json"
   for size in 1280x720 720x1280; do
@@ -90,6 +95,14 @@ if [ $# -ge 6 ]; then
   "$check" text "$out/game-controls-settings.png" 0.45 0.2 0.78 0.7
   "$check" differ "$out/game-controls-settings.png" "$out/game-controls-settings-rebound.png" 0.05
   "$check" differ "$out/game-FirstNight.png" "$out/game-pause-screen.png" 3.0
-  "$check" text "$out/game-pause-screen.png" 0.3 0.2 0.7 0.8
+  # The pause screen's buttons (two rows at least) and its settings panel (five rows at least);
+  # the night without it, whose only text is its title card and task line, has neither.
+  "$check" text "$out/game-pause-screen.png" 0.15 0.3 0.42 0.6 3 2
+  "$check" text "$out/game-pause-screen.png" 0.52 0.25 0.9 0.8 3 5
+  if "$check" text "$out/game-FirstNight.png" 0.15 0.3 0.42 0.6 3 2 ||
+    "$check" text "$out/game-FirstNight.png" 0.52 0.25 0.9 0.8 3 5; then
+    echo "the pause screen's text check passes a frame without the pause screen" >&2
+    exit 1
+  fi
 fi
 echo "pictures: all checks passed ($out)"

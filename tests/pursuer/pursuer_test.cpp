@@ -5,6 +5,7 @@
 #include "engine/nav/SceneNavigation.h"
 #include "pursuer/CatcherRows.h"
 #include "pursuer/Pursuer.h"
+#include "support/CaseName.h"
 #include "support/TestSupport.h"
 
 namespace dh {
@@ -141,7 +142,8 @@ TEST_P(Catches, act_on_the_player_alone) {
   EXPECT_EQ(g.flags().CharacterControler2.JumpScareBool, c.jumpScareBool) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, Catches, ::testing::ValuesIn(kCatches));
+INSTANTIATE_TEST_SUITE_P(Table, Catches, ::testing::ValuesIn(kCatches),
+                         [](const auto& i) { return dh::test::caseName(i.param.what); });
 
 }  // namespace
 }  // namespace dh

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/World.h"
+#include "support/CaseName.h"
 #include "support/TestSupport.h"
 
 namespace dh::test {
@@ -121,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Hotel, DoorSides,
                                            DoorCase{"Floor2/Door4", "Hotel/L2/Carpet"},
                                            DoorCase{"Floor2/Door5", "Hotel/L2/Carpet"},
                                            DoorCase{"Floor2/Door6", "Hotel/L2/Carpet"},
-                                           DoorCase{"Floor2/Door7", "Hotel/L2/Carpet"}));
+                                           DoorCase{"Floor2/Door7", "Hotel/L2/Carpet"}),
+                         [](const auto& i) { return dh::test::caseName(i.param.door); });
 
 }  // namespace
 }  // namespace dh::test

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "settings/Consent.h"
+#include "support/CaseName.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -105,13 +106,15 @@ TEST_P(GdprStart, only_a_stored_one_skips_the_question) {
   EXPECT_EQ(t.game().preferences().getInt("other"), c.resetGame ? 0 : 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Stored, GdprStart,
-                         ::testing::Values(StoredAnswer{0, false, true},
-                                           StoredAnswer{1, false, false},
-                                           StoredAnswer{2, false, true},
-                                           StoredAnswer{-1, false, true},
-                                           // erased before it is read
-                                           StoredAnswer{1, true, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Stored, GdprStart,
+    ::testing::Values(StoredAnswer{0, false, true}, StoredAnswer{1, false, false},
+                      StoredAnswer{2, false, true}, StoredAnswer{-1, false, true},
+                      // erased before it is read
+                      StoredAnswer{1, true, true}),
+    [](const auto& i) {
+      return dh::test::caseNameOf("stored", i.param.stored, i.param.resetGame ? "erased" : "");
+    });
 
 TEST(GdprScript, privacy_button_opens_the_address_and_leaves_the_question_up) {
   TestGame t;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "settings/FrameRate.h"
+#include "support/CaseName.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -41,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(Durations, FpsOfOneFrame,
                                            FrameCase{0.025, "FPS: 40"},
                                            // 1 / float(1/60) is 59.999996 in single precision
                                            FrameCase{1.0 / 60.0, "FPS: 59"},
-                                           FrameCase{2.0, "FPS: 0"}));
+                                           FrameCase{2.0, "FPS: 0"}),
+                         [](const auto& i) { return dh::test::caseNameOf(i.param.seconds, "s"); });
 
 TEST(frameRateOf, a_quotient_no_int_holds_reads_as_the_lowest_int) {
   constexpr std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "settings/Graphics.h"
+#include "support/CaseName.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -96,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Values, Sensitivity,
                          ::testing::Values(SliderCase{100, 2.0f, "100"}, SliderCase{25, 0.5f, "25"},
                                            SliderCase{50, 1.0f, "50"},
                                            SliderCase{37.5f, 0.75f, "38"},
-                                           SliderCase{12.4f, 0.248f, "12"}));
+                                           SliderCase{12.4f, 0.248f, "12"}),
+                         [](const auto& i) { return dh::test::caseNameOf("slider_at", i.param.value); });
 
 class Exposure : public ::testing::TestWithParam<SliderCase> {};
 
@@ -115,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(Values, Exposure,
                                            SliderCase{-10, -0.5f, "-10"},
                                            SliderCase{-2.5f, -0.125f, "-3"},
                                            // rounds to nothing: no "-0"
-                                           SliderCase{-0.4f, -0.02f, "0"}));
+                                           SliderCase{-0.4f, -0.02f, "0"}),
+                         [](const auto& i) { return dh::test::caseNameOf("slider_at", i.param.value); });
 
 TEST(IntensityValue, each_switch_drives_its_own_effect) {
   Panel p;

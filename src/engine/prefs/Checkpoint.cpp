@@ -9,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Printable.h"
 #include "engine/prefs/SafeFile.h"
+#include "engine/prefs/StoredJson.h"
 
 namespace dh::engine {
 
@@ -69,9 +71,9 @@ std::optional<Checkpoint> parseCheckpoint(const std::string& text, const Checkpo
   };
   json j;
   try {
-    j = json::parse(text);
-  } catch (const json::exception&) {
-    return fail("is not JSON");
+    j = parseStoredJson(text);
+  } catch (const std::exception& e) {
+    return fail(e.what());
   }
   if (!j.is_object()) return fail("is not a JSON object");
   for (auto& [key, value] : j.items()) {
@@ -119,7 +121,7 @@ CheckpointStore::CheckpointStore(std::string path, Flags& flags, CheckpointScene
 
 void CheckpointStore::warn(const std::string& text) {
   warning_ = text;
-  std::fprintf(stderr, "warning: %s\n", text.c_str());
+  std::fprintf(stderr, "warning: %s\n", printableText(text).c_str());
 }
 
 // Read on first use rather than at construction: the scenes a checkpoint may name are only
@@ -147,6 +149,16 @@ void CheckpointStore::save(const std::string& scene) {
     saveWarned_ = true;  // one line, not one a night
     warn("could not save the checkpoint: " + error);
   }
+}
+
+void CheckpointStore::clear() {
+  read_ = true;
+  saved_.reset();
+  if (path_.empty() || !claimStoredFile(path_)) return;
+  std::error_code ec;
+  // Only a plain file is ours to remove; anything else at the path is left as it is.
+  if (fs::is_regular_file(fs::symlink_status(path_, ec)) && !fs::remove(path_, ec) && ec)
+    warn("could not remove the checkpoint: " + ec.message());
 }
 
 std::string CheckpointStore::savedScene() {

@@ -50,6 +50,8 @@ class CheckpointStore final : public Progress {
 
   std::string savedScene() override;
   bool continueSaved() override;
+  // Forgets the checkpoint and removes its file (not one another copy of the game holds).
+  void clear() override;
 
   // The one warning about a checkpoint that could not be used or saved; empty when none.
   const std::string& warning() const { return warning_; }

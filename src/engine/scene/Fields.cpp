@@ -1,9 +1,13 @@
 #include "engine/scene/Fields.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <unordered_map>
 
 #include "engine/Object.h"
+#include "engine/scene/Limits.h"
 #include "engine/scene/SceneLibrary.h"
 
 namespace dh::engine {
@@ -109,15 +113,30 @@ void CheckingVisitor::field(const char* n, bool&) {
   if (auto* j = take(n); j && !j->is_boolean())
     err_.fail(std::string("/") + n, "expected true or false");
 }
+// A whole number past 32 bits would wrap: it is refused with the wrong types.
+static bool fitsInt(const nlohmann::json& j) {
+  if (j.is_number_unsigned())
+    return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+  if (!j.is_number_integer()) return false;
+  const auto v = j.get<std::int64_t>();
+  return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+
 void CheckingVisitor::field(const char* n, int&) {
-  if (auto* j = take(n); j && !j->is_number_integer())
-    err_.fail(std::string("/") + n, "expected a whole number");
+  if (auto* j = take(n); j && !fitsInt(*j))
+    err_.fail(std::string("/") + n, "expected a whole number of 32 bits");
 }
 void CheckingVisitor::field(const char* n, float&) {
   if (auto* j = take(n); j && !j->is_number()) err_.fail(std::string("/") + n, "expected a number");
 }
 void CheckingVisitor::field(const char* n, std::string&) {
-  if (auto* j = take(n); j && !j->is_string()) err_.fail(std::string("/") + n, "expected a string");
+  auto* j = take(n);
+  if (!j) return;
+  if (!j->is_string()) err_.fail(std::string("/") + n, "expected a string");
+  // A line far past any the game shows would cost its first drawing dearly.
+  if (j->get_ref<const std::string&>().size() > kMaxFieldText)
+    err_.fail(std::string("/") + n,
+              "a text of at most " + std::to_string(kMaxFieldText) + " bytes is expected");
 }
 void CheckingVisitor::numbers(const char* n, size_t count) {
   auto* j = take(n);
@@ -153,6 +172,52 @@ void CheckingVisitor::choice(const char* n, int&, const std::vector<const char*>
     err_.fail(std::string("/") + n, "expected one of " + all);
 }
 void CheckingVisitor::json(const char* n) { take(n); }
+
+namespace {
+std::string number(float x) {
+  std::string s = std::to_string(x);
+  s.erase(s.find_last_not_of('0') + 1);
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  return s;
+}
+}  // namespace
+
+void CheckingVisitor::field(const char* n, float& v, float least, float most) {
+  field(n, v);
+  if (auto* j = take(n); j && !(j->get<double>() >= least && j->get<double>() <= most))
+    err_.fail(std::string("/") + n,
+              "expected a number from " + number(least) + " to " + number(most));
+}
+void CheckingVisitor::field(const char* n, int& v, int least, int most) {
+  field(n, v);
+  if (auto* j = take(n); j && !(j->get<long long>() >= least && j->get<long long>() <= most))
+    err_.fail(std::string("/") + n, "expected a whole number from " + std::to_string(least) +
+                                        " to " + std::to_string(most));
+}
+void CheckingVisitor::field(const char* n, std::string& v, size_t most) {
+  field(n, v);
+  if (auto* j = take(n); j && j->get_ref<const std::string&>().size() > most)
+    err_.fail(std::string("/") + n,
+              "expected a text of at most " + std::to_string(most) + " bytes");
+}
+void CheckingVisitor::points(const char* n, std::vector<Vec3>&, int dims, size_t least, size_t most,
+                             float bound) {
+  auto* j = take(n);
+  if (!j) return;
+  const std::string what = "expected from " + std::to_string(least) + " to " +
+                           std::to_string(most) + " points of " + std::to_string(dims) +
+                           " numbers each, within ±" + number(bound);
+  if (!j->is_array() || j->size() < least || j->size() > most)
+    err_.fail(std::string("/") + n, what);
+  for (size_t i = 0; i < j->size(); ++i) {
+    const nlohmann::json& p = (*j)[i];
+    const bool ok = p.is_array() && p.size() == static_cast<size_t>(dims) &&
+                    std::all_of(p.begin(), p.end(), [&](const nlohmann::json& e) {
+                      return e.is_number() && std::abs(e.get<double>()) <= bound;
+                    });
+    if (!ok) err_.fail(std::string("/") + n + "/" + std::to_string(i), what);
+  }
+}
 void CheckingVisitor::reference(const char* n, const RefField& ref, bool required) {
   const HandleKind* kind = handleKind(ref.type());
   if (!kind)
@@ -195,20 +260,20 @@ void ApplyingVisitor::field(const char* n, int& v) {
   if (auto* j = get(n)) v = j->get<int>();
 }
 void ApplyingVisitor::field(const char* n, float& v) {
-  if (auto* j = get(n)) v = j->get<float>();
+  if (auto* j = get(n)) v = asFloat(*j);
 }
 void ApplyingVisitor::field(const char* n, std::string& v) {
   if (auto* j = get(n)) v = j->get<std::string>();
 }
 void ApplyingVisitor::field(const char* n, Vec2& v) {
-  if (auto* j = get(n)) v = {(*j)[0].get<float>(), (*j)[1].get<float>()};
+  if (auto* j = get(n)) v = {asFloat((*j)[0]), asFloat((*j)[1])};
 }
 void ApplyingVisitor::field(const char* n, Vec3& v) {
-  if (auto* j = get(n)) v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>()};
+  if (auto* j = get(n)) v = {asFloat((*j)[0]), asFloat((*j)[1]), asFloat((*j)[2])};
 }
 void ApplyingVisitor::field(const char* n, Vec4& v) {
   if (auto* j = get(n))
-    v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(), (*j)[3].get<float>()};
+    v = {asFloat((*j)[0]), asFloat((*j)[1]), asFloat((*j)[2]), asFloat((*j)[3])};
 }
 void ApplyingVisitor::field(const char* n, LayerMask& v) {
   auto* j = get(n);
@@ -223,6 +288,13 @@ void ApplyingVisitor::choice(const char* n, int& v, const std::vector<const char
   if (auto* j = get(n))
     for (size_t i = 0; i < names.size(); ++i)
       if (j->get<std::string>() == names[i]) v = static_cast<int>(i);
+}
+void ApplyingVisitor::points(const char* n, std::vector<Vec3>& v, int dims, size_t, size_t, float) {
+  auto* j = get(n);
+  if (!j) return;
+  v.clear();
+  for (auto& p : *j)
+    v.emplace_back(p[0].get<float>(), p[1].get<float>(), dims > 2 ? p[2].get<float>() : 0.0f);
 }
 Object* ApplyingVisitor::target(const char* name) const {
   auto* j = get(name);

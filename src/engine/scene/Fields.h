@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <string_view>
@@ -18,6 +19,15 @@
 #include "engine/scene/Plan.h"
 
 namespace dh::engine {
+
+// A JSON number as a float. One past a float's range becomes an infinity of its sign (the
+// world's bounds then refuse it) rather than a conversion the language leaves undefined.
+inline float asFloat(const nlohmann::json& j) {
+  const double d = j.get<double>();
+  if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(d);
+}
 
 // The built-in component a scene file names by `type`; false / null if it is not one.
 bool isBuiltin(const std::string& type);
@@ -61,6 +71,11 @@ class CheckingVisitor final : public FieldVisitor {
   void reference(const char* n, const RefField& ref, bool required) override;
   void choice(const char* n, int& v, const std::vector<const char*>& names) override;
   void json(const char* n) override;
+  void field(const char* n, float& v, float least, float most) override;
+  void field(const char* n, int& v, int least, int most) override;
+  void field(const char* n, std::string& v, size_t most) override;
+  void points(const char* n, std::vector<Vec3>& v, int dims, size_t least, size_t most,
+              float bound) override;
   void operation(const char* n, Operation) override { operations.push_back(n); }
 
   // A required reference left empty (absent, "" or null), as a scene error's text; empty when
@@ -100,6 +115,10 @@ class ApplyingVisitor final : public FieldVisitor {
   void reference(const char* n, const RefField& ref, bool required) override;
   void choice(const char* n, int& v, const std::vector<const char*>& names) override;
   void json(const char*) override {}
+  void field(const char* n, float& v, float, float) override { field(n, v); }
+  void field(const char* n, int& v, int, int) override { field(n, v); }
+  void field(const char* n, std::string& v, size_t) override { field(n, v); }
+  void points(const char* n, std::vector<Vec3>& v, int dims, size_t, size_t, float) override;
   void operation(const char* n, Operation op) override { operations.emplace_back(n, op); }
 
  private:

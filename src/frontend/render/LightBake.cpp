@@ -104,6 +104,8 @@ float distanceTo(Primitive p, const glm::mat4& m, Vec3 q) {
     }
     case Primitive::Sphere:
       return glm::length(local) - std::min({len[0], len[1], len[2]}) * 0.5f;
+    default:  // the kit's shapes are not baked
+      break;
   }
   return 1e9f;
 }

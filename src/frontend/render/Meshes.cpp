@@ -1,5 +1,7 @@
 #include "frontend/render/Meshes.h"
 
+#include "frontend/render/MeshBuilder.h"
+
 #include <cmath>
 
 #include "core/Math.h"
@@ -13,33 +15,7 @@ constexpr float kPi = 3.14159265358979f;
 constexpr int kSegments = 24;  // around the round shapes
 constexpr int kRings = 16;     // from pole to pole of a sphere
 
-struct Builder {
-  MeshData m;
-  uint32_t vertex(Vec3 p, Vec3 n) {
-    m.vertices.insert(m.vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
-    return static_cast<uint32_t>(m.vertexCount() - 1);
-  }
-  // A triangle turned, if need be, to wind counter-clockwise about `outward`.
-  void triangle(uint32_t a, uint32_t b, uint32_t c, Vec3 outward) {
-    const Vec3 pa = at(a), pb = at(b), pc = at(c);
-    if (glm::dot(glm::cross(pb - pa, pc - pa), outward) < 0) std::swap(b, c);
-    m.indices.insert(m.indices.end(), {a, b, c});
-  }
-  Vec3 at(uint32_t i) const {
-    return {m.vertices[i * 6], m.vertices[i * 6 + 1], m.vertices[i * 6 + 2]};
-  }
-  Vec3 normal(uint32_t i) const {
-    return {m.vertices[i * 6 + 3], m.vertices[i * 6 + 4], m.vertices[i * 6 + 5]};
-  }
-
-  // A flat face with corners `o`, `o+u`, `o+u+v`, `o+v`.
-  void face(Vec3 o, Vec3 u, Vec3 v, Vec3 n) {
-    const uint32_t a = vertex(o, n), b = vertex(o + u, n), c = vertex(o + u + v, n),
-                   d = vertex(o + v, n);
-    triangle(a, b, c, n);
-    triangle(a, c, d, n);
-  }
-};
+using Builder = MeshBuilder;
 
 MeshData box() {
   Builder b;
@@ -157,6 +133,8 @@ MeshData makeMesh(engine::Primitive p) {
       return cylinder();
     case engine::Primitive::Capsule:
       return capsule();
+    default:  // the kit's shapes are built from their parameters (MeshKit.h)
+      break;
   }
   return box();
 }

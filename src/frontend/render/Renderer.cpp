@@ -100,8 +100,19 @@ GLuint buildProgram(const char* vertex, const char* fragment, const std::string&
   return p;
 }
 
+const GpuMesh& Renderer::Impl::kitMesh(int shape) {
+  while (static_cast<int>(kitMeshes.size()) <= shape)
+    kitMeshes.push_back(upload(kit.shape(static_cast<int>(kitMeshes.size())).mesh));
+  return kitMeshes[static_cast<size_t>(shape)];
+}
+
 Renderer::Impl::~Impl() {
   for (auto& [k, m] : meshes) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (auto& m : kitMeshes) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
@@ -288,8 +299,16 @@ bool Renderer::init(std::string* error) {
 }
 
 bool Renderer::openFont(const std::string& path, std::string* error) {
-  impl_->fontOpen = impl_->text.open(path, error);
-  return impl_->fontOpen;
+  Impl& r = *impl_;
+  r.fontOpen = r.text.open(path, error);
+  // A label's letters are cut from the text drawn this many pixels a line: enough for a room
+  // number read across a corridor, few enough rectangles for the letters.
+  constexpr int kLabelPixels = 40;
+  if (r.fontOpen)
+    r.kit.setRasteriser([&r](const std::string& utf8) {
+      return r.text.render(utf8, kLabelPixels, 0, TextAlignment::Center);
+    });
+  return r.fontOpen;
 }
 
 void Renderer::beginFrame(int w, int h) {
@@ -315,6 +334,7 @@ void Renderer::Impl::clearWindow() {
 void Renderer::resetMotion() { impl_->hasPrevious = false; }
 
 LightBake& Renderer::bake() { return impl_->bake; }
+MeshKit& Renderer::kit() { return impl_->kit; }
 
 void Renderer::Impl::uploadBake() {
   const bool rebuilt = bake.takeRebuilt();
@@ -476,7 +496,7 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
       glUniform3fv(p->pieceLow, 1, glm::value_ptr(d.pieceLow));
       glUniform3fv(p->pieceHigh, 1, glm::value_ptr(d.pieceHigh));
     }
-    const GpuMesh& m = r.meshes[static_cast<int>(d.primitive)];
+    const GpuMesh& m = d.kit >= 0 ? r.kitMesh(d.kit) : r.meshes[static_cast<int>(d.primitive)];
     // The view's z flip mirrors every triangle; a mirrored object mirrors it back.
     const int cull = m.twoSided && !instanced ? 0 : det > 0 ? 1 : 2;
     if (cull != state.cull) {

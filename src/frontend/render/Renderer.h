@@ -19,6 +19,7 @@ namespace dh::frontend {
 
 struct SceneView;
 class LightBake;
+class MeshKit;
 
 // Quality 0 has fewer lights, no ambient occlusion and a cheaper blur. The occlusion is baked
 // with the still lamps' light; `aoSamples` 0 leaves it out.
@@ -52,6 +53,8 @@ class Renderer {
   void resetMotion();
   // The light map's bake, for the view to be gathered with (buildSceneView).
   LightBake& bake();
+  // The kit's shapes, for the view to be gathered with (buildSceneView); labels use the font.
+  MeshKit& kit();
 
   // ---- 2D, in window pixels, origin top-left ----
   void drawBox(const UiBox& box, Vec4 color, float cornerRadius = 0.0f);

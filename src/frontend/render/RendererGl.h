@@ -7,8 +7,10 @@
 #include <glm/mat4x4.hpp>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "frontend/render/LightBake.h"
+#include "frontend/render/MeshKit.h"
 #include "frontend/render/Renderer.h"
 #include "frontend/render/SceneView.h"
 
@@ -56,6 +58,8 @@ struct Renderer::Impl {
   std::map<int, PostProgram> finishPrograms;  // by BLUR_SAMPLES
   std::string programError;                   // the first program that failed, reported once
   std::map<int, GpuMesh> meshes;              // by Primitive
+  MeshKit kit;                                // the kit's shapes, built as scenes show them
+  std::vector<GpuMesh> kitMeshes;             // by kit shape, uploaded when first drawn
   GLuint instanceVao = 0, instanceVbo = 0;    // the box with a per-copy offset
   GLuint emptyVao = 0;                        // the full-screen triangle needs no vertices
   GLuint quadVao = 0, quadVbo = 0;
@@ -84,6 +88,7 @@ struct Renderer::Impl {
   void ensureTarget(int w, int h);
   void uploadBake();
   void clearWindow();  // the window's first clear this frame, unless it had one
+  const GpuMesh& kitMesh(int shape);
   const TextTexture* textTexture(const std::string& utf8, int px, int wrap, TextAlignment align);
   void shape(const UiBox& box, Vec4 color, int mode, float radius);
 };

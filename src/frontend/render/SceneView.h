@@ -37,6 +37,9 @@ struct DrawItem {
   int baked = -1;
   glm::mat4 whole{1.0f};
   Vec3 pieceLow{-0.5f, -0.5f, -0.5f}, pieceHigh{0.5f, 0.5f, 0.5f};
+  // A shape of the mesh kit (its id in the MeshKit), drawn instead of the primitive; -1 for a
+  // primitive. Kit shapes are lit forward.
+  int kit = -1;
 };
 
 struct LightItem {
@@ -52,6 +55,8 @@ struct LightItem {
 inline constexpr int kMaxLightsHigh = 16, kMaxLightsLow = 4;  // at most 32 (a bit each)
 
 class LightBake;
+class MeshKit;
+class FigurePoser;
 
 struct SceneView {
   bool hasCamera = false;
@@ -79,8 +84,11 @@ glm::mat4 glView(Vec3 cameraPosition, const Quat& cameraRotation);
 
 // `fovScale` multiplies the camera's field of view (the player's option); `maxLights` keeps the
 // strongest lights for this view. With a bake, still meshes are drawn from its light map (and
-// it is kept up to date first); the lights in the map then reach only what moves.
+// it is kept up to date first); the lights in the map then reach only what moves. Kit shapes are
+// drawn from `kit` (built there the first time they are seen); without one they are left out.
+// With a poser, the figures' parts are drawn where their pose puts them (pose them first).
 SceneView buildSceneView(const engine::World& world, float aspect, float fovScale, int maxLights,
-                         LightBake* bake = nullptr);
+                         LightBake* bake = nullptr, MeshKit* kit = nullptr,
+                         const FigurePoser* figures = nullptr);
 
 }  // namespace dh::frontend

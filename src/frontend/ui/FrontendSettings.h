@@ -32,6 +32,11 @@ struct FrontendSettings {
   bool brightnessChosen = false;
   // Tonight's task, shown when it changes and on the pause screen.
   bool showObjective = true;
+  // The settings panel's effects and quality, as the player last set them: every scene's
+  // camera is drawn with them on top of its own (a scene's effect that is off stays off).
+  bool motionBlur = true;
+  bool ambientOcclusion = true;
+  bool lowQuality = false;
   // Kept under "bindings" by the keys' and buttons' names; a key or button the file names
   // wrongly leaves that action on its default.
   Bindings bindings;

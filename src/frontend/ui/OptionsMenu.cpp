@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "frontend/ui/SettingControls.h"
+
 namespace dh::frontend {
 
 namespace {
@@ -179,12 +181,7 @@ std::vector<OptionsMenu::RowView> OptionsMenu::rows() const {
     if (d.kind == RowKind::Slider) {
       const float x = settings_.*d.number;
       v.fraction = (x - d.lo) / (d.hi - d.lo);
-      if (d.number == &FrontendSettings::fieldOfView)
-        std::snprintf(text, sizeof text, "%d\u00b0", static_cast<int>(std::lround(x)));
-      else if (d.number == &FrontendSettings::brightness)  // stops, shown as a light level
-        std::snprintf(text, sizeof text, "%d%%", static_cast<int>(std::lround(std::exp2(x) * 100)));
-      else
-        std::snprintf(text, sizeof text, "%d%%", static_cast<int>(std::lround(x * 100)));
+      std::snprintf(text, sizeof text, "%s", settingText(d.number, x).c_str());
     } else if (d.kind == RowKind::Toggle) {
       v.on = settings_.*d.flag;
       std::snprintf(text, sizeof text, "%s", v.on ? "on" : "off");

@@ -6,6 +6,7 @@
 
 #include "engine/Builtins.h"
 #include "engine/Object.h"
+#include "frontend/ui/SettingControls.h"
 
 namespace dh::frontend {
 
@@ -108,7 +109,7 @@ bool UiFocus::navigate(NavDir d) {
     const float lo = std::min(s->minValue, s->maxValue), hi = std::max(s->minValue, s->maxValue);
     const float step = (s->maxValue - s->minValue) * kSliderStep * (d == NavDir::Right ? 1 : -1);
     const float v = std::clamp(s->value() + step, lo, hi);
-    if (v != s->value()) s->setValue(v);
+    moveSlider(*s, v);
     return true;
   }
   // At the edge of the screen the focus stays put; the press is still the menu's.
@@ -125,8 +126,7 @@ bool UiFocus::activate() {
   if (cur->kind == UiKind::Button) {
     static_cast<Button*>(cur->element)->click();
   } else if (cur->kind == UiKind::Toggle) {
-    auto* t = static_cast<ToggleComponent*>(cur->element);
-    t->setValue(!t->value());
+    flipToggle(*static_cast<ToggleComponent*>(cur->element));
   }
   return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Builtins.h"
+#include "frontend/ui/SettingControls.h"
 
 namespace dh::frontend {
 
@@ -45,8 +46,7 @@ bool UiPointer::up(long id, Vec2 p) {
   if (g.kind == UiKind::Button) {
     static_cast<Button*>(g.element)->click();
   } else if (g.kind == UiKind::Toggle) {
-    auto* t = static_cast<ToggleComponent*>(g.element);
-    t->setValue(!t->value());
+    flipToggle(*static_cast<ToggleComponent*>(g.element));
   } else if (g.kind == UiKind::Slider) {
     drag(g, p);
   }
@@ -58,7 +58,7 @@ void UiPointer::drag(Grab& g, Vec2 p) {
   auto* s = static_cast<SliderComponent*>(g.element);
   const float t = std::clamp((p.x - g.box.x) / g.box.w, 0.0f, 1.0f);
   const float v = s->minValue + t * (s->maxValue - s->minValue);
-  if (v != s->value()) s->setValue(v);
+  moveSlider(*s, v);
 }
 
 const UiElement* UiPointer::hovered() const {

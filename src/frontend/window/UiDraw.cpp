@@ -12,6 +12,7 @@
 #include "frontend/ui/FrontendSettings.h"
 #include "frontend/ui/OptionsMenu.h"
 #include "frontend/ui/PromptView.h"
+#include "frontend/ui/SettingControls.h"
 #include "frontend/ui/StoryLines.h"
 #include "frontend/ui/UiFocus.h"
 #include "frontend/ui/UiLayout.h"
@@ -115,7 +116,8 @@ void drawToggle(Renderer& r, const UiNode& n, const ToggleComponent& t, const Ui
   }
 }
 
-void drawSlider(Renderer& r, const UiNode& n, const SliderComponent& s) {
+void drawSlider(Renderer& r, const UiNode& n, const SliderComponent& s,
+                const FrontendSettings& settings) {
   const float range = s.maxValue - s.minValue;
   const float f = range != 0 ? std::clamp((s.value() - s.minValue) / range, 0.0f, 1.0f) : 0.0f;
   const bool labelled = !s.label.empty() && n.box.h >= 30;
@@ -129,6 +131,10 @@ void drawSlider(Renderer& r, const UiNode& n, const SliderComponent& s) {
   if (labelled) {
     const UiBox text{n.box.x, n.box.y, n.box.w, n.box.h * 0.5f};
     r.drawText(s.label, text, n.box.h * 0.3f, TextAlignment::Left, s.color);
+    // One of the player's settings says its value as the options screen does.
+    if (const NumberSetting* def = numberSetting(s.setting))
+      r.drawText(settingText(def->value, settings.*def->value), text, n.box.h * 0.3f,
+                 TextAlignment::Right, s.color);
   }
 }
 
@@ -175,7 +181,7 @@ void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
         drawToggle(r, n, *static_cast<const ToggleComponent*>(n.element), pointer);
         break;
       case UiKind::Slider:
-        drawSlider(r, n, *static_cast<const SliderComponent*>(n.element));
+        drawSlider(r, n, *static_cast<const SliderComponent*>(n.element), settings);
         break;
     }
   }

@@ -174,6 +174,11 @@ void present(Session& s, double realNow) {
   s.audio->update(planVoices(game.world(), s.settings, game.audioPaused(), &speech),
                   listenerPose(game.world(), &game.soundScene()));
   s.rebuildLayout();
+  // The panel's settings are the player's: what he moved there is kept, and every panel
+  // shows what he set last, here or on the options screen.
+  s.settingControls.sync(s.layout, s.settings);
+  if (s.settings.lowQuality != (game.qualityLevel() == 0))
+    s.settings.lowQuality = !s.settings.lowQuality;
   s.updateMouseMode();
   const auto w = static_cast<float>(s.drawableW), h = static_cast<float>(s.drawableH);
   s.ads.setShowCards(s.options.adCards);
@@ -183,9 +188,12 @@ void present(Session& s, double realNow) {
   const float fovScale = s.settings.fieldOfView / kDefaultFieldOfView;
   QualitySettings quality = QualitySettings::forLevel(game.qualityLevel());
   quality.renderScale = s.settings.renderScale;
-  SceneView view =
-      buildSceneView(game.world(), w / h, fovScale, quality.maxLights, &s.renderer->bake());
+  s.figures.update(game.world(), game.clock().time);
+  SceneView view = buildSceneView(game.world(), w / h, fovScale, quality.maxLights,
+                                  &s.renderer->bake(), &s.renderer->kit(), &s.figures);
   view.exposure += s.settings.brightness;  // the player's own level on top of the scene's
+  view.motionBlur = view.motionBlur && s.settings.motionBlur;
+  view.ambientOcclusion = view.ambientOcclusion && s.settings.ambientOcclusion;
   s.renderer->beginFrame(s.drawableW, s.drawableH);
   s.renderer->drawScene(view, quality);
   const PromptCaption prompt =
@@ -253,6 +261,10 @@ int Session::run() {
     realNow += dt;
 
     if (!takeInput(*this, static_cast<float>(dt))) break;
+    if (brightnessDue && sceneOfPlay(game.world()) && !menu.isOpen()) {
+      brightnessDue = false;
+      if (!settings.brightnessChosen) menu.openBrightness();
+    }
     game.step(dt);
     if (game.quitRequested()) break;
     present(*this, realNow);
@@ -283,6 +295,8 @@ int openSession(Session& s) {
   if (const int code = s.openGraphics()) return code;
   s.openAudio();
   s.applySettings(false);
+  // The quality the player chose on an earlier day.
+  if (s.settings.lowQuality) s.game.setQualityLevel(0);
   return 0;
 }
 
@@ -354,9 +368,12 @@ int runWindow(Game& game, const WindowOptions& options) {
   Session s(game, options);
   s.pausesWhenLeft = options.screenshot.empty();
   if (const int code = openSession(s)) return code;
-  // The first start asks for a brightness (a watched autoplay does not stop for it).
-  if (!s.settings.brightnessChosen && (options.screenshot.empty() || options.brightnessScreen))
+  // The first start asks for a brightness (a watched autoplay does not stop for it), over the
+  // hotel itself once play begins: the consent question is answered by then.
+  if (options.brightnessScreen)
     s.menu.openBrightness();
+  else
+    s.brightnessDue = !s.settings.brightnessChosen && options.screenshot.empty();
   if (options.optionsScreen) s.menu.setOpen(true);
   if (options.controlsScreen) s.menu.openControls();
   return s.run();

@@ -12,9 +12,11 @@
 #include "frontend/audio/VoiceLibrary.h"
 #include "frontend/input/InputMapper.h"
 #include "frontend/input/TouchControls.h"
+#include "frontend/render/FigurePose.h"
 #include "frontend/render/Renderer.h"
 #include "frontend/ui/FrontendSettings.h"
 #include "frontend/ui/OptionsMenu.h"
+#include "frontend/ui/SettingControls.h"
 #include "frontend/ui/StoryLines.h"
 #include "frontend/ui/UiFocus.h"
 #include "frontend/ui/UiLayout.h"
@@ -53,9 +55,11 @@ struct Session {
   std::unique_ptr<VoiceLibrary> voices;  // outlives the back end that plays them
   std::unique_ptr<AudioBackend> audio;
 
+  FigurePoser figures;  // Drubo's pose, worked out each frame from what is drawn
   UiLayout layout;
   UiPointer pointer;
   UiFocus focus;
+  SettingControls settingControls;
   TouchControls touch;
   InputMapper input;
   OptionsMenu menu;
@@ -68,6 +72,9 @@ struct Session {
   // Off for screenshots and autoplay: nobody is there to come back and resume a game that
   // paused because another window took the focus.
   bool pausesWhenLeft = true;
+  // The first start's brightness screen, waiting for the first night: it never opens over the
+  // consent question nor the menu behind it.
+  bool brightnessDue = false;
   bool touchSeen = false;  // a finger has touched the screen: show the on-screen controls
   bool relativeMouse = false;
   bool closed = false;
