@@ -32,7 +32,7 @@ class VoicePlan : public ::testing::Test {
     music.music = true;
   }
   std::vector<VoiceRequest> plan(double now) {
-    const Speech speech{tg.game().soundScene(), &voices, now};
+    const SpokenLines speech{tg.game().soundScene(), &voices, now};
     return planVoices(tg.world(), volumes, false, &speech);
   }
   const VoiceRequest* spoken(const std::vector<VoiceRequest>& v) {
@@ -96,7 +96,7 @@ class VoiceLoopback : public VoicePlan {
     if (!audio) GTEST_SKIP() << warning;
   }
   void sync() {
-    const Speech speech{tg.game().soundScene(), &voices, tg.game().clock().unscaledTime};
+    const SpokenLines speech{tg.game().soundScene(), &voices, tg.game().clock().unscaledTime};
     audio->update(planVoices(tg.world(), volumes, false, &speech),
                   listenerPose(tg.world(), &tg.game().soundScene()));
   }

@@ -13,7 +13,7 @@ namespace dh::frontend {
 using namespace dh::engine;
 
 std::vector<VoiceRequest> planVoices(const World& world, const FrontendSettings& volumes,
-                                     bool globalPause, const Speech* speech) {
+                                     bool globalPause, const SpokenLines* speech) {
   std::vector<VoiceRequest> out;
   // A voice speaking now (its line on screen and its clip not yet over) ducks the music.
   bool speaking = false;

@@ -46,7 +46,7 @@ class VoiceLibrary;
 
 // The lines on screen, for their voices: what the engine says is spoken, the clips' lengths
 // (a voice ducks the music while it speaks), and the game's unscaled time now.
-struct Speech {
+struct SpokenLines {
   const engine::SoundScene& lines;
   const VoiceLibrary* voices = nullptr;
   double now = 0.0;
@@ -58,7 +58,7 @@ inline constexpr float kMusicDuck = 0.35f;
 // The sources of every object in the world, in scene order, then the voices of the lines on
 // screen that no scene source speaks.
 std::vector<VoiceRequest> planVoices(const engine::World& world, const FrontendSettings& volumes,
-                                     bool globalPause, const Speech* speech = nullptr);
+                                     bool globalPause, const SpokenLines* speech = nullptr);
 // The listener rides on the active camera; without one it stands at the origin. Its reverb is
 // the scene's where it stands.
 ListenerPose listenerPose(const engine::World& world, const engine::SoundScene* scene = nullptr);

@@ -170,7 +170,7 @@ bool takeInput(Session& s, float dt) {
 // Sound, then the picture: the scene, its UI, the touch controls, the adverts, the options.
 void present(Session& s, double realNow) {
   Game& game = s.game;
-  const Speech speech{game.soundScene(), s.voices.get(), game.clock().unscaledTime};
+  const SpokenLines speech{game.soundScene(), s.voices.get(), game.clock().unscaledTime};
   s.audio->update(planVoices(game.world(), s.settings, game.audioPaused(), &speech),
                   listenerPose(game.world(), &game.soundScene()));
   s.rebuildLayout();
