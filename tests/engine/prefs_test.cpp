@@ -108,7 +108,8 @@ TEST(Preferences, kept_values_are_written_back_as_the_file_wrote_them) {
   for (size_t i = 0; i < std::size(kept); ++i)
     text += "\"k" + std::to_string(i) + "\" :\n " + kept[i] + " ,";
   text += "\"k0\": " + kept[0] + "}";  // a key given twice keeps its last value
-  std::ofstream(path) << text;
+  // A byte-order mark, which the reader skips, does not hide the members from the save.
+  std::ofstream(path) << "\xEF\xBB\xBF" + text;
   {
     FilePreferences p(path.string());
     p.setInt("gdpr", 1);
@@ -116,7 +117,9 @@ TEST(Preferences, kept_values_are_written_back_as_the_file_wrote_them) {
   const std::string saved = slurp(path);
   for (auto& k : kept) EXPECT_NE(saved.find(": " + k), std::string::npos) << k << "\n" << saved;
   EXPECT_LE(saved.size(), text.size() + 16) << saved;
-  EXPECT_EQ(FilePreferences(path.string()).getInt("gdpr"), 1);
+  const FilePreferences again(path.string());
+  EXPECT_EQ(again.getInt("gdpr"), 1);
+  EXPECT_TRUE(again.warning().empty()) << again.warning();
 }
 
 TEST(Preferences, each_broken_file_is_set_aside_under_its_own_name) {

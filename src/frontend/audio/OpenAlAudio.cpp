@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "core/Printable.h"
 #include "frontend/audio/AudioBackend.h"
 #include "frontend/audio/SoundBank.h"
 
@@ -184,7 +185,8 @@ class OpenAlAudio final : public AudioBackend {
     auto it = buffers_.find(clip);
     if (it != buffers_.end()) return it->second;
     if (!clip.empty() && warned_.insert(clip).second)
-      std::fprintf(stderr, "drubos-hotel: no sound named \"%s\" in the sound bank\n", clip.c_str());
+      std::fprintf(stderr, "drubos-hotel: no sound named \"%s\" in the sound bank\n",
+                   printableText(shortened(clip)).c_str());
     return 0;
   }
 
