@@ -591,6 +591,39 @@ struct TitleCardRole final : Component {
   std::string text;
 };
 
+// A figure posed by whoever draws it: which objects below this one are his head, pupils, jaw,
+// chest and limbs (paths from this object; an empty or missing one is simply not posed), how
+// long his stride is, and how his face behaves. The engine only carries it: the front end turns
+// the head and pupils to the viewer, works the jaw while his line (the text at `voice`, a path
+// from the scene root) is on screen, swings the limbs with how fast the object moves and lets the
+// chest breathe, at draw time, writing nothing back. Headless, nothing of it moves.
+struct FigureRole final : Component {
+  static constexpr const char* kType = "Figure";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override {
+    v.field("head", head);
+    v.field("pupilLeft", pupilLeft);
+    v.field("pupilRight", pupilRight);
+    v.field("jaw", jaw);
+    v.field("chest", chest);
+    v.field("armLeft", armLeft);
+    v.field("armRight", armRight);
+    v.field("legLeft", legLeft);
+    v.field("legRight", legRight);
+    v.field("stride", stride, 0.1f, 10.0f);
+    v.field("lookAt", lookAt);
+    v.field("voice", voice);
+    v.field("gape", gape, 0.0f, 1.0f);
+    v.field("glow", glow, 0.0f, 1.0f);
+  }
+  std::string head, pupilLeft, pupilRight, jaw, chest, armLeft, armRight, legLeft, legRight;
+  float stride = 1.6f;  // metres of ground one full cycle of the legs covers
+  bool lookAt = true;   // the head turns to the viewer
+  std::string voice;    // the text label that shows his lines
+  float gape = 0.0f;    // the jaw held open, 0..1, whatever he says
+  float glow = 0.0f;    // his own faint light in the dark, 0..1
+};
+
 // ---- what scene files can name ----
 
 template <class... T>
@@ -602,7 +635,7 @@ using BuiltinComponents =
     TypeList<MeshRenderer, RainComponent, Light, Camera, ColliderComponent, CharacterMoverComponent,
              NavAgentComponent, SoundSourceComponent, AnimatorComponent, Panel, Image, Text, Button,
              ToggleComponent, SliderComponent, PauseScreenRole, SubtitleRole, TouchControlsRole,
-             PromptRole, InteractionRole, ObjectiveStep, TitleCardRole>;
+             PromptRole, InteractionRole, ObjectiveStep, TitleCardRole, FigureRole>;
 
 // Which built-in serves each kind of script handle (Ref<Handle>): a reference field of that kind
 // must point at an object carrying the component. Ref<SceneObject> takes any object.
