@@ -1,15 +1,15 @@
 #include "frontend/window/Window.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 
 #include "core/Printable.h"
 #include "engine/Game.h"
+#include "frontend/render/Gl.h"
 #include "frontend/render/Png.h"
 #include "frontend/render/SceneView.h"
 #include "frontend/render/TextRaster.h"
+#include "frontend/window/FrameDriver.h"
 #include "frontend/window/WindowRules.h"
 #include "frontend/window/WindowSession.h"
 
@@ -83,7 +83,7 @@ void Session::applySettings(bool save) {
   if (fullscreen != isFullscreen)
     SDL_SetWindowFullscreen(window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   // A screenshot run goes as fast as it can: its frames are fixed steps, not wall-clock time.
-  SDL_GL_SetSwapInterval(options.screenshot.empty() && settings.vsync ? 1 : 0);
+  setSwapInterval(options.screenshot.empty() && settings.vsync ? 1 : 0);
   refreshSize();
   if (!save) return;
   FrontendSettings stored = settings;
@@ -96,11 +96,7 @@ void Session::applySettings(bool save) {
 }
 
 int Session::openWindow() {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  requestGlContext();
   bool fullscreen = settings.fullscreen;
   if (options.fullscreen) fullscreen = true;
   if (options.windowed || !options.screenshot.empty()) fullscreen = false;
@@ -120,8 +116,8 @@ int Session::openWindow() {
 
 int Session::openGraphics() {
   gl = GlContext(window.get());
-  if (!gl || epoxy_gl_version() < 33) {
-    std::fprintf(stderr, "drubos-hotel: OpenGL 3.3 is not available (%s)\n",
+  if (!gl || !glContextUsable()) {
+    std::fprintf(stderr, "drubos-hotel: %s is not available (%s)\n", kGlNeeded,
                  gl ? "the driver offers less" : SDL_GetError());
     return kExitGraphicsFailed;
   }
@@ -276,11 +272,9 @@ int Session::run() {
       applied = settings;
     }
     if (frames > 0 && frame + 1 >= frames) break;
-    // Without vsync, leave the processor some rest rather than drawing thousands of frames.
-    if (!settings.vsync && !screenshot) {
-      const double spent = (SDL_GetPerformanceCounter() - now) / ticks;
-      if (spent < 1.0 / 250) SDL_Delay(static_cast<Uint32>((1.0 / 250 - spent) * 1000));
-    }
+    // Without vsync, leave the processor some rest rather than drawing thousands of frames
+    // (in the browser, the page its frame).
+    if (!screenshot) endFrame((SDL_GetPerformanceCounter() - now) / ticks, settings.vsync);
   }
   return 0;
 }
@@ -354,7 +348,7 @@ int runWindowDriven(Game& game, const WindowOptions& options,
     }
     SDL_GL_SwapWindow(s.window.get());
     const Uint64 shown = SDL_GetPerformanceCounter();
-    if (due > shown) SDL_Delay(static_cast<Uint32>((due - shown) / ticks * 1000));
+    waitFor(due > shown ? (due - shown) / ticks : 0.0);
     return true;
   };
   const int code = play(presenter);
