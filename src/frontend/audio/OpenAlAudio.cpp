@@ -14,6 +14,7 @@
 #include <set>
 #include <type_traits>
 
+#include "core/Printable.h"
 #include "frontend/audio/AudioBackend.h"
 #include "frontend/audio/SoundBank.h"
 #include "frontend/audio/VoiceLibrary.h"
@@ -260,7 +261,8 @@ class OpenAlAudio final : public AudioBackend {
     auto it = buffers_.find(clip);
     if (it != buffers_.end()) return it->second;
     if (!clip.empty() && warned_.insert(clip).second)
-      std::fprintf(stderr, "drubos-hotel: no sound named \"%s\" in the sound bank\n", clip.c_str());
+      std::fprintf(stderr, "drubos-hotel: no sound named \"%s\" in the sound bank\n",
+                   printableText(shortened(clip)).c_str());
     return 0;
   }
 

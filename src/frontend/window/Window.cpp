@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/Printable.h"
 #include "engine/Game.h"
 #include "frontend/render/Gl.h"
 #include "frontend/render/Png.h"
@@ -22,7 +23,10 @@ constexpr double kFixedStep = 1.0 / 60.0;
 // A frame longer than this (a breakpoint, a dragged window) counts as this long.
 constexpr double kLongestFrame = 0.25;
 
-void warn(const std::string& text) { std::fprintf(stderr, "drubos-hotel: %s\n", text.c_str()); }
+// A warning may quote a file's path or contents: escaped on its way to the terminal.
+void warn(const std::string& text) {
+  std::fprintf(stderr, "drubos-hotel: %s\n", printableText(text).c_str());
+}
 
 // The drawable follows the window, in the pixels per point SDL reports.
 void realSize(SDL_Window* window, int& windowW, int& windowH, int& drawableW, int& drawableH) {
