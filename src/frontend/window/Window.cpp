@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/Printable.h"
 #include "engine/Game.h"
 #include "frontend/render/Gl.h"
 #include "frontend/render/Png.h"
@@ -22,7 +23,10 @@ constexpr double kFixedStep = 1.0 / 60.0;
 // A frame longer than this (a breakpoint, a dragged window) counts as this long.
 constexpr double kLongestFrame = 0.25;
 
-void warn(const std::string& text) { std::fprintf(stderr, "drubos-hotel: %s\n", text.c_str()); }
+// A warning may quote a file's path or contents: escaped on its way to the terminal.
+void warn(const std::string& text) {
+  std::fprintf(stderr, "drubos-hotel: %s\n", printableText(text).c_str());
+}
 
 // The drawable follows the window, in the pixels per point SDL reports.
 void realSize(SDL_Window* window, int& windowW, int& windowH, int& drawableW, int& drawableH) {
@@ -134,8 +138,10 @@ void Session::openAudio() {
     return;
   }
   bank = std::make_unique<SoundBank>();
+  voices = std::make_unique<VoiceLibrary>(VoiceLibrary::besideProgram());
+  if (!voices->available()) warn(voices->warning());
   std::string warning;
-  audio = makeOpenAlAudio(*bank, &warning);
+  audio = makeOpenAlAudio(*bank, voices.get(), &warning);
   if (!audio) {
     warn(warning);
     audio = makeSilentAudio();
@@ -164,8 +170,9 @@ bool takeInput(Session& s, float dt) {
 // Sound, then the picture: the scene, its UI, the touch controls, the adverts, the options.
 void present(Session& s, double realNow) {
   Game& game = s.game;
-  s.audio->update(planVoices(game.world(), s.settings, game.audioPaused()),
-                  listenerPose(game.world()));
+  const SpokenLines speech{game.soundScene(), s.voices.get(), game.clock().unscaledTime};
+  s.audio->update(planVoices(game.world(), s.settings, game.audioPaused(), &speech),
+                  listenerPose(game.world(), &game.soundScene()));
   s.rebuildLayout();
   // The panel's settings are the player's: what he moved there is kept, and every panel
   // shows what he set last, here or on the options screen.
