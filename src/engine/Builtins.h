@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -315,6 +316,21 @@ struct AnimTrack {
   MeshRenderer* mesh = nullptr;
   Light* light = nullptr;
   std::vector<UiElement*> ui;
+  // With flashing reduced, what a brightness track last wrote: it moves toward the clip's
+  // value at a gentle pace instead of jumping.
+  std::array<float, 4> eased{};
+  bool hasEased = false;
+};
+
+// How the player wants the picture to move. The animators read it for what they draw only
+// (lights, colours, the camera's sway), never for anything the story reads, so flags, timings
+// and events are the same whatever it says.
+struct Presentation {
+  // Flickers become slow swells and flashes fades: no brightness a track writes steps up and
+  // down more than three times in a second.
+  bool reduceFlashing = false;
+  // The camera's bob and sway; off, a camera stays where the body carries it.
+  bool cameraMotion = true;
 };
 
 struct AnimEvent {
@@ -353,7 +369,7 @@ struct AnimatorComponent final : Component, Animator {
   void setSpeed(float s) override { speed_ = s; }
   float speed() const override { return speed_; }
   // Advances the current clip by dt × speed, applies its tracks, fires events it passed.
-  void advance(float dt);
+  void advance(float dt, const Presentation& presentation = {});
 
   std::map<std::string, bool, std::less<>> params;
   std::vector<AnimState> states;

@@ -227,7 +227,7 @@ void Game::runAnimators() {
   animatorCopy_.assign(animators.begin(), animators.end());
   for (AnimatorComponent* a : animatorCopy_)
     if (a->owner().activeInHierarchy())
-      a->advance(a->unscaledTime ? clock_.unscaledDeltaTime : clock_.deltaTime);
+      a->advance(a->unscaledTime ? clock_.unscaledDeltaTime : clock_.deltaTime, presentation_);
 }
 
 void Game::endOfFrame() {

@@ -62,6 +62,9 @@ class Game final : public Host {
   // The last scene load that failed (its file was missing or broken); empty if none did.
   const std::string& loadError() const { return loadError_; }
   const ScriptRegistry& registry() const { return registry_; }
+  // What the player chose for the picture's motion (flashing, the camera's sway): read by the
+  // animators for what they draw, set by the front end from the player's options.
+  Presentation& presentation() { return presentation_; }
 
   // Host
   Flags& flags() override { return flags_; }
@@ -143,6 +146,7 @@ class Game final : public Host {
   bool quit_ = false;
   bool audioPaused_ = false;
   int quality_ = 1;
+  Presentation presentation_;
 };
 
 }  // namespace dh::engine
