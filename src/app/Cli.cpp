@@ -39,12 +39,12 @@ class LogPrinter {
       return;
     }
     flush();
-    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fprintf(stderr, "%s\n", printableText(text).c_str());
     last_ = text;
     repeats_ = 1;
   }
   void flush() {
-    if (repeats_ > 1) std::fprintf(stderr, "%s \u00d7%d\n", last_.c_str(), repeats_);
+    if (repeats_ > 1) std::fprintf(stderr, "%s \u00d7%d\n", printableText(last_).c_str(), repeats_);
     repeats_ = 0;
     last_.clear();
   }
@@ -135,7 +135,9 @@ int runMain(int argc, char** argv) {
   cli.add_option("--scene", scene, "Start at this scene instead of the launch scene");
   cli.add_option("--data", dataDir, "The data folder (scenes/ and prefabs/)")
       ->capture_default_str();
-  cli.add_option("--prefs", prefsFile, "Preferences file (default: the user's config folder)");
+  cli.add_option("--prefs", prefsFile,
+                 "Preferences file (default: the user's config folder for a game played in its "
+                 "window; headless runs, scenarios and routes keep theirs in memory)");
   cli.add_option("--state", stateDir,
                  "Folder of the checkpoint a game is continued from (default: the user's state "
                  "folder; a scenario given none keeps it in memory)");
@@ -191,14 +193,19 @@ int runMain(int argc, char** argv) {
         (std::filesystem::path(prefsFile).parent_path() / "frontend.json").string();
 #endif
   GameServices services;
-  services.preferences = std::make_unique<FilePreferences>(
-      prefsFile.empty() ? configPath("preferences.json") : prefsFile);
-  // Only a game played in its window keeps the player's own checkpoint; headless runs,
-  // scenarios and screenshots keep theirs in memory unless they are given a folder.
+  // Only a game played in its window keeps the player's own preferences and checkpoint;
+  // headless runs, scenarios, routes and screenshots keep theirs in memory unless they are
+  // given a file or a folder of their own.
   bool played = !headless && scenario.empty() && route.empty();
 #ifdef DH_HAVE_FRONTEND
   played = played && window.screenshot.empty();
 #endif
+  if (!prefsFile.empty())
+    services.preferences = std::make_unique<FilePreferences>(prefsFile);
+  else if (played)
+    services.preferences = std::make_unique<FilePreferences>(configPath("preferences.json"));
+  else
+    services.preferences = std::make_unique<MemoryPreferences>();
   if (!stateDir.empty())
     services.checkpointFile = (std::filesystem::path(stateDir) / "checkpoint.json").string();
   else if (played)

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "core/Flags.h"
+#include "core/Printable.h"
 
 namespace dh::engine {
 class Game;
@@ -55,9 +56,6 @@ struct ScenarioResult {
 inline constexpr long kMaxFrames = 1'000'000;
 inline constexpr double kMaxSeconds = 3600;
 
-// `text` with every control byte, invalid UTF-8 and direction mark written as \xNN.
-std::string printableText(const std::string& text);
-
 std::vector<std::string> splitWords(const std::string& line, std::string* error = nullptr);
 
 class ScenarioRunner {
@@ -65,6 +63,9 @@ class ScenarioRunner {
   explicit ScenarioRunner(engine::Game& game) : game_(game) {}
   ScenarioResult runFile(const std::string& path);
   ScenarioResult runText(const std::string& text, const std::string& name = "scenario");
+  // The file whose lines are being run (a route's, whose lines this runner plays one by one):
+  // `continue` finds its files beside it and never plays it again within itself.
+  void playFrom(const std::string& path);
 
  private:
   // Returns "" when the expectation holds, else what was found.
@@ -83,6 +84,10 @@ class ScenarioRunner {
   std::set<std::string> expectedLoads_;
   // The folder of the scenario file, where `continue` finds the next one.
   std::filesystem::path folder_ = ".";
+  // The files being played, the outermost first, as `continue` led from one to the next.
+  std::vector<std::filesystem::path> playing_;
+  // Why the last expectation checked is not one the runner can check.
+  std::string unknownWhy_ = "unknown expectation";
   // While a continued file has not reached its first `load`: the scene the story is in.
   std::string arrivedIn_;
   // Expectations that count events count from here.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -98,7 +99,12 @@ struct RainComponent final : Component {
     v.field("emissive", emissive);
     v.field("seed", seed);
   }
-  int count() const { return std::max(0, columns) * std::max(0, drops); }
+  // Counted in 64 bits: columns × drops overflows an int long before a scene's cap refuses it,
+  // and a script may change either. Never more than an int holds.
+  int count() const {
+    const long long n = static_cast<long long>(std::max(0, columns)) * std::max(0, drops);
+    return static_cast<int>(std::min<long long>(n, std::numeric_limits<int>::max()));
+  }
   // Drop `i` (column i / drops, i % drops up it), in the object's space; the same every frame.
   Vec3 dropPosition(int i) const {
     const int perColumn = std::max(1, drops);
@@ -601,6 +607,39 @@ struct TitleCardRole final : Component {
   std::string text;
 };
 
+// A figure posed by whoever draws it: which objects below this one are his head, pupils, jaw,
+// chest and limbs (paths from this object; an empty or missing one is simply not posed), how
+// long his stride is, and how his face behaves. The engine only carries it: the front end turns
+// the head and pupils to the viewer, works the jaw while his line (the text at `voice`, a path
+// from the scene root) is on screen, swings the limbs with how fast the object moves and lets the
+// chest breathe, at draw time, writing nothing back. Headless, nothing of it moves.
+struct FigureRole final : Component {
+  static constexpr const char* kType = "Figure";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override {
+    v.field("head", head);
+    v.field("pupilLeft", pupilLeft);
+    v.field("pupilRight", pupilRight);
+    v.field("jaw", jaw);
+    v.field("chest", chest);
+    v.field("armLeft", armLeft);
+    v.field("armRight", armRight);
+    v.field("legLeft", legLeft);
+    v.field("legRight", legRight);
+    v.field("stride", stride, 0.1f, 10.0f);
+    v.field("lookAt", lookAt);
+    v.field("voice", voice);
+    v.field("gape", gape, 0.0f, 1.0f);
+    v.field("glow", glow, 0.0f, 1.0f);
+  }
+  std::string head, pupilLeft, pupilRight, jaw, chest, armLeft, armRight, legLeft, legRight;
+  float stride = 1.6f;  // metres of ground one full cycle of the legs covers
+  bool lookAt = true;   // the head turns to the viewer
+  std::string voice;    // the text label that shows his lines
+  float gape = 0.0f;    // the jaw held open, 0..1, whatever he says
+  float glow = 0.0f;    // his own faint light in the dark, 0..1
+};
+
 // ---- what scene files can name ----
 
 template <class... T>
@@ -612,7 +651,7 @@ using BuiltinComponents =
     TypeList<MeshRenderer, RainComponent, Light, Camera, ColliderComponent, CharacterMoverComponent,
              NavAgentComponent, SoundSourceComponent, AnimatorComponent, Panel, Image, Text, Button,
              ToggleComponent, SliderComponent, PauseScreenRole, SubtitleRole, TouchControlsRole,
-             PromptRole, InteractionRole, ObjectiveStep, TitleCardRole>;
+             PromptRole, InteractionRole, ObjectiveStep, TitleCardRole, FigureRole>;
 
 // Which built-in serves each kind of script handle (Ref<Handle>): a reference field of that kind
 // must point at an object carrying the component. Ref<SceneObject> takes any object.

@@ -7,6 +7,7 @@
 
 #include "engine/Builtins.h"
 #include "engine/World.h"
+#include "frontend/render/FigurePose.h"
 #include "frontend/render/LightBake.h"
 #include "frontend/render/MeshKit.h"
 
@@ -76,13 +77,13 @@ struct Frustum {
   }
 };
 
-// Below an animator, an agent or a mover: a mesh that will move is never baked.
+// Below an animator, an agent, a mover or a figure: a mesh that will move is never baked.
 bool canMove(const Object& o) {
   for (const Object* a = &o; a; a = a->parentObject())
     for (const auto& c : a->components()) {
       const std::string_view type = c->typeName();
       if (type == AnimatorComponent::kType || type == NavAgentComponent::kType ||
-          type == CharacterMoverComponent::kType)
+          type == CharacterMoverComponent::kType || type == FigureRole::kType)
         return true;
     }
   return false;
@@ -104,7 +105,7 @@ bool lightReaches(const LightItem& l, Vec3 c, float r) {
 }
 
 SceneView buildSceneView(const World& world, float aspect, float fovScale, int maxLights,
-                         LightBake* bake, MeshKit* kit) {
+                         LightBake* bake, MeshKit* kit, const FigurePoser* figures) {
   SceneView v;
   const SceneSettings& s = world.settings();
   v.ambient = s.ambient;
@@ -146,7 +147,9 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
       if (type == MeshRenderer::kType) {
         const auto* m = static_cast<const MeshRenderer*>(c.get());
         if (m->color.a <= 0.0f) continue;
-        DrawItem d{m->primitive, o->worldMatrix(), m->color, m->emissive, 0.0f};
+        DrawItem d{m->primitive, figures ? figures->worldMatrix(*o) : o->worldMatrix(), m->color,
+                   m->emissive, 0.0f};
+        if (figures) d.emissive = std::max(d.emissive, figures->glow(*o));
         if (m->isKitShape()) {
           // The kit's shapes are lit forward, whole: the light map holds boxes, planes, quads
           // and cylinders.

@@ -56,6 +56,7 @@ inline constexpr int kMaxLightsHigh = 16, kMaxLightsLow = 4;  // at most 32 (a b
 
 class LightBake;
 class MeshKit;
+class FigurePoser;
 
 struct SceneView {
   bool hasCamera = false;
@@ -85,7 +86,9 @@ glm::mat4 glView(Vec3 cameraPosition, const Quat& cameraRotation);
 // strongest lights for this view. With a bake, still meshes are drawn from its light map (and
 // it is kept up to date first); the lights in the map then reach only what moves. Kit shapes are
 // drawn from `kit` (built there the first time they are seen); without one they are left out.
+// With a poser, the figures' parts are drawn where their pose puts them (pose them first).
 SceneView buildSceneView(const engine::World& world, float aspect, float fovScale, int maxLights,
-                         LightBake* bake = nullptr, MeshKit* kit = nullptr);
+                         LightBake* bake = nullptr, MeshKit* kit = nullptr,
+                         const FigurePoser* figures = nullptr);
 
 }  // namespace dh::frontend

@@ -185,8 +185,9 @@ void present(Session& s, double realNow) {
   const float fovScale = s.settings.fieldOfView / kDefaultFieldOfView;
   QualitySettings quality = QualitySettings::forLevel(game.qualityLevel());
   quality.renderScale = s.settings.renderScale;
+  s.figures.update(game.world(), game.clock().time);
   SceneView view = buildSceneView(game.world(), w / h, fovScale, quality.maxLights,
-                                  &s.renderer->bake(), &s.renderer->kit());
+                                  &s.renderer->bake(), &s.renderer->kit(), &s.figures);
   view.exposure += s.settings.brightness;  // the player's own level on top of the scene's
   view.motionBlur = view.motionBlur && s.settings.motionBlur;
   view.ambientOcclusion = view.ambientOcclusion && s.settings.ambientOcclusion;

@@ -11,6 +11,7 @@
 #include "frontend/audio/SoundBank.h"
 #include "frontend/input/InputMapper.h"
 #include "frontend/input/TouchControls.h"
+#include "frontend/render/FigurePose.h"
 #include "frontend/render/Renderer.h"
 #include "frontend/ui/FrontendSettings.h"
 #include "frontend/ui/OptionsMenu.h"
@@ -52,6 +53,7 @@ struct Session {
   std::unique_ptr<SoundBank> bank;
   std::unique_ptr<AudioBackend> audio;
 
+  FigurePoser figures;  // Drubo's pose, worked out each frame from what is drawn
   UiLayout layout;
   UiPointer pointer;
   UiFocus focus;
