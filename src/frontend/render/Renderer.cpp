@@ -474,7 +474,7 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
       glUniform3fv(p->fogColor, 1, glm::value_ptr(v.fogColor));
       glUniform1f(p->fogDensity, v.fogDensity);
       glUniform1f(p->exposure, exposure);
-      glUniform1f(p->vignette, 0.35f);
+      glUniform1f(p->vignette, v.vignette);
       glUniform2f(p->targetSize, static_cast<float>(sw), static_cast<float>(sh));
       if (p->occlusion >= 0) glUniform1f(p->occlusion, occlusion);
     }
