@@ -1,3 +1,6 @@
+// What the player chose for the picture's motion, traced headless: flashing and the camera's
+// sway change what is drawn and nothing of the story.
+//
 // Flashing: every light and full-screen image the scenes animate, traced frame by frame at
 // 60 fps through each effect's whole run (the fourth night's failing lamps, the lamps that
 // flicker when Drubo comes, the kill's red flash, the glitch, the jump scares). A large step is a
@@ -141,6 +144,39 @@ TEST(Flashing, the_measure_counts_reversals_not_slopes) {
   }
   EXPECT_GE(mostStepsInASecond(blink), 7);
   EXPECT_LE(mostStepsInASecond(swell), 2);
+}
+
+// The camera's sway: walking the first night's lobby, the camera bobs on its body unless the
+// player switched it off; the body walks the same way either way.
+TEST(CameraSway, off_the_camera_rides_still_on_a_body_that_walks_the_same) {
+  struct Walk {
+    float lowest = 1e9f, highest = -1e9f;
+    Vec3 body;
+  };
+  auto walk = [](bool sway) {
+    TestGame g;
+    g.useData(DH_TEST_DATA "/../../data");
+    g.game().presentation().cameraMotion = sway;
+    g.load("FirstNight");
+    g.seconds(1.0);
+    g.hold(Key::W);
+    Walk w;
+    Object* cam = nullptr;
+    for (Object* o : g.world().allObjects())
+      if (o->component<engine::Camera>() && o->activeInHierarchy()) cam = o;
+    for (int f = 0; f < 90 && cam; ++f) {
+      g.frame(kFrame);
+      w.lowest = std::min(w.lowest, cam->localPosition().y);
+      w.highest = std::max(w.highest, cam->localPosition().y);
+    }
+    for (Object* o : g.world().allObjects())
+      if (o->tag() == "Player") w.body = o->position();
+    return w;
+  };
+  const Walk swaying = walk(true), still = walk(false);
+  EXPECT_GT(swaying.highest - swaying.lowest, 0.02f) << "the walking camera bobs";
+  EXPECT_LT(still.highest - still.lowest, 1e-4f) << "switched off, it does not";
+  EXPECT_EQ(swaying.body, still.body);
 }
 
 }  // namespace
