@@ -355,6 +355,17 @@ void AnimatorComponent::advance(float dt, const Presentation& presentation) {
   }
 }
 
+bool ColliderComponent::contains(const Object& o, Vec3 p, float reach) const {
+  const glm::mat4 m = o.worldMatrix();
+  const Vec3 local = Vec3(glm::inverse(m) * glm::vec4(p, 1.0f)) - center;
+  const Vec3 scale{glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
+  Vec3 half = size * 0.5f;
+  if (shape != ShapeKind::Box) half = Vec3(radius, height * 0.5f, radius);
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(local[i]) > half[i] + reach / std::max(scale[i], 1e-4f)) return false;
+  return true;
+}
+
 // ---- UI ----
 
 void Button::click() {

@@ -131,6 +131,9 @@ struct RainComponent final : Component {
   int seed = 1;
 };
 
+// The player's capsule radius: how far outside a volume his centre may stand and touch it.
+inline constexpr float kPlayerReach = 0.4f;
+
 enum class LightKind { Point, Spot, Directional };
 
 struct Light final : Component {
@@ -201,6 +204,9 @@ struct ColliderComponent final : Component, Collider {
   Vec3 center{0, 0, 0};  // local offset
   float radius = 0.5f;   // sphere, capsule
   float height = 2.0f;   // capsule, along local y, caps included
+  // Whether `p` lies in the shape's bounding box on `owner`, grown by `reach` metres: a
+  // player's centre within his capsule's radius of a trigger's box touches it.
+  bool contains(const Object& owner, Vec3 p, float reach) const;
   bool isTrigger = false;
   bool walkable = false;  // floors the navigation mesh is built from
   // A solid that shoves character movers out of its way when it moves (a door's leaf swinging
@@ -580,6 +586,18 @@ struct InteractionRole final : Component {
   float facing = 60.0f;
 };
 
+// Where an action waits for a key held down (the check-in, a box, the cleaning, the sleep skip).
+// For a player who asked to press instead of hold, one press of `key` here holds it for the
+// game until he presses it again or the place is gone: on a trigger volume, while he stands in
+// it; on any other object (a hint on screen), while it is shown. Nothing changes otherwise.
+struct HeldActionRole final : Component {
+  static constexpr const char* kType = "HeldAction";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override { v.choice("key", key, {"E", "Space"}); }
+  enum Held { E, Space };
+  Held key = E;
+};
+
 // One step of tonight's task, for the objective line: the line says the text of the last step
 // (in the object's component order) whose condition holds: the flag named by `flag`
 // ("Class.Flag") reads `value` (a true/false flag) or at least `atLeast` (a counter). A step
@@ -651,7 +669,7 @@ using BuiltinComponents =
     TypeList<MeshRenderer, RainComponent, Light, Camera, ColliderComponent, CharacterMoverComponent,
              NavAgentComponent, SoundSourceComponent, AnimatorComponent, Panel, Image, Text, Button,
              ToggleComponent, SliderComponent, PauseScreenRole, SubtitleRole, TouchControlsRole,
-             PromptRole, InteractionRole, ObjectiveStep, TitleCardRole, FigureRole>;
+             PromptRole, InteractionRole, ObjectiveStep, TitleCardRole, FigureRole, HeldActionRole>;
 
 // Which built-in serves each kind of script handle (Ref<Handle>): a reference field of that kind
 // must point at an object carrying the component. Ref<SceneObject> takes any object.

@@ -40,7 +40,10 @@ void Game::setSceneLibrary(std::shared_ptr<SceneLibrary> library) { library_ = s
 
 // ---- input ----
 
-bool Game::FrameInput::held(Key key) const { return state.down[static_cast<size_t>(key)]; }
+bool Game::FrameInput::held(Key key) const {
+  const auto k = static_cast<size_t>(key);
+  return state.down[k] || latched[k];
+}
 bool Game::FrameInput::pressed(Key key) const { return pressedNow[static_cast<size_t>(key)]; }
 bool Game::FrameInput::anyHeld() const {
   return state.otherKeyDown ||
@@ -101,6 +104,7 @@ void Game::step(double realSeconds) {
   ++clock_.frame;
   // 2. Input.
   input_.beginFrame(clock_.unscaledDeltaTime);
+  holdPressedKeys();
   // 3-7.
   runStart();
   runPhysics();
@@ -112,6 +116,40 @@ void Game::step(double realSeconds) {
   world_->pushMovers();
   scheduler_.runDue(clock_.time);
   endOfFrame();
+}
+
+void Game::holdPressedKeys() {
+  auto& latched = input_.latched;
+  if (!input_.state.pressInsteadOfHold) {
+    latched.fill(false);
+    return;
+  }
+  // Where each of the two keys is wanted held now, by the places in the scene.
+  bool wanted[2] = {false, false};
+  const Object* player = nullptr;
+  for (const Object* o : world_->allObjects())
+    if (o->tag() == "Player" && o->activeInHierarchy()) player = o;
+  for (const Object* o : world_->allObjects()) {
+    const auto* place = o->component<HeldActionRole>();
+    if (!place || !o->activeInHierarchy()) continue;
+    const auto* volume = o->component<ColliderComponent>();
+    const bool here = volume && volume->isTrigger
+                          ? player && volume->contains(*o, player->position(), kPlayerReach)
+                          : true;
+    wanted[place->key] = wanted[place->key] || here;
+  }
+  const std::pair<Key, bool> keys[] = {{Key::E, wanted[HeldActionRole::E]},
+                                       {Key::Space, wanted[HeldActionRole::Space]}};
+  for (auto [key, want] : keys) {
+    const auto k = static_cast<size_t>(key);
+    if (latched[k] && (!want || input_.pressedNow[k])) {
+      // The press that lets go is not a press of its own.
+      latched[k] = false;
+      input_.pressedNow[k] = false;
+    } else if (!latched[k] && want && input_.pressedNow[k]) {
+      latched[k] = true;
+    }
+  }
 }
 
 void Game::attachScript(Object& object, ScriptSlot& slot) {

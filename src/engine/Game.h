@@ -108,10 +108,14 @@ class Game final : public Host {
 
     InputState state;
     std::array<bool, static_cast<size_t>(Key::Count)> pressedNow{};
+    // Keys a press holds for the game at a place that wants them held (E and Space).
+    std::array<bool, static_cast<size_t>(Key::Count)> latched{};
     float mouseX = 0, mouseY = 0;
     std::array<float, 4> sticks{};  // this frame's stick values of the four named axes
   };
 
+  // A press at a place that wants its key held holds it, for a player who asked for that.
+  void holdPressedKeys();
   void runStart();
   void runPhysics();
   void runUpdate();
