@@ -120,34 +120,38 @@ void Game::step(double realSeconds) {
 
 void Game::holdPressedKeys() {
   auto& latched = input_.latched;
+  auto& latchedAt = input_.latchedAt;
   if (!input_.state.pressInsteadOfHold) {
     latched.fill(false);
     return;
   }
-  // Where each of the two keys is wanted held now, by the places in the scene.
-  bool wanted[2] = {false, false};
   const Object* player = nullptr;
   for (const Object* o : world_->allObjects())
     if (o->tag() == "Player" && o->activeInHierarchy()) player = o;
-  for (const Object* o : world_->allObjects()) {
-    const auto* place = o->component<HeldActionRole>();
-    if (!place || !o->activeInHierarchy()) continue;
-    const auto* volume = o->component<ColliderComponent>();
-    const bool here = volume && volume->isTrigger
-                          ? player && volume->contains(*o, player->position(), kPlayerReach)
-                          : true;
-    wanted[place->key] = wanted[place->key] || here;
-  }
-  const std::pair<Key, bool> keys[] = {{Key::E, wanted[HeldActionRole::E]},
-                                       {Key::Space, wanted[HeldActionRole::Space]}};
-  for (auto [key, want] : keys) {
-    const auto k = static_cast<size_t>(key);
-    if (latched[k] && (!want || input_.pressedNow[k])) {
+  // The places in the scene that want a key held now: a volume he stands in, a hint on screen.
+  auto here = [&](const Object& o) {
+    const auto* volume = o.component<ColliderComponent>();
+    if (!volume || !volume->isTrigger) return true;
+    return player && volume->contains(o, player->position(), kPlayerReach);
+  };
+  const Key keys[] = {Key::E, Key::Space};
+  for (int held = 0; held < 2; ++held) {
+    const auto k = static_cast<size_t>(keys[held]);
+    const Object* place = nullptr;
+    bool stillThere = false;
+    for (const Object* o : world_->allObjects()) {
+      const auto* role = o->component<HeldActionRole>();
+      if (!role || role->key != held || !o->activeInHierarchy() || !here(*o)) continue;
+      if (!place) place = o;
+      stillThere = stillThere || o == latchedAt[k];
+    }
+    if (latched[k] && (!stillThere || input_.pressedNow[k])) {
       // The press that lets go is not a press of its own.
+      if (stillThere) input_.pressedNow[k] = false;
       latched[k] = false;
-      input_.pressedNow[k] = false;
-    } else if (!latched[k] && want && input_.pressedNow[k]) {
+    } else if (!latched[k] && place && input_.pressedNow[k]) {
       latched[k] = true;
+      latchedAt[k] = place;
     }
   }
 }

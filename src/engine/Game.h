@@ -108,8 +108,10 @@ class Game final : public Host {
 
     InputState state;
     std::array<bool, static_cast<size_t>(Key::Count)> pressedNow{};
-    // Keys a press holds for the game at a place that wants them held (E and Space).
+    // Keys a press holds for the game at a place that wants them held (E and Space), and the
+    // place that holds each: leaving it (for another such place too) lets go.
     std::array<bool, static_cast<size_t>(Key::Count)> latched{};
+    std::array<const Object*, static_cast<size_t>(Key::Count)> latchedAt{};
     float mouseX = 0, mouseY = 0;
     std::array<float, 4> sticks{};  // this frame's stick values of the four named axes
   };

@@ -268,6 +268,7 @@ int Session::run() {
     }
     game.presentation().reduceFlashing = settings.reduceFlashing;
     game.presentation().cameraMotion = settings.cameraSway;
+    game.inputState().pressInsteadOfHold = settings.pressToHold;
     game.step(dt);
     if (game.quitRequested()) break;
     present(*this, realNow);
