@@ -11,6 +11,8 @@
 #include <map>
 #include <mutex>
 
+#include "engine/prefs/Persist.h"
+
 namespace dh::engine {
 
 namespace fs = std::filesystem;
@@ -144,6 +146,7 @@ StoredFile setStoredFileAside(const std::string& path, const std::string& what,
       r.state = StoredFile::State::setAside;
       r.writable = true;
       r.warning = head + "set aside as " + aside + ", starting with the defaults";
+      storedFilesChanged();
       return r;
     }
     err = errno;
@@ -155,6 +158,7 @@ StoredFile setStoredFileAside(const std::string& path, const std::string& what,
         r.state = StoredFile::State::setAside;
         r.writable = true;
         r.warning = head + "set aside as " + aside + ", starting with the defaults";
+        storedFilesChanged();
         return r;
       }
       err = errno;
@@ -246,6 +250,7 @@ bool writeStoredFile(const std::string& path, const std::string& text, std::stri
     return fail("cannot replace " + target.string() + ": " + errorText(err));
   }
   syncFolder(folder);
+  storedFilesChanged();
   return true;
 }
 

@@ -74,7 +74,7 @@ QualitySettings QualitySettings::forLevel(int level) {
 
 GLuint buildProgram(const char* vertex, const char* fragment, const std::string& defines,
                     std::string* error) {
-  const std::string head = "#version 330 core\n" + defines;
+  const std::string head = kShaderHeader + defines;
   GLuint vs = compile(GL_VERTEX_SHADER, (head + vertex).c_str(), error);
   if (!vs) return 0;
   GLuint fs = compile(GL_FRAGMENT_SHADER, (head + fragment).c_str(), error);
@@ -235,7 +235,7 @@ void Renderer::Impl::ensureTarget(int w, int h) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     textureParameters(GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, depthTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  nullptr);
     textureParameters(GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);

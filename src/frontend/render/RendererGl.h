@@ -1,14 +1,13 @@
 // Inside the renderer: the GL objects it owns. Only the renderer's own files include this.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "frontend/render/Gl.h"
 #include "frontend/render/LightBake.h"
 #include "frontend/render/MeshKit.h"
 #include "frontend/render/Renderer.h"

@@ -12,7 +12,7 @@
 
 namespace dh::engine {
 class World;
-class Camera;
+struct Camera;
 enum class Primitive;
 }  // namespace dh::engine
 
