@@ -137,6 +137,8 @@ void CheckpointStore::readOnce() {
     if (!saved_) file = setStoredFileAside(path_, kWhat, why);
   }
   if (!file.warning.empty()) warn(file.warning);
+  // A file this copy may not write was said so just now: a failed save says no more.
+  if (!file.writable && !file.warning.empty()) saveWarned_ = true;
 }
 
 void CheckpointStore::save(const std::string& scene) {
