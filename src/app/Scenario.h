@@ -11,6 +11,9 @@
 //   expect flag Class.Flag VALUE | expect scene NAME | expect active PATH true|false
 //   expect text PATH "TEXT" | expect log "TEXT" [COUNT] | expect nolog "TEXT"
 //   expect ad CALL COUNT | expect quit true|false | expect sound PATH CALL [COUNT]
+//   expect voice "TEXT" [COUNT]   (starts of that line's voice) | expect speaking "TEXT"|none
+//   expect reverb NAME|none (where the camera stands) | expect surface PATH NAME|none
+//                                                       (under the footsteps source on PATH)
 //   expect audiopause true|false | expect timescale N | expect exists PATH true|false
 //   expect tagged TAG COUNT (active objects with the tag)
 //   expect checkpoint NAME|none   (the night Continue would return to)

@@ -247,6 +247,9 @@ void Game::endOfFrame() {
       trace_.record(clock_.frame, clock_.time, "error", {{"text", loadError_}});
     }
   }
+  // After the load: a line of the old scene falls silent with it, and the new scene's areas
+  // hold from its first frame.
+  soundScene_.update(*this);
 }
 
 void Game::replaceScene(const std::string& name, std::shared_ptr<PreparedScene> scene) {

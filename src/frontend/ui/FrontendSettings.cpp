@@ -80,6 +80,7 @@ void FrontendSettings::clamp() {
   masterVolume = clampOr(masterVolume, 0.0f, 1.0f, d.masterVolume);
   musicVolume = clampOr(musicVolume, 0.0f, 1.0f, d.musicVolume);
   effectsVolume = clampOr(effectsVolume, 0.0f, 1.0f, d.effectsVolume);
+  voicesVolume = clampOr(voicesVolume, 0.0f, 1.0f, d.voicesVolume);
   fieldOfView = clampOr(fieldOfView, kMinFieldOfView, kMaxFieldOfView, d.fieldOfView);
   renderScale = clampOr(renderScale, kMinRenderScale, kMaxRenderScale, d.renderScale);
   subtitleScale = clampOr(subtitleScale, kMinSubtitleScale, kMaxSubtitleScale, d.subtitleScale);
@@ -97,6 +98,7 @@ FrontendSettings parseSettings(const std::string& text) {
   read(j, "masterVolume", s.masterVolume);
   read(j, "musicVolume", s.musicVolume);
   read(j, "effectsVolume", s.effectsVolume);
+  read(j, "voicesVolume", s.voicesVolume);
   read(j, "fieldOfView", s.fieldOfView);
   read(j, "renderScale", s.renderScale);
   read(j, "invertLook", s.invertLook);
@@ -161,6 +163,7 @@ bool saveSettings(const std::string& path, const FrontendSettings& settings, std
   j["masterVolume"] = s.masterVolume;
   j["musicVolume"] = s.musicVolume;
   j["effectsVolume"] = s.effectsVolume;
+  j["voicesVolume"] = s.voicesVolume;
   j["fieldOfView"] = s.fieldOfView;
   j["renderScale"] = s.renderScale;
   j["invertLook"] = s.invertLook;

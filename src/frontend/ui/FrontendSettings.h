@@ -13,6 +13,7 @@ struct FrontendSettings {
   float masterVolume = 1.0f;   // 0..1, every sound
   float musicVolume = 0.8f;    // 0..1, sources marked as music
   float effectsVolume = 1.0f;  // 0..1, everything else
+  float voicesVolume = 1.0f;   // 0..1, the spoken lines
   float fieldOfView = 60.0f;   // degrees, vertical; the scene's cameras are scaled to it
   // 0.5..1, the share of the window's pixels (each way) the 3D view is drawn at, for weak
   // machines; the interface is drawn at the window's own size whatever it is.

@@ -139,8 +139,10 @@ void Session::openAudio() {
     return;
   }
   bank = std::make_unique<SoundBank>();
+  voices = std::make_unique<VoiceLibrary>(VoiceLibrary::besideProgram());
+  if (!voices->available()) warn(voices->warning());
   std::string warning;
-  audio = makeOpenAlAudio(*bank, &warning);
+  audio = makeOpenAlAudio(*bank, voices.get(), &warning);
   if (!audio) {
     warn(warning);
     audio = makeSilentAudio();
@@ -169,8 +171,9 @@ bool takeInput(Session& s, float dt) {
 // Sound, then the picture: the scene, its UI, the touch controls, the adverts, the options.
 void present(Session& s, double realNow) {
   Game& game = s.game;
-  s.audio->update(planVoices(game.world(), s.settings, game.audioPaused()),
-                  listenerPose(game.world()));
+  const SpokenLines speech{game.soundScene(), s.voices.get(), game.clock().unscaledTime};
+  s.audio->update(planVoices(game.world(), s.settings, game.audioPaused(), &speech),
+                  listenerPose(game.world(), &game.soundScene()));
   s.rebuildLayout();
   // The panel's settings are the player's: what he moved there is kept, and every panel
   // shows what he set last, here or on the options screen.
