@@ -89,6 +89,11 @@ void FrontendSettings::clamp() {
   brightness = clampOr(brightness, kMinBrightness, kMaxBrightness, d.brightness);
 }
 
+float brightnessSymbolLevel(float brightness) {
+  const float b = std::clamp(brightness, kMinBrightness, kMaxBrightness);
+  return std::clamp(0.06f * (std::exp2(b) - std::exp2(kMinBrightness)), 0.0f, 1.0f);
+}
+
 std::string defaultSettingsPath() { return engine::configPath("frontend.json"); }
 
 FrontendSettings parseSettings(const std::string& text) {

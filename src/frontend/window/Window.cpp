@@ -336,8 +336,8 @@ int runWindowDriven(Game& game, const WindowOptions& options,
     // never a picture asked for, nor a quarter of a second of them in a row).
     const Uint64 now = SDL_GetPerformanceCounter();
     sinceDrawn += dt;
-    if (shot.empty() && now > due + static_cast<Uint64>(kFixedStep * ticks) &&
-        sinceDrawn < kLongestFrame) {
+    if (!options.asFastAsItGoes && shot.empty() &&
+        now > due + static_cast<Uint64>(kFixedStep * ticks) && sinceDrawn < kLongestFrame) {
       if (now - due > static_cast<Uint64>(kLongestFrame * ticks)) due = now - ticks / 60;
       return true;
     }
@@ -354,7 +354,7 @@ int runWindowDriven(Game& game, const WindowOptions& options,
     }
     SDL_GL_SwapWindow(s.window.get());
     const Uint64 shown = SDL_GetPerformanceCounter();
-    waitFor(due > shown ? (due - shown) / ticks : 0.0);
+    if (!options.asFastAsItGoes) waitFor(due > shown ? (due - shown) / ticks : 0.0);
     return true;
   };
   const int code = play(presenter);
