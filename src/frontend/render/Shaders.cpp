@@ -2,6 +2,8 @@
 
 namespace dh::frontend::shaders {
 
+// BLEND (round shapes and the kit's) lays the texture from the three axes of the mesh's own
+// space, weighted by how squarely the surface faces each; boxes take the one they face.
 // INSTANCED draws many copies of one mesh in one call (rain), each moved by its own offset.
 // BAKED draws a piece of a still mesh placed from the whole (the piece's corners are picked
 // exactly, so neighbouring pieces share their edges to the bit and no crack shows between
@@ -17,10 +19,10 @@ uniform mat4 uViewProjection;
 layout(location = 2) in vec3 aOffset;
 uniform vec3 uInstanceScale;
 #endif
-#if BAKED
-uniform vec4 uFaceRect[6];
 uniform vec3 uPieceLow;
 uniform vec3 uPieceHigh;
+#if BAKED
+uniform vec4 uFaceRect[6];
 uniform vec3 uEye;
 out vec2 vUv;
 #if ROUND
@@ -29,7 +31,13 @@ out vec4 vRound;  // the unit cylinder's x, z, height from 0 at the bottom, and 
 #endif
 out vec3 vWorld;
 out vec3 vNormal;
+// Where the pixel lies in the whole mesh's own space (before its scale) and which way the
+// shape faces there: the texture is laid from these, so pieces of a floor meet without a seam
+// and a door leaf keeps its grain as it swings.
+out vec3 vLocal;
+out vec3 vLocalNormal;
 void main() {
+  vLocalNormal = aNormal;
 #if BAKED
 #if ROUND
   vec3 w = aPosition;
@@ -45,6 +53,7 @@ void main() {
   vec3 s = w + 0.5;
   vec2 st = axis == 0 ? s.yz : axis == 1 ? s.zx : s.xy;
   vec4 placed = uModel * vec4(w, 1.0);
+  vLocal = w;
   vNormal = uNormalMatrix * aNormal;
   vWorld = placed.xyz;
   // A flat face is seen from one side all over, so the side is told here, once a corner.
@@ -55,9 +64,11 @@ void main() {
 #elif INSTANCED
   vec4 world = uModel * vec4(aPosition * uInstanceScale + aOffset, 1.0);
   vNormal = uNormalMatrix * (aNormal / uInstanceScale);
+  vLocal = aPosition;
 #else
   vec4 world = uModel * vec4(aPosition, 1.0);
   vNormal = uNormalMatrix * aNormal;
+  vLocal = mix(uPieceLow, uPieceHigh, aPosition + 0.5);
 #endif
 #if !BAKED
   vWorld = world.xyz;
@@ -71,6 +82,9 @@ const char* const kSceneFragment = R"(
 #define LIGHT_SLOTS (LIGHT_COUNT > 0 ? LIGHT_COUNT : 1)
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vLocal;
+in vec3 vLocalNormal;
+uniform mat4 uModel;
 uniform vec4 uColor;
 uniform float uEmissive;
 uniform vec3 uAmbient;
@@ -84,6 +98,11 @@ uniform vec4 uLightPosition[LIGHT_SLOTS];   // xyz, w = kind (0 point, 1 spot, 2
 uniform vec4 uLightDirection[LIGHT_SLOTS];  // xyz, w = range
 uniform vec3 uLightColor[LIGHT_SLOTS];
 uniform vec2 uLightCone[LIGHT_SLOTS];       // cos of the outer and inner half angles
+uniform sampler2D uAlbedo;  // sRGB: filtered and mipmapped in linear light
+uniform sampler2D uDetail;  // the relief's slope along u and v (0.5 flat), its height in a
+uniform vec3 uScale;        // the whole mesh's size along its own axes, metres
+uniform vec4 uMapping;      // metres a tile covers along u and v, the fit, the relief's strength
+uniform float uGloss;       // 0 matte, 1 a sharp highlight from each forward lamp
 #if BAKED
 in vec2 vUv;
 #if ROUND
@@ -94,6 +113,34 @@ uniform sampler2D uLightmap;  // rgb the square root of a quarter of the still l
 uniform float uOcclusion;     // how much the occlusion darkens (0: off)
 #endif
 out vec4 fragColor;
+
+vec3 gSpecular = vec3(0.0);  // the highlights, added over the albedo rather than tinted by it
+
+// Where a face looking along `axis` of the mesh's own space reads the texture. The mesh is
+// mapped in metres (its scale applied), so texels are the same size on every wall and floor;
+// rows run down walls. A fitted material spans the mesh once instead: across its narrower
+// floor-wise side (a runner's border) or over each face (a painting).
+vec2 faceUv(int axis) {
+  vec3 p = vLocal;
+  vec3 m = p * uScale;
+  vec2 uv = axis == 0 ? vec2(m.z, -m.y) : axis == 1 ? vec2(m.x, m.z) : vec2(m.x, -m.y);
+  vec2 unit = axis == 0 ? vec2(p.z, -p.y) : axis == 1 ? vec2(p.x, p.z) : vec2(p.x, -p.y);
+  uv /= uMapping.xy;
+  if (uMapping.z > 1.5) return unit + 0.5;
+  if (uMapping.z > 0.5) {
+    bool acrossX = uScale.x <= uScale.z;
+    float across = (acrossX ? p.x : p.z) + 0.5;
+    float along = (acrossX ? m.z : m.x) / uMapping.y;
+    return axis == 1 ? vec2(across, along) : vec2(across, uv.y);
+  }
+  return uv;
+}
+
+// The two directions a face's u and v run along, in the mesh's own space.
+void faceAxes(int axis, out vec3 tu, out vec3 tv) {
+  tu = axis == 0 ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0);
+  tv = axis == 1 ? vec3(0.0, 0.0, 1.0) : vec3(0.0, -1.0, 0.0);
+}
 
 // One light's share at this pixel. Called with constant indices, one line per slot, so each
 // call reads its slot directly: a software rasteriser pays dearly for an array indexed at run
@@ -113,12 +160,45 @@ vec3 lightFrom(int i, vec3 n) {
   toLight = at.w > 1.5 ? -along.xyz : toLight;
   // A little wrap keeps faces turned just away from a lamp from going pitch black.
   float diffuse = clamp((dot(n, toLight) + 0.1) / 1.1, 0.0, 1.0);
+  vec3 halfway = normalize(toLight + normalize(uEye - vWorld));
+  float shine = pow(max(dot(n, halfway), 0.0), 8.0 + 56.0 * uGloss) * uGloss * diffuse;
+  gSpecular += uLightColor[i] * shine * reach;
   return uLightColor[i] * diffuse * reach;
 }
 
 void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
+  vec3 geometric = n;
+  // The face's axis in the mesh's own space (its scale applied, which turns a normal by the
+  // inverse): a box face takes its one texture; round shapes blend the three near the turns.
+  vec3 facing = abs(normalize(vLocalNormal / uScale));
+  int axis = facing.x >= facing.y && facing.x >= facing.z ? 0 : facing.y >= facing.z ? 1 : 2;
+#if BLEND
+  vec3 weight = facing * facing;
+  weight *= weight;
+  weight /= weight.x + weight.y + weight.z;
+  vec4 texel = texture(uAlbedo, faceUv(0)) * weight.x + texture(uAlbedo, faceUv(1)) * weight.y +
+               texture(uAlbedo, faceUv(2)) * weight.z;
+#else
+  vec2 uv = faceUv(axis);
+  vec4 texel = texture(uAlbedo, uv);
+#endif
+  vec3 albedo = pow(texel.rgb, vec3(1.0 / 2.2));  // back to the display values colours are in
+  float cavity = 1.0;
+  if (uMapping.w > 0.0) {
+#if BLEND
+    vec4 detail = texture(uDetail, faceUv(axis));
+#else
+    vec4 detail = texture(uDetail, uv);
+#endif
+    vec3 tu, tv;
+    faceAxes(axis, tu, tv);
+    mat3 linear = mat3(uModel);
+    vec2 slope = (detail.xy * 2.0 - 1.0) * uMapping.w;
+    n = normalize(n - slope.x * normalize(linear * tu) - slope.y * normalize(linear * tv));
+    cavity = mix(1.0, 0.55 + 0.45 * detail.a, min(uMapping.w, 1.0) * 0.6);
+  }
   vec3 light = uAmbient;
 #if BAKED
 #if ROUND
@@ -128,7 +208,9 @@ void main() {
 #else
   vec4 baked = texture(uLightmap, vUv);
 #endif
-  light += baked.rgb * baked.rgb * 4.0;
+  // The map holds the light on the flat face; its relief is lit as if from above, where the
+  // hotel's lamps hang, so a wall shows its surface in baked light too.
+  light += baked.rgb * baked.rgb * 4.0 * clamp(1.0 + 2.0 * (n.y - geometric.y), 0.3, 1.7);
 #endif
 #if LIGHT_COUNT > 0
   light += lightFrom(0, n);
@@ -178,8 +260,8 @@ void main() {
 #if LIGHT_COUNT > 15
   light += lightFrom(15, n);
 #endif
-  vec3 base = uColor.rgb;
-  vec3 c = mix(base * light, base, clamp(uEmissive, 0.0, 1.0));
+  vec3 base = uColor.rgb * albedo;
+  vec3 c = mix(base * light * cavity + gSpecular, base, clamp(uEmissive, 0.0, 1.0));
   float fog = exp(-uFogDensity * length(vWorld - uEye));
   c = mix(uFogColor, c, fog) * uExposure;
   vec2 centred = gl_FragCoord.xy / uTargetSize - 0.5;
