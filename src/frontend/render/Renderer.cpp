@@ -145,7 +145,8 @@ SceneProgram* Renderer::Impl::sceneProgram(int lights, SceneVariant variant) {
                           (variant == kInstanced ? "1" : "0") + "\n#define BAKED " +
                           (variant >= kBaked ? "1" : "0") + "\n#define ROUND " +
                           (variant == kBakedRound ? "1" : "0") + "\n#define BLEND " +
-                          (variant == kBakedRound || variant == kPlainRound ? "1" : "0") + "\n",
+                          (variant == kBakedRound || variant == kPlainRound ? "1" : "0") + "\n" +
+                          shaders::kSceneMapping,
                       &error);
   if (!p.id) {
     if (programError.empty()) programError = error;

@@ -2,6 +2,42 @@
 
 namespace dh::frontend::shaders {
 
+const char* const kSceneMapping = R"(
+uniform vec3 uScale;    // the whole mesh's size along its own axes, metres
+uniform vec4 uMapping;  // metres a tile covers along u and v, the fit, the relief's strength
+
+// Where a face looking along `axis` of the mesh's own space reads the texture at `p` (the unit
+// shape's coordinates). The mesh is mapped in metres (its scale applied), so texels are the
+// same size on every wall and floor; rows run down walls. A fitted material spans the mesh once
+// instead: across its narrower floor-wise side (a runner's border) or over each face (a
+// painting). Linear across a flat face, so a box's is found at its corners.
+vec2 faceUv(int axis, vec3 p) {
+  vec3 m = p * uScale;
+  vec2 uv = axis == 0 ? vec2(m.z, -m.y) : axis == 1 ? vec2(m.x, m.z) : vec2(m.x, -m.y);
+  vec2 unit = axis == 0 ? vec2(p.z, -p.y) : axis == 1 ? vec2(p.x, p.z) : vec2(p.x, -p.y);
+  uv /= uMapping.xy;
+  if (uMapping.z > 1.5) return unit + 0.5;
+  if (uMapping.z > 0.5) {
+    bool acrossX = uScale.x <= uScale.z;
+    float across = (acrossX ? p.x : p.z) + 0.5;
+    float along = (acrossX ? m.z : m.x) / uMapping.y;
+    return axis == 1 ? vec2(across, along) : vec2(across, uv.y);
+  }
+  return uv;
+}
+
+// The axis of the mesh's own space a surface faces along most (its scale applied, which turns
+// a normal by the inverse), and the directions the face's u and v run along there.
+int faceAxis(vec3 unitNormal, out vec3 facing) {
+  facing = abs(normalize(unitNormal / uScale));
+  return facing.x >= facing.y && facing.x >= facing.z ? 0 : facing.y >= facing.z ? 1 : 2;
+}
+void faceAxes(int axis, out vec3 tu, out vec3 tv) {
+  tu = axis == 0 ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0);
+  tv = axis == 1 ? vec3(0.0, 0.0, 1.0) : vec3(0.0, -1.0, 0.0);
+}
+)";
+
 // BLEND (round shapes and the kit's) lays the texture from the three axes of the mesh's own
 // space, weighted by how squarely the surface faces each; boxes take the one they face.
 // INSTANCED draws many copies of one mesh in one call (rain), each moved by its own offset.
@@ -36,6 +72,11 @@ out vec3 vNormal;
 // and a door leaf keeps its grain as it swings.
 out vec3 vLocal;
 out vec3 vLocalNormal;
+#if !BLEND
+out vec2 vTexUv;
+out vec3 vTangentU;
+out vec3 vTangentV;
+#endif
 void main() {
   vLocalNormal = aNormal;
 #if BAKED
@@ -74,6 +115,16 @@ void main() {
   vWorld = world.xyz;
   gl_Position = uViewProjection * world;
 #endif
+#if !BLEND
+  // A flat face reads its texture along one axis: found here, once a corner.
+  vec3 facing;
+  int texAxis = faceAxis(aNormal, facing);
+  vTexUv = faceUv(texAxis, vLocal);
+  vec3 tu, tv;
+  faceAxes(texAxis, tu, tv);
+  vTangentU = normalize(mat3(uModel) * tu);
+  vTangentV = normalize(mat3(uModel) * tv);
+#endif
 }
 )";
 
@@ -100,9 +151,12 @@ uniform vec3 uLightColor[LIGHT_SLOTS];
 uniform vec2 uLightCone[LIGHT_SLOTS];       // cos of the outer and inner half angles
 uniform sampler2D uAlbedo;  // sRGB: filtered and mipmapped in linear light
 uniform sampler2D uDetail;  // the relief's slope along u and v (0.5 flat), its height in a
-uniform vec3 uScale;        // the whole mesh's size along its own axes, metres
-uniform vec4 uMapping;      // metres a tile covers along u and v, the fit, the relief's strength
-uniform float uGloss;       // 0 matte, 1 a sharp highlight from each forward lamp
+uniform float uGloss;       // 0 matte, 1 a sharp highlight from the strongest forward lamp
+#if !BLEND
+in vec2 vTexUv;
+in vec3 vTangentU;
+in vec3 vTangentV;
+#endif
 #if BAKED
 in vec2 vUv;
 #if ROUND
@@ -115,32 +169,6 @@ uniform float uOcclusion;     // how much the occlusion darkens (0: off)
 out vec4 fragColor;
 
 vec3 gSpecular = vec3(0.0);  // the highlights, added over the albedo rather than tinted by it
-
-// Where a face looking along `axis` of the mesh's own space reads the texture. The mesh is
-// mapped in metres (its scale applied), so texels are the same size on every wall and floor;
-// rows run down walls. A fitted material spans the mesh once instead: across its narrower
-// floor-wise side (a runner's border) or over each face (a painting).
-vec2 faceUv(int axis) {
-  vec3 p = vLocal;
-  vec3 m = p * uScale;
-  vec2 uv = axis == 0 ? vec2(m.z, -m.y) : axis == 1 ? vec2(m.x, m.z) : vec2(m.x, -m.y);
-  vec2 unit = axis == 0 ? vec2(p.z, -p.y) : axis == 1 ? vec2(p.x, p.z) : vec2(p.x, -p.y);
-  uv /= uMapping.xy;
-  if (uMapping.z > 1.5) return unit + 0.5;
-  if (uMapping.z > 0.5) {
-    bool acrossX = uScale.x <= uScale.z;
-    float across = (acrossX ? p.x : p.z) + 0.5;
-    float along = (acrossX ? m.z : m.x) / uMapping.y;
-    return axis == 1 ? vec2(across, along) : vec2(across, uv.y);
-  }
-  return uv;
-}
-
-// The two directions a face's u and v run along, in the mesh's own space.
-void faceAxes(int axis, out vec3 tu, out vec3 tv) {
-  tu = axis == 0 ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0);
-  tv = axis == 1 ? vec3(0.0, 0.0, 1.0) : vec3(0.0, -1.0, 0.0);
-}
 
 // One light's share at this pixel. Called with constant indices, one line per slot, so each
 // call reads its slot directly: a software rasteriser pays dearly for an array indexed at run
@@ -160,9 +188,15 @@ vec3 lightFrom(int i, vec3 n) {
   toLight = at.w > 1.5 ? -along.xyz : toLight;
   // A little wrap keeps faces turned just away from a lamp from going pitch black.
   float diffuse = clamp((dot(n, toLight) + 0.1) / 1.1, 0.0, 1.0);
-  vec3 halfway = normalize(toLight + normalize(uEye - vWorld));
-  float shine = pow(max(dot(n, halfway), 0.0), 8.0 + 56.0 * uGloss) * uGloss * diffuse;
-  gSpecular += uLightColor[i] * shine * reach;
+#if LIGHT_COUNT > 0
+  // The highlight of a glossy surface, from the strongest lamp only (slot 0): one is what the
+  // eye picks out, and each costs a software rasteriser dearly.
+  if (i == 0) {
+    vec3 halfway = normalize(toLight + normalize(uEye - vWorld));
+    float shine = pow(max(dot(n, halfway), 0.0), 8.0 + 56.0 * uGloss) * uGloss * diffuse;
+    gSpecular = uLightColor[i] * shine * reach;
+  }
+#endif
   return uLightColor[i] * diffuse * reach;
 }
 
@@ -170,33 +204,34 @@ void main() {
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 geometric = n;
-  // The face's axis in the mesh's own space (its scale applied, which turns a normal by the
-  // inverse): a box face takes its one texture; round shapes blend the three near the turns.
-  vec3 facing = abs(normalize(vLocalNormal / uScale));
-  int axis = facing.x >= facing.y && facing.x >= facing.z ? 0 : facing.y >= facing.z ? 1 : 2;
 #if BLEND
+  // A round shape blends the textures of the three axes, the one it faces most the most.
+  vec3 facing;
+  int axis = faceAxis(vLocalNormal, facing);
   vec3 weight = facing * facing;
   weight *= weight;
   weight /= weight.x + weight.y + weight.z;
-  vec4 texel = texture(uAlbedo, faceUv(0)) * weight.x + texture(uAlbedo, faceUv(1)) * weight.y +
-               texture(uAlbedo, faceUv(2)) * weight.z;
+  vec4 texel = texture(uAlbedo, faceUv(0, vLocal)) * weight.x +
+               texture(uAlbedo, faceUv(1, vLocal)) * weight.y +
+               texture(uAlbedo, faceUv(2, vLocal)) * weight.z;
+  vec2 uv = faceUv(axis, vLocal);
+  vec3 tangentU, tangentV;
+  faceAxes(axis, tangentU, tangentV);
+  tangentU = normalize(mat3(uModel) * tangentU);
+  tangentV = normalize(mat3(uModel) * tangentV);
 #else
-  vec2 uv = faceUv(axis);
+  vec2 uv = vTexUv;
   vec4 texel = texture(uAlbedo, uv);
+  vec3 tangentU = vTangentU, tangentV = vTangentV;
 #endif
-  vec3 albedo = pow(texel.rgb, vec3(1.0 / 2.2));  // back to the display values colours are in
+  // The tile is stored as the square of the colour (in sRGB, so it is filtered and mipmapped
+  // in near-linear light); the square root gives the display value back, exactly and cheaply.
+  vec3 albedo = sqrt(texel.rgb);
   float cavity = 1.0;
   if (uMapping.w > 0.0) {
-#if BLEND
-    vec4 detail = texture(uDetail, faceUv(axis));
-#else
     vec4 detail = texture(uDetail, uv);
-#endif
-    vec3 tu, tv;
-    faceAxes(axis, tu, tv);
-    mat3 linear = mat3(uModel);
     vec2 slope = (detail.xy * 2.0 - 1.0) * uMapping.w;
-    n = normalize(n - slope.x * normalize(linear * tu) - slope.y * normalize(linear * tv));
+    n = normalize(n - slope.x * tangentU - slope.y * tangentV);
     cavity = mix(1.0, 0.55 + 0.45 * detail.a, min(uMapping.w, 1.0) * 0.6);
   }
   vec3 light = uAmbient;
