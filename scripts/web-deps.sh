@@ -39,12 +39,13 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 emscripten_version=$(dpkg-query -W -f='${Version}' emscripten)
 
-# name, Debian source package, CMake options
+# name, Debian source package, CMake options (one zlib for libpng and FreeType, or the two
+# would clash)
 declare -A source options
 source[SDL2]=libsdl2
 options[SDL2]="-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF"
 source[freetype]=freetype
-options[freetype]="-DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON"
+options[freetype]="-DFT_REQUIRE_ZLIB=ON -DZLIB_ROOT=$prefix -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON"
 source[SDL2_ttf]=libsdl2-ttf
 options[SDL2_ttf]="-DSDL2_DIR=$prefix/lib/cmake/SDL2 -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_INSTALL=ON"
 source[bullet]=bullet
@@ -72,7 +73,8 @@ compile() {
   if [ "${options[$name]%% *}" = configure ]; then
     (cd "$dir" && emconfigure ./configure --prefix="$prefix" ${options[$name]#configure } &&
       emmake make -j "$jobs" libz.a && mkdir -p "$prefix/lib" "$prefix/include" &&
-      cp libz.a "$prefix/lib/" && cp zlib.h zconf.h "$prefix/include/")
+      cp libz.a "$prefix/lib/" && cp zlib.h zconf.h "$prefix/include/" &&
+      mkdir -p "$prefix/lib/pkgconfig" && sed "s|^prefix=.*|prefix=$prefix|" zlib.pc >"$prefix/lib/pkgconfig/zlib.pc")
   else
     emcmake cmake -S "$dir" -B "$out/work/$name/build" -G Ninja -Wno-dev \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
@@ -109,7 +111,8 @@ mkdir -p "$out/work" "$prefix"
 build SDL2 &
 sdl=$!
 status=0
-for name in freetype bullet recast zlib png; do build "$name" || status=1; done
+# zlib first: libpng and FreeType use it.
+for name in zlib png freetype bullet recast; do build "$name" || status=1; done
 wait "$sdl" || status=1
 [ $status -eq 0 ] && build SDL2_ttf || status=1
 [ $status -eq 0 ] || exit 1

@@ -83,6 +83,8 @@ ScenarioResult Autopilot::runFile(const std::string& path) {
   if (!in) return {false, 0, path + ": cannot be read"};
   std::stringstream ss;
   ss << in.rdbuf();
+  // A `continue` in the route reads its file from the route's own folder.
+  runner_.playFrom(path);
   return runText(ss.str(), path);
 }
 
@@ -102,7 +104,8 @@ ScenarioResult Autopilot::runText(const std::string& text, const std::string& na
     if (stopped_) return {};  // the window was closed: nothing failed
     if (!failure.empty())
       return {false, lineNo,
-              printableText(name + ":" + std::to_string(lineNo) + ": " + line + ": " + failure)};
+              printableText(name + ":" + std::to_string(lineNo) + ": " + shortened(line) + ": " +
+                            shortened(failure, 8 * kQuotedLength))};
   }
   return {};
 }
@@ -111,7 +114,7 @@ std::string Autopilot::scenario(const std::string& line) {
   ScenarioResult r = runner_.runText(line, "");
   if (r.ok) return "";
   // "":1: LINE: MESSAGE — the route names its own line.
-  const std::string lead = ":1: " + printableText(line) + ": ";
+  const std::string lead = ":1: " + printableText(shortened(line)) + ": ";
   return r.message.rfind(lead, 0) == 0 ? r.message.substr(lead.size()) : r.message;
 }
 
@@ -129,7 +132,11 @@ bool Autopilot::frame() {
 
 std::string Autopilot::runLine(const std::vector<std::string>& w, const std::string& line) {
   const std::string& cmd = w[0];
-  if (cmd == "walkto" && w.size() == 2) return walkTo(w[1], "");
+  if (cmd == "walkto" && w.size() == 2) {
+    std::string f = walkTo(w[1], "");
+    if (f.empty() && onArrival_) onArrival_(w[1]);
+    return f;
+  }
   if (cmd == "walkto" && w.size() >= 4 && w[2] == "until") {
     std::string expect = "expect";
     for (size_t k = 3; k < w.size(); ++k) expect += " " + word(w[k]);

@@ -1,5 +1,6 @@
 #include "app/Scenario.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -80,6 +81,12 @@ bool parseCount(const std::string& s, long& n) {
   return n <= kMaxFrames;
 }
 
+// A count written plainly: "0", or digits without a leading zero, at most kMaxFrames.
+bool isPlainCount(const std::string& s) {
+  long n = 0;
+  return parseCount(s, n) && (s == "0" || s[0] != '0');
+}
+
 // Seconds of game time: finite, from 0 to kMaxSeconds.
 bool parseSeconds(const std::string& s, double& v) {
   return parseNumber(s, v) && v >= 0 && v <= kMaxSeconds;
@@ -92,48 +99,7 @@ long framesFor(double seconds, double dt) {
   return n <= static_cast<double>(kMaxFrames) ? static_cast<long>(n) : -1;
 }
 
-bool printable(unsigned char c) { return c >= 0x20 && c < 0x7f; }
-
-// Valid UTF-8 is kept, except controls and the marks that reorder text on a terminal.
-size_t keptSequence(const std::string& s, size_t i) {
-  const auto c = static_cast<unsigned char>(s[i]);
-  size_t len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
-  if (len == 0 || i + len > s.size()) return 0;
-  char32_t cp = c & (len == 2 ? 0x1F : len == 3 ? 0x0F : 0x07);
-  for (size_t k = 1; k < len; ++k) {
-    const auto d = static_cast<unsigned char>(s[i + k]);
-    if ((d & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (d & 0x3F);
-  }
-  const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (cp < least[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-  if (cp < 0xA0 || cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
-      (cp >= 0x2066 && cp <= 0x2069))
-    return 0;
-  return len;
-}
-
 }  // namespace
-
-std::string printableText(const std::string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (printable(c)) {
-      out += text[i++];
-    } else if (size_t len = c >= 0x80 ? keptSequence(text, i) : 0) {
-      out.append(text, i, len);
-      i += len;
-    } else {
-      static const char* hex = "0123456789abcdef";
-      out += "\\x";
-      out += hex[c >> 4];
-      out += hex[c & 15];
-      ++i;
-    }
-  }
-  return out;
-}
 
 namespace {
 
@@ -220,12 +186,24 @@ FlagRef* ScenarioRunner::flag(const std::string& name) {
 
 std::string ScenarioRunner::check(const std::vector<std::string>& w, size_t i, bool& known) {
   known = true;
+  unknownWhy_ = "unknown expectation";
   auto need = [&](size_t n) { return w.size() >= i + n; };
   if (!need(1)) {
     known = false;
     return "";
   }
   const std::string& what = w[i];
+  // A counted expectation ends with a whole number of times, written plainly: "-5", "2.0" or
+  // "07" would never be met, and are refused rather than failed.
+  const size_t countAt = what == "ad" || what == "tagged"               ? 2
+                         : (what == "log" || what == "load") && need(3) ? 2
+                         : what == "sound" && need(4)                   ? 3
+                                                                        : 0;
+  if (countAt && need(countAt + 1) && !isPlainCount(w[i + countAt])) {
+    known = false;
+    unknownWhy_ = "a count is a whole number from 0 to " + std::to_string(kMaxFrames);
+    return "";
+  }
   const auto& events = game_.trace().events();
   auto countEvents = [&](const std::string& ev, const std::string& key, const std::string& value,
                          const std::string& key2 = "", const std::string& value2 = "") {
@@ -398,6 +376,34 @@ std::string ScenarioRunner::check(const std::vector<std::string>& w, size_t i, b
     if (need(4)) return std::to_string(n) == w[i + 3] ? "" : std::to_string(n) + " times";
     return n > 0 ? "" : "never";
   }
+  if (what == "voice" && need(2)) {
+    // Starts of a line's voice (its own, or a scene's voice source speaking it).
+    int n = countEvents("voice", "call", "start", "text", w[i + 1]);
+    if (need(3)) return std::to_string(n) == w[i + 2] ? "" : std::to_string(n) + " times";
+    return n > 0 ? "" : "never";
+  }
+  if (what == "speaking" && need(2)) {
+    // The lines whose voices the audio is asked to play now ("none": not one).
+    std::string found;
+    for (const auto& l : game_.soundScene().lines()) found += (found.empty() ? "" : ", ") + l.text;
+    if (w[i + 1] == "none") return found.empty() ? "" : found;
+    for (const auto& l : game_.soundScene().lines())
+      if (l.text == w[i + 1]) return "";
+    return found.empty() ? "none" : found;
+  }
+  if (what == "reverb" && need(2)) {
+    const std::string& r = game_.soundScene().reverb();
+    const std::string want = w[i + 1] == "none" ? "" : w[i + 1];
+    return r == want ? "" : (r.empty() ? "none" : r);
+  }
+  if (what == "surface" && need(3)) {
+    // The surface under a footsteps SoundSource ("none": no area names one).
+    Object* o = game_.world().find(w[i + 1]);
+    auto* s = o ? o->component<SoundSourceComponent>() : nullptr;
+    if (!s || !s->steps) return "no footsteps source at " + w[i + 1];
+    const std::string want = w[i + 2] == "none" ? "" : w[i + 2];
+    return s->surface == want ? "" : (s->surface.empty() ? "none" : s->surface);
+  }
   known = false;
   return "";
 }
@@ -419,8 +425,15 @@ ScenarioResult ScenarioRunner::runFile(const std::string& path) {
   if (!in) return {false, 0, path + ": cannot be read"};
   std::stringstream ss;
   ss << in.rdbuf();
-  folder_ = std::filesystem::path(path).parent_path();
+  playFrom(path);
   return runText(ss.str(), path);
+}
+
+void ScenarioRunner::playFrom(const std::string& path) {
+  folder_ = std::filesystem::path(path).parent_path();
+  if (folder_.empty()) folder_ = ".";
+  std::error_code ec;
+  playing_ = {std::filesystem::weakly_canonical(path, ec)};
 }
 
 ScenarioResult ScenarioRunner::runText(const std::string& text, const std::string& name) {
@@ -431,7 +444,8 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
   auto failAt = [&](const std::string& msg) {
     return ScenarioResult{
         false, lineNo,
-        printableText(name + ":" + std::to_string(lineNo) + ": " + line + ": " + msg)};
+        printableText(name + ":" + std::to_string(lineNo) + ": " + shortened(line) + ": " +
+                      shortened(msg, 8 * kQuotedLength))};
   };
   while (std::getline(in, line)) {
     ++lineNo;
@@ -463,12 +477,24 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
       } else if (cmd == "continue" && w.size() == 2) {
         // Another scenario file of the same folder, played on in this game.
         if (!isPlainFileName(w[1])) return failAt("continue takes a file name of this folder");
-        std::ifstream in(folder_ / w[1]);
+        const std::filesystem::path next = folder_ / w[1];
+        std::error_code ec;
+        const std::filesystem::path same = std::filesystem::weakly_canonical(next, ec);
+        // A file that continues itself, or one that leads back to it, would never end.
+        if (std::find(playing_.begin(), playing_.end(), same) != playing_.end()) {
+          std::string chain;
+          for (auto& p : playing_) chain += p.filename().string() + " > ";
+          return failAt("continue would play " + w[1] + " again, which never ends: " + chain +
+                        w[1]);
+        }
+        std::ifstream in(next);
         if (!in) return failAt("cannot read " + w[1]);
         std::stringstream ss;
         ss << in.rdbuf();
         arrivedIn_ = game_.sceneName();
+        playing_.push_back(same);
         ScenarioResult inner = runText(ss.str(), w[1]);
+        playing_.pop_back();
         arrivedIn_.clear();
         if (!inner.ok) return failAt(inner.message);
       } else if (cmd == "dt") {
@@ -532,7 +558,7 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
       } else if (cmd == "expect") {
         bool known;
         std::string found = check(w, 1, known);
-        if (!known) return failAt("unknown expectation");
+        if (!known) return failAt(unknownWhy_);
         if (!found.empty())
           return failAt("expected " + expectedOf({w.begin() + 1, w.end()}) + ", found " + found);
       } else if (cmd == "until" && w.size() >= 4 && w[w.size() - 2] == "within") {
@@ -545,7 +571,7 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
         std::vector<std::string> cond(w.begin() + 1, w.end() - 2);
         bool known;
         std::string found = check(cond, 0, known);
-        if (!known) return failAt("unknown expectation");
+        if (!known) return failAt(unknownWhy_);
         for (long waited = 0;
              !found.empty() && waited < limit && !game_.quitRequested() && !failedLoad();
              ++waited) {
@@ -564,7 +590,7 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
         std::vector<std::string> cond(w.begin() + 1, w.end() - 2);
         bool known;
         std::string found = check(cond, 0, known);
-        if (!known) return failAt("unknown expectation");
+        if (!known) return failAt(unknownWhy_);
         // Checked before the first frame and after every one: the first frame it fails stops.
         long ran = 0;
         while (found.empty() && ran < n && !game_.quitRequested() && !failedLoad()) {

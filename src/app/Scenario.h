@@ -11,6 +11,9 @@
 //   expect flag Class.Flag VALUE | expect scene NAME | expect active PATH true|false
 //   expect text PATH "TEXT" | expect log "TEXT" [COUNT] | expect nolog "TEXT"
 //   expect ad CALL COUNT | expect quit true|false | expect sound PATH CALL [COUNT]
+//   expect voice "TEXT" [COUNT]   (starts of that line's voice) | expect speaking "TEXT"|none
+//   expect reverb NAME|none (where the camera stands) | expect surface PATH NAME|none
+//                                                       (under the footsteps source on PATH)
 //   expect audiopause true|false | expect timescale N | expect exists PATH true|false
 //   expect tagged TAG COUNT (active objects with the tag)
 //   expect checkpoint NAME|none   (the night Continue would return to)
@@ -39,6 +42,7 @@
 #include <vector>
 
 #include "core/Flags.h"
+#include "core/Printable.h"
 
 namespace dh::engine {
 class Game;
@@ -55,9 +59,6 @@ struct ScenarioResult {
 inline constexpr long kMaxFrames = 1'000'000;
 inline constexpr double kMaxSeconds = 3600;
 
-// `text` with every control byte, invalid UTF-8 and direction mark written as \xNN.
-std::string printableText(const std::string& text);
-
 std::vector<std::string> splitWords(const std::string& line, std::string* error = nullptr);
 
 class ScenarioRunner {
@@ -65,6 +66,9 @@ class ScenarioRunner {
   explicit ScenarioRunner(engine::Game& game) : game_(game) {}
   ScenarioResult runFile(const std::string& path);
   ScenarioResult runText(const std::string& text, const std::string& name = "scenario");
+  // The file whose lines are being run (a route's, whose lines this runner plays one by one):
+  // `continue` finds its files beside it and never plays it again within itself.
+  void playFrom(const std::string& path);
 
  private:
   // Returns "" when the expectation holds, else what was found.
@@ -83,6 +87,10 @@ class ScenarioRunner {
   std::set<std::string> expectedLoads_;
   // The folder of the scenario file, where `continue` finds the next one.
   std::filesystem::path folder_ = ".";
+  // The files being played, the outermost first, as `continue` led from one to the next.
+  std::vector<std::filesystem::path> playing_;
+  // Why the last expectation checked is not one the runner can check.
+  std::string unknownWhy_ = "unknown expectation";
   // While a continued file has not reached its first `load`: the scene the story is in.
   std::string arrivedIn_;
   // Expectations that count events count from here.

@@ -3,6 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -46,10 +50,26 @@ bool isOwnPageAddress(const std::string& url) {
   return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser the game is a page already: an address opens in a new tab, and one of our
+// own pages (the data folder's) as the copy served beside the game.
+EM_JS(int, openInNewTab, (const char* address), {
+  // With noopener the browser does not say whether the tab opened.
+  window.open(UTF8ToString(address), '_blank', 'noopener,noreferrer');
+  return 1;
+});
+#endif
+
 }  // namespace
 
 bool openInBrowser(const std::string& url, const std::string& program) {
   if (!engine::isWebAddress(url) && !isOwnPageAddress(url)) return false;
+#ifdef __EMSCRIPTEN__
+  (void)program;
+  const std::string address =
+      engine::isWebAddress(url) ? url : url.substr(url.find_last_of('/') + 1);
+  return openInNewTab(address.c_str()) != 0;
+#endif
   const std::string exe = findProgram(program);
   if (exe.empty()) return false;
   // "--" is not understood by xdg-open; the address check already rules out a leading '-'.

@@ -1,7 +1,9 @@
 #include "core/Flags.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace dh {
@@ -58,9 +60,10 @@ bool parseFlag(const FlagRef& flag, const std::string& text) {
     **i = v;
     return true;
   }
+  // A float flag holds a finite number: "nan", "inf" and "1e39" (past a float) are no value.
   char* end = nullptr;
   float v = std::strtof(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size()) return false;
+  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v)) return false;
   *std::get<float*>(flag.value) = v;
   return true;
 }

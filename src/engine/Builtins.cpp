@@ -64,6 +64,31 @@ void SoundSourceComponent::setMute(bool m) {
 
 void SoundSourceComponent::setPitch(float p) { pitch_ = p; }
 
+void SoundSourceComponent::stop() {
+  if (!playing) return;
+  playing = false;
+  traceSound(*this, "stop");
+}
+
+// ---- sound areas ----
+
+const std::vector<const char*>& SoundAreaComponent::surfaceNames() {
+  static const std::vector<const char*> names{"", "carpet", "wood", "tile", "stone"};
+  return names;
+}
+
+const std::vector<const char*>& SoundAreaComponent::reverbNames() {
+  static const std::vector<const char*> names{"",     "hall",   "corridor", "bathroom",
+                                              "room", "stairs", "outside"};
+  return names;
+}
+
+bool SoundAreaComponent::contains(Vec3 p) const {
+  const Vec3 d = p - (owner().position() + centre);
+  return std::abs(d.x) <= std::abs(size.x) * 0.5f && std::abs(d.y) <= std::abs(size.y) * 0.5f &&
+         std::abs(d.z) <= std::abs(size.z) * 0.5f;
+}
+
 void SoundSourceComponent::onSceneReady() {
   if (playOnLoad && owner().activeInHierarchy()) play();
 }

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -97,7 +99,12 @@ struct RainComponent final : Component {
     v.field("emissive", emissive);
     v.field("seed", seed);
   }
-  int count() const { return std::max(0, columns) * std::max(0, drops); }
+  // Counted in 64 bits: columns × drops overflows an int long before a scene's cap refuses it,
+  // and a script may change either. Never more than an int holds.
+  int count() const {
+    const long long n = static_cast<long long>(std::max(0, columns)) * std::max(0, drops);
+    return static_cast<int>(std::min<long long>(n, std::numeric_limits<int>::max()));
+  }
   // Drop `i` (column i / drops, i % drops up it), in the object's space; the same every frame.
   Vec3 dropPosition(int i) const {
     const int perColumn = std::max(1, drops);
@@ -258,6 +265,8 @@ struct SoundSourceComponent final : Component, SoundSource {
     v.field("playOnLoad", playOnLoad);
     v.field("spatial", spatial);
     v.field("music", music);
+    v.field("line", line);
+    v.field("steps", steps);
     bool mute = mute_;
     v.field("mute", mute);
     if (mute != mute_) setMute(mute);
@@ -269,8 +278,19 @@ struct SoundSourceComponent final : Component, SoundSource {
   float pitch() const override { return pitch_; }
   void onSceneReady() override;
   void onActiveChanged(bool active) override;
+  // Stops a voice source when its line leaves the screen (scripts never stop sounds).
+  void stop();
+  // The clip the front end plays now: a steps source's clip for its surface.
+  std::string playedClip() const { return steps && !surface.empty() ? clip + "-" + surface : clip; }
 
   std::string clip;  // a name in the procedural sound bank
+  // A voice source: it speaks this line (a line's text, as it shows) whenever the line comes on
+  // screen and falls silent when it goes; `clip` is then unused.
+  std::string line;
+  // Footsteps: the clip sounds as `clip` + "-" + the surface under the source (see SoundArea),
+  // plain `clip` where no area names one.
+  bool steps = false;
+  std::string surface;  // the surface under a steps source, kept by the engine each frame
   float volume = 1.0f;
   bool loop = false;
   bool playOnLoad = false;
@@ -585,6 +605,76 @@ struct TitleCardRole final : Component {
   std::string text;
 };
 
+// A text whose lines are spoken: while it shows a line (active, not empty), the line's voice
+// plays, and it stops when the text changes or goes. Who speaks is the line's own matter (the
+// voices are made from the game's texts at build time).
+struct SpokenLineRole final : Component {
+  static constexpr const char* kType = "SpokenLine";
+  const char* typeName() const override { return kType; }
+};
+
+// A box of the scene that sounds a certain way: what is underfoot (`surface`: "carpet", "wood",
+// "tile", "stone") and how the room answers (`reverb`: "hall", "corridor", "bathroom", "room",
+// "stairs", "outside"). The box is `size` across, centred `centre` from the object's world
+// position, its axes the world's. Where boxes overlap the smallest that names a thing wins, so
+// a rug inside the lobby is carpet while the lobby's reverb still holds; either name may be
+// left empty.
+struct SoundAreaComponent final : Component {
+  static constexpr const char* kType = "SoundArea";
+  const char* typeName() const override { return kType; }
+  // The names a scene file may use; the first of each, "", names nothing.
+  static const std::vector<const char*>& surfaceNames();
+  static const std::vector<const char*>& reverbNames();
+  void describe(FieldVisitor& v) override {
+    v.field("size", size);
+    v.field("centre", centre);
+    v.choice("surface", surface, surfaceNames());
+    v.choice("reverb", reverb, reverbNames());
+  }
+  bool contains(Vec3 worldPoint) const;
+  float volume() const { return std::abs(size.x * size.y * size.z); }
+  const char* surfaceName() const { return surfaceNames()[surface]; }
+  const char* reverbName() const { return reverbNames()[reverb]; }
+
+  Vec3 size{1, 1, 1};
+  Vec3 centre{0, 0, 0};
+  int surface = 0;
+  int reverb = 0;
+};
+
+// A figure posed by whoever draws it: which objects below this one are his head, pupils, jaw,
+// chest and limbs (paths from this object; an empty or missing one is simply not posed), how
+// long his stride is, and how his face behaves. The engine only carries it: the front end turns
+// the head and pupils to the viewer, works the jaw while his line (the text at `voice`, a path
+// from the scene root) is on screen, swings the limbs with how fast the object moves and lets the
+// chest breathe, at draw time, writing nothing back. Headless, nothing of it moves.
+struct FigureRole final : Component {
+  static constexpr const char* kType = "Figure";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override {
+    v.field("head", head);
+    v.field("pupilLeft", pupilLeft);
+    v.field("pupilRight", pupilRight);
+    v.field("jaw", jaw);
+    v.field("chest", chest);
+    v.field("armLeft", armLeft);
+    v.field("armRight", armRight);
+    v.field("legLeft", legLeft);
+    v.field("legRight", legRight);
+    v.field("stride", stride, 0.1f, 10.0f);
+    v.field("lookAt", lookAt);
+    v.field("voice", voice);
+    v.field("gape", gape, 0.0f, 1.0f);
+    v.field("glow", glow, 0.0f, 1.0f);
+  }
+  std::string head, pupilLeft, pupilRight, jaw, chest, armLeft, armRight, legLeft, legRight;
+  float stride = 1.6f;  // metres of ground one full cycle of the legs covers
+  bool lookAt = true;   // the head turns to the viewer
+  std::string voice;    // the text label that shows his lines
+  float gape = 0.0f;    // the jaw held open, 0..1, whatever he says
+  float glow = 0.0f;    // his own faint light in the dark, 0..1
+};
+
 // ---- what scene files can name ----
 
 template <class... T>
@@ -596,7 +686,8 @@ using BuiltinComponents =
     TypeList<MeshRenderer, RainComponent, Light, Camera, ColliderComponent, CharacterMoverComponent,
              NavAgentComponent, SoundSourceComponent, AnimatorComponent, Panel, Image, Text, Button,
              ToggleComponent, SliderComponent, PauseScreenRole, SubtitleRole, TouchControlsRole,
-             PromptRole, InteractionRole, ObjectiveStep, TitleCardRole>;
+             PromptRole, InteractionRole, ObjectiveStep, TitleCardRole, FigureRole,
+             SpokenLineRole, SoundAreaComponent>;
 
 // Which built-in serves each kind of script handle (Ref<Handle>): a reference field of that kind
 // must point at an object carrying the component. Ref<SceneObject> takes any object.

@@ -90,16 +90,13 @@ bool isWebAddress(const std::string& url) {
 }
 
 std::string localPageAddress(const std::string& name, const std::string& dataDir) {
-  if (name.empty() || dataDir.empty() || name.size() > 255 || name.front() == '/') return "";
-  for (unsigned char c : name)
-    if (!std::isalnum(c) && c != '.' && c != '_' && c != '-' && c != '/') return "";
-  for (const auto& part : fs::path(name))
-    if (part == ".." || part == ".") return "";
+  if (name != kPolicyPage || dataDir.empty()) return "";
   std::error_code ec;
   const fs::path root = fs::canonical(dataDir, ec);
   if (ec) return "";
   const fs::path page = fs::canonical(root / name, ec);
-  if (ec || !fs::is_regular_file(page, ec)) return "";
+  // Through a link too, what opens is an .html page, never what a desktop would run.
+  if (ec || !fs::is_regular_file(page, ec) || page.extension() != ".html") return "";
   // A link inside the folder that leads out of it is refused too.
   const auto rel = page.lexically_relative(root);
   if (rel.empty() || *rel.begin() == "..") return "";

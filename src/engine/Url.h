@@ -9,9 +9,12 @@ namespace dh::engine {
 // encoded, and no characters that a desktop opener could read as options or a second command.
 bool isWebAddress(const std::string& url);
 
-// A page of the game's own, named relative to the data folder ("privacy.html"): its file://
-// address when the name is plain (letters, digits, '.', '_', '-', '/'; no "..") and it resolves
-// to a file inside `dataDir`; empty otherwise.
+// The one page of the game's own that may be opened from the data folder: its privacy policy.
+inline constexpr const char* kPolicyPage = "privacy.html";
+
+// The game's policy page named by scene data (kPolicyPage, and nothing else): its file://
+// address when that name resolves to a regular .html file inside `dataDir`; empty otherwise.
+// Any other file of the folder (a desktop entry, a script) is never handed to the opener.
 std::string localPageAddress(const std::string& name, const std::string& dataDir);
 
 // What the game may open for an address given by scene data: a web address as it is, a local

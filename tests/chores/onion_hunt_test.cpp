@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "chores/OnionHunt.h"
+#include "support/CaseName.h"
 #include "support/TestSupport.h"
 
 namespace dh {
@@ -147,6 +148,45 @@ TEST_F(Challenge, a_paused_game_stops_the_countdown) {
   g.seconds(51);
   EXPECT_TRUE(g.flags().Timer.TimeIsOut);
 }
+
+// The minute is up in the first frame after the one that takes it to zero, whatever the frame
+// rate: never before 60 s of game time, and within two frames after.
+class TimeOut : public Challenge, public ::testing::WithParamInterface<double> {};
+
+TEST_P(TimeOut, comes_in_the_frame_after_the_minute_at_any_frame_rate) {
+  const double dt = GetParam();
+  g.frame(dt);
+  double elapsed = dt;
+  while (!g.flags().Timer.TimeIsOut && elapsed < 70) {
+    g.frame(dt);
+    elapsed += dt;
+  }
+  EXPECT_GE(elapsed, 60.0 + dt - 1e-3);
+  EXPECT_LE(elapsed, 60.0 + 2 * dt + 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameTimes, TimeOut, ::testing::Values(1.0 / 60.0, 1.0 / 30.0, 0.05, 0.1),
+                         [](const auto& i) {
+                           return dh::test::caseNameOf(int(1 / i.param + 0.5), "fps");
+                         });
+
+// Only an exact zero wins: the count at the time-out one more than none, none, or one past it.
+class CountAtTimeOut : public Challenge, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CountAtTimeOut, wins_only_at_exactly_zero) {
+  g.frame();
+  g.flags().OnionManager.OnionLeft = GetParam();
+  g.seconds(61);
+  EXPECT_TRUE(g.flags().Timer.TimeIsOut);
+  EXPECT_EQ(winLoads(), GetParam() == 0 ? 1 : 0);
+  // A win's load clears the stage, the following figure with it: it is read only on a miss.
+  if (GetParam() != 0) {
+    EXPECT_TRUE(following->activeSelf());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Onions, CountAtTimeOut, ::testing::Values(1, 0, -1),
+                         [](const auto& i) { return dh::test::caseNameOf(i.param, "left"); });
 
 TEST_F(Challenge, the_count_passes_zero_without_a_win_when_no_frame_saw_it_at_zero) {
   g.flags().OnionManager.OnionLeft = 1;

@@ -52,6 +52,10 @@ TEST(WebAddresses, a_local_page_opens_only_from_inside_the_data_folder) {
   std::ofstream(root / "data" / "pages" / "a page.html") << "x";
   std::ofstream(root / "outside.html") << "x";
   fs::create_symlink(root / "outside.html", root / "data" / "leak.html");
+  // Other files of the folder are never opened, whatever they are.
+  std::ofstream(root / "data" / "game.desktop") << "[Desktop Entry]\nExec=sh\n";
+  fs::permissions(root / "data" / "game.desktop", fs::perms::owner_all);
+  std::ofstream(root / "data" / "terms.html") << "x";
   const std::string data = (root / "data").string();
   const std::string canon = fs::canonical(root).string();
 
@@ -68,10 +72,17 @@ TEST(WebAddresses, a_local_page_opens_only_from_inside_the_data_folder) {
       {"missing.html", ""},
       {"pages", ""},  // a folder
       {"pages/a page.html", ""},
+      {"game.desktop", ""},
+      {"terms.html", ""},
+      {"./privacy.html", ""},
       {"", ""},
   };
   for (auto& c : cases) EXPECT_EQ(engine::addressToOpen(c.url, data), c.opens) << c.url;
   EXPECT_EQ(engine::addressToOpen("privacy.html", ""), "") << "no data folder, no local pages";
+  // The policy's name made a link to another kind of file opens nothing.
+  fs::remove(root / "data" / "privacy.html");
+  fs::create_symlink(root / "data" / "game.desktop", root / "data" / "privacy.html");
+  EXPECT_EQ(engine::addressToOpen("privacy.html", data), "");
   fs::remove_all(root);
 }
 

@@ -1,7 +1,7 @@
 // Replays saved fuzz cases outside the fuzzer: every file named on the command line, or found
 // in a folder named there, goes once through the target's LLVMFuzzerTestOneInput. A crash or a
 // sanitizer report fails the run; a case that returns is a pass. A folder's README.md is not a
-// case.
+// case, and a run that finds no case at all fails.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -24,6 +24,11 @@ int main(int argc, char** argv) {
     } else {
       files.push_back(p);
     }
+  }
+  // A replay of nothing would pass for ever, whatever the target does.
+  if (files.empty()) {
+    std::fprintf(stderr, "no case to replay\n");
+    return 2;
   }
   std::sort(files.begin(), files.end());
   for (auto& f : files) {

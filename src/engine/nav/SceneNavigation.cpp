@@ -84,7 +84,8 @@ void SceneNavigation::prepare() {
     bool agent = false, animator = false;
     for (auto& c : o->components()) {
       // The three are final: their exact type tells them, quicker than a cast would.
-      const std::type_info& type = typeid(*c);
+      const Component& component = *c;
+      const std::type_info& type = typeid(component);
       if (type == typeid(NavAgentComponent)) {
         addAgent(static_cast<NavAgentComponent&>(*c));
         agent = true;

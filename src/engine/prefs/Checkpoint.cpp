@@ -9,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Printable.h"
 #include "engine/prefs/SafeFile.h"
+#include "engine/prefs/StoredJson.h"
 
 namespace dh::engine {
 
@@ -69,9 +71,9 @@ std::optional<Checkpoint> parseCheckpoint(const std::string& text, const Checkpo
   };
   json j;
   try {
-    j = json::parse(text);
-  } catch (const json::exception&) {
-    return fail("is not JSON");
+    j = parseStoredJson(text);
+  } catch (const std::exception& e) {
+    return fail(e.what());
   }
   if (!j.is_object()) return fail("is not a JSON object");
   for (auto& [key, value] : j.items()) {
@@ -119,7 +121,7 @@ CheckpointStore::CheckpointStore(std::string path, Flags& flags, CheckpointScene
 
 void CheckpointStore::warn(const std::string& text) {
   warning_ = text;
-  std::fprintf(stderr, "warning: %s\n", text.c_str());
+  std::fprintf(stderr, "warning: %s\n", printableText(text).c_str());
 }
 
 // Read on first use rather than at construction: the scenes a checkpoint may name are only

@@ -9,7 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Printable.h"
 #include "engine/prefs/SafeFile.h"
+#include "engine/prefs/StoredJson.h"
 
 namespace dh::engine {
 
@@ -28,8 +30,10 @@ void MemoryPreferences::deleteAll() { values_.clear(); }
 
 void parsePreferences(const std::string& text, std::map<std::string, int, std::less<>>& ints,
                       std::map<std::string, std::string, std::less<>>& kept) {
-  const nlohmann::json j = nlohmann::json::parse(text);
+  const nlohmann::json j = parseStoredJson(text);
   if (!j.is_object()) throw std::runtime_error("is not a JSON object");
+  // What the game does not read is kept as the file wrote it, so a save gives it back as it was.
+  auto texts = memberTexts(text);
   for (auto& [k, v] : j.items()) {
     // Only a whole number that fits reads as a value; anything else (a string, 2.5, a number
     // past the 32-bit range) reads as absent rather than wrapped, and is kept for the save.
@@ -46,7 +50,7 @@ void parsePreferences(const std::string& text, std::map<std::string, int, std::l
     if (value)
       ints[k] = *value;
     else
-      kept[k] = v.dump();
+      kept[k] = texts.count(k) ? std::move(texts[k]) : v.dump();
   }
 }
 
@@ -68,7 +72,7 @@ FilePreferences::FilePreferences(std::string path) : path_(std::move(path)) {
 
 void FilePreferences::warn(const std::string& text) {
   warning_ = text;
-  std::fprintf(stderr, "warning: %s\n", text.c_str());
+  std::fprintf(stderr, "warning: %s\n", printableText(text).c_str());
 }
 
 void FilePreferences::setInt(std::string_view key, int value) {
@@ -85,11 +89,10 @@ void FilePreferences::deleteAll() {
 
 void FilePreferences::save() {
   if (!writable_) return;  // said once when the file was read
-  nlohmann::json j = nlohmann::json::object();
-  for (auto& [k, v] : kept_) j[k] = nlohmann::json::parse(v);
-  for (auto& [k, v] : values_) j[k] = v;
+  std::map<std::string, std::string, std::less<>> members = kept_;
+  for (auto& [k, v] : values_) members[k] = std::to_string(v);
   std::string error;
-  if (!writeStoredFile(path_, j.dump(2) + "\n", &error) && !saveWarned_) {
+  if (!writeStoredFile(path_, objectText(members), &error) && !saveWarned_) {
     saveWarned_ = true;  // one line, not one a frame
     warn("could not save preferences: " + error);
   }

@@ -37,13 +37,14 @@ class FilePreferences final : public MemoryPreferences {
   std::string warning_;
   bool writable_ = true;
   bool saveWarned_ = false;
-  // Keys whose values are not 32-bit integers ("1", 2.5, 4294967297), as JSON text: they read
-  // as absent and are saved back unchanged.
+  // Keys whose values are not 32-bit integers ("1", 2.5, 4294967297), as the file wrote them:
+  // they read as absent and are saved back unchanged.
   std::map<std::string, std::string, std::less<>> kept_;
 };
 
 // Reads a preferences file's text into `ints` (32-bit integer values) and `kept` (every other
-// value, as JSON text). Throws std::runtime_error when the text is not a JSON object.
+// value, as the text the file holds). Throws std::runtime_error when the text is not a JSON
+// object or nests deeper than the player's files may.
 void parsePreferences(const std::string& text, std::map<std::string, int, std::less<>>& ints,
                       std::map<std::string, std::string, std::less<>>& kept);
 

@@ -11,6 +11,8 @@
 #include <map>
 #include <mutex>
 
+#include "engine/prefs/Persist.h"
+
 namespace dh::engine {
 
 namespace fs = std::filesystem;
@@ -21,9 +23,14 @@ std::string errorText(int err) { return std::strerror(err); }
 
 // The locks this process holds, by file path; kept open until the process ends, so the
 // system drops them when it dies, however it dies.
+struct Claim {
+  bool held = false;
+  // Why the lock could not be taken when no other copy holds it ("" when one does).
+  std::string why;
+};
 struct Claims {
   std::mutex mutex;
-  std::map<std::string, bool> held;
+  std::map<std::string, Claim> held;
 };
 
 Claims& claims() {
@@ -72,7 +79,9 @@ bool syncFolder(const fs::path& folder) {
 
 }  // namespace
 
-bool claimStoredFile(const std::string& path) {
+namespace {
+
+const Claim& claim(const std::string& path) {
   Claims& c = claims();
   std::lock_guard lock(c.mutex);
   auto it = c.held.find(path);
@@ -81,18 +90,33 @@ bool claimStoredFile(const std::string& path) {
   const fs::path target(path);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   const std::string lockPath = path + ".lock";
-  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
-  bool held = true;
-  if (fd >= 0) {
-    held = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    if (!held) ::close(fd);  // another copy holds it; we ask once and keep the answer
+  // Never through a link: a lock file that is a link (to nothing, or elsewhere) is no lock.
+  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0 && errno != ELOOP) fd = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  Claim got;
+  if (fd < 0) {
+    // A lock this copy cannot take might be held by another that could: it behaves as a
+    // second copy, reading and never writing.
+    got.why = "its lock " + lockPath + " cannot be opened (" +
+              (errno == ELOOP ? std::string("it is a link") : errorText(errno)) + ")";
+  } else {
+    got.held = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (!got.held) ::close(fd);  // another copy holds it; we ask once and keep the answer
     // A held lock's descriptor stays open for the life of the process.
   }
-  if (held) removeStaleTemporaries(target);
-  c.held[path] = held;
-  return held;
+  if (got.held) removeStaleTemporaries(target);
+  return c.held[path] = got;
 }
+
+// Why this copy does not write the file at `path`, which it has not claimed.
+std::string notMine(const std::string& path) {
+  const Claim& c = claim(path);
+  return c.why.empty() ? "is in use by another copy of the game" : c.why;
+}
+
+}  // namespace
+
+bool claimStoredFile(const std::string& path) { return claim(path).held; }
 
 StoredFile setStoredFileAside(const std::string& path, const std::string& what,
                               const std::string& why) {
@@ -101,7 +125,11 @@ StoredFile setStoredFileAside(const std::string& path, const std::string& what,
   r.state = StoredFile::State::leftAlone;
   const std::string head = what + " " + path + " could not be read (" + why + "); ";
   if (!claimStoredFile(path)) {
-    r.warning = head + "another copy of the game is using it, so it is left as it is";
+    const std::string& why = claim(path).why;
+    r.warning = head + (why.empty() ? "another copy of the game is using it, so it is left as it is"
+                                    : "it could not be moved aside: " + why +
+                                          ", so it is left as it is and this copy will not save "
+                                          "over it");
     return r;
   }
   // Each broken file gets a name of its own: an earlier one set aside is never replaced.
@@ -118,6 +146,7 @@ StoredFile setStoredFileAside(const std::string& path, const std::string& what,
       r.state = StoredFile::State::setAside;
       r.writable = true;
       r.warning = head + "set aside as " + aside + ", starting with the defaults";
+      storedFilesChanged();
       return r;
     }
     err = errno;
@@ -129,6 +158,7 @@ StoredFile setStoredFileAside(const std::string& path, const std::string& what,
         r.state = StoredFile::State::setAside;
         r.writable = true;
         r.warning = head + "set aside as " + aside + ", starting with the defaults";
+        storedFilesChanged();
         return r;
       }
       err = errno;
@@ -173,9 +203,7 @@ StoredFile readStoredFile(const std::string& path, const std::string& what) {
     r.state = StoredFile::State::text;
     r.writable = mine;
   }
-  if (!mine)
-    r.warning =
-        what + " " + path + " is in use by another copy of the game; this one will not change it";
+  if (!mine) r.warning = what + " " + path + " " + notMine(path) + "; this copy will not change it";
   return r;
 }
 
@@ -184,8 +212,7 @@ bool writeStoredFile(const std::string& path, const std::string& text, std::stri
     if (error) *error = why;
     return false;
   };
-  if (!claimStoredFile(path))
-    return fail(path + " is in use by another copy of the game; not saved");
+  if (!claimStoredFile(path)) return fail(path + " " + notMine(path) + "; not saved");
   fs::path target(path);
   const AtPath at = lookAt(path);
   if (at == AtPath::danglingLink || at == AtPath::other)
@@ -223,6 +250,7 @@ bool writeStoredFile(const std::string& path, const std::string& text, std::stri
     return fail("cannot replace " + target.string() + ": " + errorText(err));
   }
   syncFolder(folder);
+  storedFilesChanged();
   return true;
 }
 

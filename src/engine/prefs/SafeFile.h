@@ -47,8 +47,9 @@ StoredFile setStoredFileAside(const std::string& path, const std::string& what,
 // at the path.
 bool writeStoredFile(const std::string& path, const std::string& text, std::string* error);
 
-// True when this process holds the file's lock (taking it on the first call). A folder where
-// no lock file can be made counts as held: nothing can be written there anyway.
+// True when this process holds the file's lock (taking it on the first call). A lock that
+// cannot be taken (its file owned by another user, a link, a folder this copy cannot write)
+// counts as held by another copy: this one reads the file and never writes it.
 bool claimStoredFile(const std::string& path);
 
 }  // namespace dh::engine

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <unordered_map>
 
 #include "engine/Object.h"
+#include "engine/scene/Limits.h"
 #include "engine/scene/SceneLibrary.h"
 
 namespace dh::engine {
@@ -110,15 +113,30 @@ void CheckingVisitor::field(const char* n, bool&) {
   if (auto* j = take(n); j && !j->is_boolean())
     err_.fail(std::string("/") + n, "expected true or false");
 }
+// A whole number past 32 bits would wrap: it is refused with the wrong types.
+static bool fitsInt(const nlohmann::json& j) {
+  if (j.is_number_unsigned())
+    return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+  if (!j.is_number_integer()) return false;
+  const auto v = j.get<std::int64_t>();
+  return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+
 void CheckingVisitor::field(const char* n, int&) {
-  if (auto* j = take(n); j && !j->is_number_integer())
-    err_.fail(std::string("/") + n, "expected a whole number");
+  if (auto* j = take(n); j && !fitsInt(*j))
+    err_.fail(std::string("/") + n, "expected a whole number of 32 bits");
 }
 void CheckingVisitor::field(const char* n, float&) {
   if (auto* j = take(n); j && !j->is_number()) err_.fail(std::string("/") + n, "expected a number");
 }
 void CheckingVisitor::field(const char* n, std::string&) {
-  if (auto* j = take(n); j && !j->is_string()) err_.fail(std::string("/") + n, "expected a string");
+  auto* j = take(n);
+  if (!j) return;
+  if (!j->is_string()) err_.fail(std::string("/") + n, "expected a string");
+  // A line far past any the game shows would cost its first drawing dearly.
+  if (j->get_ref<const std::string&>().size() > kMaxFieldText)
+    err_.fail(std::string("/") + n,
+              "a text of at most " + std::to_string(kMaxFieldText) + " bytes is expected");
 }
 void CheckingVisitor::numbers(const char* n, size_t count) {
   auto* j = take(n);
@@ -242,20 +260,20 @@ void ApplyingVisitor::field(const char* n, int& v) {
   if (auto* j = get(n)) v = j->get<int>();
 }
 void ApplyingVisitor::field(const char* n, float& v) {
-  if (auto* j = get(n)) v = j->get<float>();
+  if (auto* j = get(n)) v = asFloat(*j);
 }
 void ApplyingVisitor::field(const char* n, std::string& v) {
   if (auto* j = get(n)) v = j->get<std::string>();
 }
 void ApplyingVisitor::field(const char* n, Vec2& v) {
-  if (auto* j = get(n)) v = {(*j)[0].get<float>(), (*j)[1].get<float>()};
+  if (auto* j = get(n)) v = {asFloat((*j)[0]), asFloat((*j)[1])};
 }
 void ApplyingVisitor::field(const char* n, Vec3& v) {
-  if (auto* j = get(n)) v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>()};
+  if (auto* j = get(n)) v = {asFloat((*j)[0]), asFloat((*j)[1]), asFloat((*j)[2])};
 }
 void ApplyingVisitor::field(const char* n, Vec4& v) {
   if (auto* j = get(n))
-    v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(), (*j)[3].get<float>()};
+    v = {asFloat((*j)[0]), asFloat((*j)[1]), asFloat((*j)[2]), asFloat((*j)[3])};
 }
 void ApplyingVisitor::field(const char* n, LayerMask& v) {
   auto* j = get(n);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <set>
 #include <string>
 #include <string_view>
@@ -18,6 +19,15 @@
 #include "engine/scene/Plan.h"
 
 namespace dh::engine {
+
+// A JSON number as a float. One past a float's range becomes an infinity of its sign (the
+// world's bounds then refuse it) rather than a conversion the language leaves undefined.
+inline float asFloat(const nlohmann::json& j) {
+  const double d = j.get<double>();
+  if (d > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
+  if (d < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(d);
+}
 
 // The built-in component a scene file names by `type`; false / null if it is not one.
 bool isBuiltin(const std::string& type);

@@ -35,7 +35,95 @@ void ExpansionBudget::take(const std::string& file, const std::string& where,
                    (chain.empty() ? "" : " (prefabs being expanded: " + chain + ")"));
 }
 
+void ExpansionBudget::takeComponents(size_t count, const std::string& file,
+                                     const std::string& where,
+                                     const std::vector<std::string>& prefabs) {
+  // components_ never passes the cap, so the sum cannot wrap.
+  if (count <= kMaxSceneComponents && components_ + count <= kMaxSceneComponents) {
+    components_ += count;
+    return;
+  }
+  std::string chain;
+  for (auto& p : prefabs) chain += (chain.empty() ? "" : " > ") + p;
+  throw SceneError(file + ": " + where + ": the scene expands to more than " +
+                   std::to_string(kMaxSceneComponents) + " components" +
+                   (chain.empty() ? "" : " (prefabs being expanded: " + chain + ")"));
+}
+
+long long meshVertices(const MeshRenderer& m) {
+  // Flat shapes have their corners; round ones their rings of 24 segments; a kit shape a ring
+  // of `sides` (at most 64) at each point of its profile or path.
+  const long long ring = std::clamp(m.sides, 3, 64) + 1;
+  auto points = [](const std::vector<Vec3>& p, long long otherwise) {
+    return p.empty() ? otherwise : static_cast<long long>(p.size());
+  };
+  switch (m.primitive) {
+    case Primitive::Box:
+      return 24;
+    case Primitive::Plane:
+    case Primitive::Quad:
+      return 4;
+    case Primitive::Cylinder:
+      return 4 * 25 + 2;
+    case Primitive::Rounded:
+      return 6 * 12 * 12;  // a grid on each face, its edges rounded in a few facets
+    case Primitive::Lathe:
+      return 2 * ring * (points(m.profile, 2) + 1);
+    case Primitive::Extrude:
+      return 6 * points(m.outline, 4);
+    case Primitive::Tube:
+      return ring * (points(m.path, 2) + 2);
+    case Primitive::Label:
+      // Runs of a glyph's rows, four corners each.
+      return 1024 * static_cast<long long>(m.text.size());
+    case Primitive::Sphere:
+    case Primitive::Capsule:
+    default:
+      return 19 * 25;
+  }
+}
+
 namespace {
+
+struct CostWalk {
+  size_t lights = 0, colliders = 0, meshes = 0;
+  long long drops = 0, vertices = 0;
+
+  [[noreturn]] static void over(const PlanComponent& pc, const std::string& what, long long cap) {
+    throw SceneError(pc.file.str() + ": " + pc.jsonPath + ": the scene holds more than " +
+                     std::to_string(cap) + " " + what);
+  }
+
+  template <class C>
+  static C read(const PlanComponent& pc) {
+    C c;
+    const std::vector<std::string> noLayers;
+    ApplyingVisitor v(pc.fields(), noLayers,
+                      [](const std::string&, const std::string&) { return nullptr; });
+    c.describe(v);
+    return c;
+  }
+
+  void visit(const PlanObject& o) {
+    for (auto& pc : o.components) {
+      if (pc.type == Light::kType) {
+        if (++lights > kMaxSceneLights) over(pc, "lights", kMaxSceneLights);
+      } else if (pc.type == ColliderComponent::kType || pc.type == CharacterMoverComponent::kType) {
+        if (++colliders > kMaxSceneColliders) over(pc, "colliders", kMaxSceneColliders);
+      } else if (pc.type == RainComponent::kType) {
+        const auto rain = read<RainComponent>(pc);
+        // Both are 32-bit at most: their product fits in 64 bits.
+        drops += static_cast<long long>(std::max(0, rain.columns)) * std::max(0, rain.drops);
+        if (drops > kMaxSceneRainDrops) over(pc, "rain drops", kMaxSceneRainDrops);
+      } else if (pc.type == MeshRenderer::kType) {
+        if (++meshes > kMaxSceneMeshes) over(pc, "meshes", kMaxSceneMeshes);
+        vertices += meshVertices(read<MeshRenderer>(pc));
+        if (vertices > kMaxSceneVertices) over(pc, "mesh vertices", kMaxSceneVertices);
+      }
+    }
+    for (auto& c : o.children) visit(*c);
+  }
+};
 
 // NaN fails every comparison, so it is out of bounds too.
 bool inWorld(double v) { return std::fabs(v) <= kWorldLimit; }
@@ -57,16 +145,19 @@ struct BoundsWalk {
     glm::dmat4 world = parent;
     double scale = parentScale;
     if (o.parent) {
-      if (!inWorld(o.position)) fail(o.file, o.jsonPath + "/position", within());
-      if (!inWorld(o.rotation)) fail(o.file, o.jsonPath + "/rotation", within());
-      if (!inWorld(o.scale)) fail(o.file, o.jsonPath + "/scale", within());
+      const bool overridden = !o.placedAt.empty();
+      const std::string& file = overridden ? o.placedIn.str() : o.file.str();
+      const std::string& at = overridden ? o.placedAt : o.jsonPath;
+      if (!inWorld(o.position)) fail(file, at + "/position", within());
+      if (!inWorld(o.rotation)) fail(file, at + "/rotation", within());
+      if (!inWorld(o.scale)) fail(file, at + "/scale", within());
       world = parent * glm::translate(glm::dmat4(1.0), glm::dvec3(o.position)) *
               glm::mat4_cast(glm::dquat(fromEuler(o.rotation))) *
               glm::scale(glm::dmat4(1.0), glm::dvec3(o.scale));
       scale = parentScale * largest(glm::dvec3(o.scale));
-      glm::dvec3 at(world[3]);
-      if (!(largest(at) <= kWorldLimit))
-        fail(o.file, o.jsonPath + "/position",
+      glm::dvec3 here(world[3]);
+      if (!(largest(here) <= kWorldLimit))
+        fail(file, at + "/position",
              "the object lies outside the world (±" + std::to_string(int(kWorldLimit)) +
                  " units) once its parents' transforms are applied");
     }
@@ -114,6 +205,8 @@ struct BoundsWalk {
 };
 
 }  // namespace
+
+void checkSceneCosts(const PlanObject& sceneRoot) { CostWalk{}.visit(sceneRoot); }
 
 void checkWorldBounds(const PlanObject& sceneRoot) {
   BoundsWalk{}.visit(sceneRoot, glm::dmat4(1.0), 1.0);

@@ -1,8 +1,10 @@
 #include "engine/scene/PlainJson.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 namespace dh::engine {
@@ -159,9 +161,14 @@ class Reader {
       out = v;
       return true;
     }
-    double v = 0;
-    auto [at, ec] = std::from_chars(start, p_, v);
-    if (ec != std::errc() || at != p_ || !std::isfinite(v)) return false;
+    // strtod rather than from_chars: not every standard library we build with has the
+    // floating-point one. The text is a JSON number already, which reads the same in any
+    // locale's digits; out of a double's range it is refused as from_chars would.
+    const std::string text(start, p_);
+    char* at = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &at);
+    if (errno == ERANGE || at != text.c_str() + text.size() || !std::isfinite(v)) return false;
     out = v;
     return true;
   }

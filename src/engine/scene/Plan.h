@@ -62,6 +62,10 @@ struct PlanObject {
   PlanObject* parent = nullptr;
   FilePath file;
   std::string jsonPath;
+  // Where an instance's overrides last set the transform, when they did (errors about the
+  // transform name that place rather than the prefab).
+  FilePath placedIn;
+  std::string placedAt;
 
   bool hasComponent(std::string_view type) const {
     for (auto& c : components)

@@ -146,7 +146,8 @@ struct Builder {
         continue;
       for (auto& c : o->components()) {
         // Both are final: their exact type tells them.
-        const std::type_info& type = typeid(*c);
+        const Component& component = *c;
+        const std::type_info& type = typeid(component);
         if (type == typeid(ColliderComponent))
           world.registerCollider(static_cast<ColliderComponent&>(*c));
         else if (type == typeid(CharacterMoverComponent))

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/scene/GameFile.h"
 #include "engine/scene/Limits.h"
@@ -41,15 +40,6 @@ std::string SceneLibrary::launchScene() {
   if (!fs::is_regular_file(path, ec))
     throw SceneError(path + ": no game file (it names the launch scene: {\"launch\": \"NAME\"})");
   return launchSceneOf(file(path)->root, path, *this);
-}
-
-bool SceneLibrary::isCheckpointScene(const std::string& name) const {
-  const auto names = sceneNames();
-  if (std::find(names.begin(), names.end(), name) == names.end()) return false;
-  std::ifstream in(fs::path(dataDir_) / "scenes" / (name + ".json"));
-  json j = json::parse(in, nullptr, false);
-  return j.is_object() && j.contains("settings") && j["settings"].is_object() &&
-         j["settings"].value("checkpoint", false) == true;
 }
 
 std::vector<Object*> SceneLibrary::instantiate(const std::string& name, World& world) {

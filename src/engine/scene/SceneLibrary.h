@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Printable.h"
 #include "core/ScriptRegistry.h"
 
 namespace dh::engine {
@@ -17,10 +18,14 @@ namespace dh::engine {
 class World;
 class Object;
 
-// "file: /json/path: what was expected".
+// "file: /json/path: what was expected". Names and values quoted from a file reach the
+// terminal escaped (no control bytes, no direction marks, no NUL to cut the message short) and
+// the message stays of a length a reader can take in.
 class SceneError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit SceneError(const std::string& what)
+      : std::runtime_error(printableText(shortened(what, kMaxMessage))) {}
+  static constexpr size_t kMaxMessage = 1000;
 };
 
 struct PlanObject;
@@ -39,8 +44,10 @@ class SceneLibrary {
   std::string launchScene();
   bool has(const std::string& name) const;
   // A scene of the data folder (looked up among the listed names, so a stored name can never
-  // lead outside it) whose settings say "checkpoint": true.
-  bool isCheckpointScene(const std::string& name) const;
+  // lead outside it) whose settings say "checkpoint": true. Its file is read and its settings
+  // checked as a load does: a scene that cannot be read, or whose settings are wrong, is no
+  // checkpoint scene.
+  bool isCheckpointScene(const std::string& name);
   const std::string& dataDir() const { return dataDir_; }
 
   // Reads and checks a scene; throws SceneError on the first fault found.

@@ -81,7 +81,7 @@ Vec3 vec3(const json& j, const std::string& file, const std::string& where, cons
   if (!j.is_array() || j.size() != 3 ||
       !std::all_of(j.begin(), j.end(), [](const json& e) { return e.is_number(); }))
     fail(file, where + key, "expected an array of 3 numbers");
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+  return {asFloat(j[0]), asFloat(j[1]), asFloat(j[2])};
 }
 
 // "where/list/i", the JSON path of an element of a list, in one allocation.
@@ -146,6 +146,15 @@ Members members(const json& j, unsigned allowed, const std::string*& unknown) {
     m.at[k] = &*it;
   }
   return m;
+}
+
+// What is wrong with an object's name, or "": a path names objects by their names, so a name
+// is never empty, holds no '/', and is not "." or "..".
+std::string objectNameProblem(const std::string& name) {
+  if (name.empty()) return "expected a name";
+  if (name.find('/') != std::string::npos) return "a name may not contain '/'";
+  if (name == "." || name == "..") return "\"" + name + "\" is not a name (it is a step of a path)";
+  return "";
 }
 
 }  // namespace
@@ -252,8 +261,7 @@ struct Expander {
       out.name = name->get_ref<const std::string&>();
     }
     if (out.name.empty()) fail(file, where, "expected a \"name\"");
-    if (out.name.find('/') != std::string::npos)
-      fail(file, where + "/name", "a name may not contain '/'");
+    if (auto why = objectNameProblem(out.name); !why.empty()) fail(file, where + "/name", why);
     readCommon(m, file, where, out, base);
     if (const json* children = m[kChildren]) {
       const json& ch = *children;
@@ -292,6 +300,7 @@ struct Expander {
     if (const json* components = m[kComponents]) {
       const json& cs = *components;
       if (!cs.is_array()) fail(file, where + "/components", "expected an array of components");
+      budget.takeComponents(cs.size(), file, where + "/components", stack);
       out.components.reserve(out.components.size() + cs.size());
       for (size_t i = 0; i < cs.size(); ++i) {
         std::string at = pathTo(where, "/components/", i);
@@ -320,9 +329,16 @@ struct Expander {
              "scale, components or set)");
       if (const json* name = m[kName]) {
         if (!name->is_string()) fail(file, at + "/name", "expected a string");
+        if (auto why = objectNameProblem(name->get_ref<const std::string&>()); !why.empty())
+          fail(file, at + "/name", why);
         target->name = name->get_ref<const std::string&>();
       }
       readCommon(m, file, at, *target, base);
+      // A transform set here is this file's: a bound it breaks is reported here.
+      if (m[kPosition] || m[kRotation] || m[kScale]) {
+        target->placedIn = file;
+        target->placedAt = at;
+      }
       if (const json* setFields = m[kSet]) {
         const json& set = *setFields;
         if (!set.is_object()) fail(file, at + "/set", "expected an object of component types");
@@ -411,7 +427,7 @@ SceneSettings readSettings(const json& root, const std::string& file) {
       s.fogColor = vec3(value, file, at);
     } else if (key == "fogDensity") {
       if (!value.is_number()) fail(file, at, "expected a number");
-      s.fogDensity = value.get<float>();
+      s.fogDensity = asFloat(value);
     } else if (key == "layers") {
       if (!value.is_array() || value.empty() || value.size() > 32 ||
           !std::all_of(value.begin(), value.end(), [](const json& e) { return e.is_string(); }))
@@ -644,9 +660,21 @@ std::shared_ptr<PreparedScene> SceneLibrary::prepare(const std::string& name) {
   checker.check(*prepared->root);
   if (!checker.unwired.empty()) throw SceneError(checker.unwired);
   checkWorldBounds(*prepared->root);
+  checkSceneCosts(*prepared->root);
   return prepared;
 }
 
 void SceneLibrary::validate(const std::string& name) { prepare(name); }
+
+bool SceneLibrary::isCheckpointScene(const std::string& name) {
+  const auto names = sceneNames();
+  if (std::find(names.begin(), names.end(), name) == names.end()) return false;
+  const std::string path = (fs::path(dataDir_) / "scenes" / (name + ".json")).string();
+  try {
+    return readSettings(file(path)->root, path).checkpoint;
+  } catch (const SceneError&) {
+    return false;
+  }
+}
 
 }  // namespace dh::engine

@@ -347,9 +347,7 @@ std::vector<int16_t> toPcm(const Buffer& b) {
 
 }  // namespace
 
-double SoundClip::seconds() const {
-  return static_cast<double>(samples.size()) / SoundBank::kSampleRate;
-}
+double SoundClip::seconds() const { return static_cast<double>(samples.size()) / sampleRate; }
 
 SoundBank::SoundBank() {
   struct Recipe {

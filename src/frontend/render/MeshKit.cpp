@@ -320,10 +320,10 @@ MeshData textSlab(const TextBitmap& bm) {
       else
         emit(r, y);
     }
-    for (auto [from, to] : runs)
+    for (const auto& run : runs)
       if (std::none_of(next.begin(), next.end(),
-                       [&](const Run& r) { return r.from == from && r.to == to; }))
-        next.push_back({from, to, y});
+                       [&](const Run& r) { return r.from == run.first && r.to == run.second; }))
+        next.push_back({run.first, run.second, y});
     open = std::move(next);
   }
   return b.m;

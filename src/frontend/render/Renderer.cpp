@@ -74,7 +74,7 @@ QualitySettings QualitySettings::forLevel(int level) {
 
 GLuint buildProgram(const char* vertex, const char* fragment, const std::string& defines,
                     std::string* error) {
-  const std::string head = "#version 330 core\n" + defines;
+  const std::string head = kShaderHeader + defines;
   GLuint vs = compile(GL_VERTEX_SHADER, (head + vertex).c_str(), error);
   if (!vs) return 0;
   GLuint fs = compile(GL_FRAGMENT_SHADER, (head + fragment).c_str(), error);
@@ -145,7 +145,9 @@ SceneProgram* Renderer::Impl::sceneProgram(int lights, SceneVariant variant) {
                           (variant == kInstanced ? "1" : "0") + "\n#define BAKED " +
                           (variant >= kBaked ? "1" : "0") + "\n#define ROUND " +
                           (variant == kBakedRound ? "1" : "0") + "\n#define BLEND " +
-                          (variant == kBakedRound || variant == kPlainRound ? "1" : "0") + "\n" +
+                          (variant == kBakedRound || variant == kPlainRound ? "1" : "0") +
+                          "\n#define SHADE " + (variant == kShade ? "1" : "0") +
+                          "\n#define DISPLAY_POWER " + std::to_string(kDisplayPower) + "\n" +
                           shaders::kSceneMapping,
                       &error);
   if (!p.id) {
@@ -240,8 +242,8 @@ void Renderer::Impl::ensureTarget(int w, int h) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     textureParameters(GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, depthTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     textureParameters(GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex, 0);
@@ -267,6 +269,7 @@ bool Renderer::init(std::string* error) {
   for (int lights = 0; lights <= kMaxLightsHigh; ++lights) r.sceneProgram(lights, kPlain);
   r.sceneProgram(0, kBaked);
   r.sceneProgram(0, kBakedRound);
+  r.sceneProgram(0, kShade);
   r.finishProgram(QualitySettings{}.blurSamples);
   if (!r.programError.empty()) {
     if (error) *error = r.programError;
@@ -453,7 +456,7 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   }
   glViewport(0, 0, sw, sh);
   const float exposure = std::exp2(std::clamp(v.exposure, -10.0f, 10.0f));
-  const Vec3 clear = glm::clamp(v.clearColor * exposure, Vec3(0), Vec3(1));
+  const Vec3 clear = toDisplay(v.clearColor * exposure);
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!finish) r.windowCleared = true;
@@ -474,8 +477,9 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
     const bool round = d.kit >= 0 || (d.primitive != engine::Primitive::Box &&
                                       d.primitive != engine::Primitive::Plane &&
                                       d.primitive != engine::Primitive::Quad);
-    const SceneVariant variant = instanced ? kInstanced
-                                 : !baked  ? round && material.albedo ? kPlainRound : kPlain
+    const SceneVariant variant = d.shade     ? kShade
+                                 : instanced ? kInstanced
+                                 : !baked    ? round && material.albedo ? kPlainRound : kPlain
                                  : d.primitive == engine::Primitive::Cylinder ? kBakedRound
                                                                               : kBaked;
     SceneProgram* p = r.sceneProgram(std::popcount(mask), variant);
@@ -568,6 +572,15 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   };
   glDisable(GL_BLEND);
   for (const auto& d : v.opaque) draw(d);
+  if (!v.shades.empty()) {
+    // Shade darkens what is under it: black, its strength as alpha, depth kept as it was.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const auto& d : v.shades) draw(d);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
   if (!v.transparent.empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

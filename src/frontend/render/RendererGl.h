@@ -1,14 +1,13 @@
 // Inside the renderer: the GL objects it owns. Only the renderer's own files include this.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "frontend/render/Gl.h"
 #include "frontend/render/LightBake.h"
 #include "frontend/render/MeshKit.h"
 #include "frontend/render/Renderer.h"
@@ -49,8 +48,8 @@ struct PostProgram {
 };
 
 // How a mesh is drawn: lit forward (a round or kit shape with its texture blended from three
-// axes), many copies at once, or from the light map.
-enum SceneVariant { kPlain, kPlainRound, kInstanced, kBaked, kBakedRound, kVariants };
+// axes), many copies at once, a contact shade, or from the light map.
+enum SceneVariant { kPlain, kPlainRound, kInstanced, kShade, kBaked, kBakedRound, kVariants };
 
 struct Renderer::Impl {
   GLuint shapeProgram = 0;

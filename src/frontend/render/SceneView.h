@@ -13,7 +13,7 @@
 
 namespace dh::engine {
 class World;
-class Camera;
+struct Camera;
 enum class Primitive;
 }  // namespace dh::engine
 
@@ -36,6 +36,7 @@ struct DrawItem {
   // placement, and the part of its unit box this piece is (-0.5..0.5 each way). A baked piece is
   // placed from the whole, so pieces meet without a crack.
   int baked = -1;
+  bool shade = false;  // a contact shade (see SceneView::shades)
   glm::mat4 whole{1.0f};
   Vec3 pieceLow{-0.5f, -0.5f, -0.5f}, pieceHigh{0.5f, 0.5f, 0.5f};
   // The mesh's material name (owned by the mesh, valid while the frame is drawn); null: none.
@@ -43,6 +44,7 @@ struct DrawItem {
   // A shape of the mesh kit (its id in the MeshKit), drawn instead of the primitive; -1 for a
   // primitive. Kit shapes are lit forward.
   int kit = -1;
+  const void* mesh = nullptr;  // the mesh component it draws (for the bake's questions)
 };
 
 struct LightItem {
@@ -53,12 +55,14 @@ struct LightItem {
   float range = 10.0f;
   float cosOuter = 0.0f, cosInner = 0.0f;  // spot cone edges
   bool baked = false;                      // in the light map: baked meshes do not light it again
+  const void* source = nullptr;            // the light component it comes from
 };
 
 inline constexpr int kMaxLightsHigh = 16, kMaxLightsLow = 4;  // at most 32 (a bit each)
 
 class LightBake;
 class MeshKit;
+class FigurePoser;
 
 struct SceneView {
   bool hasCamera = false;
@@ -73,6 +77,10 @@ struct SceneView {
   float fogDensity = 0.0f;
   std::vector<DrawItem> opaque;       // near to far
   std::vector<DrawItem> transparent;  // far to near
+  // Soft patches of shade on the floor under what moves (the bake casts no shadow of it): unit
+  // quads laid flat, dark in the middle and fading to nothing at their rim; colour alpha is the
+  // shade's strength. Drawn after the solid meshes, before what is see-through.
+  std::vector<DrawItem> shades;
   std::vector<LightItem> lights;
   std::vector<std::vector<Vec3>> instances;
 };
@@ -84,11 +92,17 @@ bool lightReaches(const LightItem& light, Vec3 center, float radius);
 // inverse of the camera's placement (scale ignored) followed by a flip of z.
 glm::mat4 glView(Vec3 cameraPosition, const Quat& cameraRotation);
 
+// The contact shade of a mesh placed by `model` (a unit shape of kind `p`) whose floor's top is
+// at `floorY`: false when it hangs too high over the floor to cast one.
+bool contactShade(engine::Primitive p, const glm::mat4& model, float floorY, DrawItem& shade);
+
 // `fovScale` multiplies the camera's field of view (the player's option); `maxLights` keeps the
 // strongest lights for this view. With a bake, still meshes are drawn from its light map (and
 // it is kept up to date first); the lights in the map then reach only what moves. Kit shapes are
 // drawn from `kit` (built there the first time they are seen); without one they are left out.
+// With a poser, the figures' parts are drawn where their pose puts them (pose them first).
 SceneView buildSceneView(const engine::World& world, float aspect, float fovScale, int maxLights,
-                         LightBake* bake = nullptr, MeshKit* kit = nullptr);
+                         LightBake* bake = nullptr, MeshKit* kit = nullptr,
+                         const FigurePoser* figures = nullptr);
 
 }  // namespace dh::frontend

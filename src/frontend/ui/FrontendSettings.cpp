@@ -6,6 +6,7 @@
 
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/SafeFile.h"
+#include "engine/prefs/StoredJson.h"
 
 namespace dh::frontend {
 
@@ -79,6 +80,7 @@ void FrontendSettings::clamp() {
   masterVolume = clampOr(masterVolume, 0.0f, 1.0f, d.masterVolume);
   musicVolume = clampOr(musicVolume, 0.0f, 1.0f, d.musicVolume);
   effectsVolume = clampOr(effectsVolume, 0.0f, 1.0f, d.effectsVolume);
+  voicesVolume = clampOr(voicesVolume, 0.0f, 1.0f, d.voicesVolume);
   fieldOfView = clampOr(fieldOfView, kMinFieldOfView, kMaxFieldOfView, d.fieldOfView);
   renderScale = clampOr(renderScale, kMinRenderScale, kMaxRenderScale, d.renderScale);
   subtitleScale = clampOr(subtitleScale, kMinSubtitleScale, kMaxSubtitleScale, d.subtitleScale);
@@ -87,15 +89,21 @@ void FrontendSettings::clamp() {
   brightness = clampOr(brightness, kMinBrightness, kMaxBrightness, d.brightness);
 }
 
+float brightnessSymbolLevel(float brightness) {
+  const float b = std::clamp(brightness, kMinBrightness, kMaxBrightness);
+  return std::clamp(0.06f * (std::exp2(b) - std::exp2(kMinBrightness)), 0.0f, 1.0f);
+}
+
 std::string defaultSettingsPath() { return engine::configPath("frontend.json"); }
 
 FrontendSettings parseSettings(const std::string& text) {
   FrontendSettings s;
-  const json j = json::parse(text);
+  const json j = engine::parseStoredJson(text);
   if (!j.is_object()) throw std::runtime_error("not a JSON object");
   read(j, "masterVolume", s.masterVolume);
   read(j, "musicVolume", s.musicVolume);
   read(j, "effectsVolume", s.effectsVolume);
+  read(j, "voicesVolume", s.voicesVolume);
   read(j, "fieldOfView", s.fieldOfView);
   read(j, "renderScale", s.renderScale);
   read(j, "invertLook", s.invertLook);
@@ -132,14 +140,23 @@ FrontendSettings loadSettings(const std::string& path, std::string* warning) {
 bool saveSettings(const std::string& path, const FrontendSettings& settings, std::string* error) {
   FrontendSettings s = settings;
   s.clamp();
-  // Keys a later version wrote, or the player added, stay in the file.
+  // Keys a later version wrote, or the player added, stay in the file as it wrote them.
+  std::map<std::string, std::string, std::less<>> kept;
   json j = json::object();
   if (engine::claimStoredFile(path)) {
     const engine::StoredFile old = engine::readStoredFile(path, "settings file");
     if (old.state == engine::StoredFile::State::text) {
-      j = json::parse(old.text, nullptr, /*allow_exceptions=*/false);
+      json read;
+      try {
+        read = engine::parseStoredJson(old.text);
+      } catch (const std::exception&) {
+        read = nullptr;
+      }
+      if (read.is_object()) kept = engine::memberTexts(old.text);
+      // Bindings a later version added for its own actions stay beside ours.
+      if (read.is_object() && read.contains("bindings")) j["bindings"] = read["bindings"];
       // An unreadable file still here could not be moved aside: it is not saved over.
-      if (!j.is_object()) {
+      if (!read.is_object()) {
         if (error) *error = path + " is unreadable and was not moved aside; not saved";
         return false;
       }
@@ -151,6 +168,7 @@ bool saveSettings(const std::string& path, const FrontendSettings& settings, std
   j["masterVolume"] = s.masterVolume;
   j["musicVolume"] = s.musicVolume;
   j["effectsVolume"] = s.effectsVolume;
+  j["voicesVolume"] = s.voicesVolume;
   j["fieldOfView"] = s.fieldOfView;
   j["renderScale"] = s.renderScale;
   j["invertLook"] = s.invertLook;
@@ -166,7 +184,14 @@ bool saveSettings(const std::string& path, const FrontendSettings& settings, std
   j["ambientOcclusion"] = s.ambientOcclusion;
   j["lowQuality"] = s.lowQuality;
   writeBindings(j, s.bindings);
-  return engine::writeStoredFile(path, j.dump(2) + "\n", error);
+  for (auto& [key, value] : j.items()) {
+    std::string text = value.dump(2);
+    // Indented one level deeper: the value sits inside the file's object.
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 3))
+      text.replace(at, 1, "\n  ");
+    kept[key] = std::move(text);
+  }
+  return engine::writeStoredFile(path, engine::objectText(kept), error);
 }
 
 }  // namespace dh::frontend

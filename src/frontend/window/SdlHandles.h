@@ -9,9 +9,12 @@
 namespace dh::frontend {
 
 // SDL started with video and events; SDL_Quit when it goes. Check ok() before anything else.
+// SIGTERM and SIGINT keep their own meaning: SDL would turn them into a quit event, which a
+// frame busy drawing or loading reads only once it is done. Every file the game writes is
+// replaced whole (SafeFile), so ending at once loses nothing.
 class SdlLibrary {
  public:
-  SdlLibrary() : ok_(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {}
+  SdlLibrary() : ok_(start()) {}
   ~SdlLibrary() {
     if (ok_) SDL_Quit();
   }
@@ -20,6 +23,10 @@ class SdlLibrary {
   bool ok() const { return ok_; }
 
  private:
+  static bool start() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  }
   bool ok_;
 };
 

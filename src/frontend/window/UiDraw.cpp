@@ -199,7 +199,8 @@ void drawStoryLines(Renderer& r, const StoryLines& story, bool objectiveOn, bool
                     float h) {
   const float s = canvasScale(w, h);
   if (const float a = story.titleAlpha(); a > 0) {
-    const UiBox card{0, h * 0.5f - 60 * s, w, 120 * s};
+    // High on the screen: the middle is where Drubo stands at his desk and the prompt shows.
+    const UiBox card{0, h * 0.3f - 60 * s, w, 120 * s};
     r.drawText(story.title(), card, 64 * s, TextAlignment::Center, {0.92f, 0.88f, 0.8f, a}, 0.0f);
   }
   const float a = objectiveOn ? story.objectiveAlpha(paused) : 0.0f;
@@ -207,7 +208,8 @@ void drawStoryLines(Renderer& r, const StoryLines& story, bool objectiveOn, bool
   // Paused, the line sits low on the screen, clear of the pause menu's buttons.
   const UiBox line = paused ? UiBox{40 * s, h - 90 * s, w - 80 * s, 50 * s}
                             : UiBox{40 * s, 90 * s, w * 0.6f, 50 * s};
-  r.drawText(story.objective(), line, 26 * s, TextAlignment::Left, {0.95f, 0.92f, 0.85f, a}, 0.55f);
+  // On a near-opaque backing the line reads against the brightest lamp behind it.
+  r.drawText(story.objective(), line, 26 * s, TextAlignment::Left, {0.97f, 0.95f, 0.9f, a}, 0.85f);
 }
 
 void drawTouchControls(Renderer& r, const TouchControls& touch) {
@@ -282,7 +284,7 @@ void drawOptions(Renderer& r, const OptionsMenu& menu) {
                22 * s, TextAlignment::Center, {0.85f, 0.85f, 0.85f, 1});
     const UiBox sym = menu.symbol();
     r.drawBox(sym, {0, 0, 0, 1});
-    const float level = std::min(1.0f, 0.03f * std::exp2(menu.brightness()));
+    const float level = brightnessSymbolLevel(menu.brightness());
     r.drawDisc({sym.x + sym.w / 2, sym.y + sym.h / 2}, sym.w * 0.32f, {level, level, level, 1});
     r.drawText("\u2190 \u2192 to adjust, Enter when done", {p.x, p.y + p.h - 60 * s, p.w, 40 * s},
                18 * s, TextAlignment::Center, {0.6f, 0.6f, 0.6f, 1});

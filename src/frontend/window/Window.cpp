@@ -1,14 +1,15 @@
 #include "frontend/window/Window.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstdio>
 
+#include "core/Printable.h"
 #include "engine/Game.h"
+#include "frontend/render/Gl.h"
 #include "frontend/render/Png.h"
 #include "frontend/render/SceneView.h"
 #include "frontend/render/TextRaster.h"
+#include "frontend/window/FrameDriver.h"
 #include "frontend/window/WindowRules.h"
 #include "frontend/window/WindowSession.h"
 
@@ -22,7 +23,10 @@ constexpr double kFixedStep = 1.0 / 60.0;
 // A frame longer than this (a breakpoint, a dragged window) counts as this long.
 constexpr double kLongestFrame = 0.25;
 
-void warn(const std::string& text) { std::fprintf(stderr, "drubos-hotel: %s\n", text.c_str()); }
+// A warning may quote a file's path or contents: escaped on its way to the terminal.
+void warn(const std::string& text) {
+  std::fprintf(stderr, "drubos-hotel: %s\n", printableText(text).c_str());
+}
 
 // The drawable follows the window, in the pixels per point SDL reports.
 void realSize(SDL_Window* window, int& windowW, int& windowH, int& drawableW, int& drawableH) {
@@ -79,7 +83,7 @@ void Session::applySettings(bool save) {
   if (fullscreen != isFullscreen)
     SDL_SetWindowFullscreen(window.get(), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   // A screenshot run goes as fast as it can: its frames are fixed steps, not wall-clock time.
-  SDL_GL_SetSwapInterval(options.screenshot.empty() && settings.vsync ? 1 : 0);
+  setSwapInterval(options.screenshot.empty() && settings.vsync ? 1 : 0);
   refreshSize();
   if (!save) return;
   FrontendSettings stored = settings;
@@ -92,11 +96,7 @@ void Session::applySettings(bool save) {
 }
 
 int Session::openWindow() {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  requestGlContext();
   bool fullscreen = settings.fullscreen;
   if (options.fullscreen) fullscreen = true;
   if (options.windowed || !options.screenshot.empty()) fullscreen = false;
@@ -116,8 +116,8 @@ int Session::openWindow() {
 
 int Session::openGraphics() {
   gl = GlContext(window.get());
-  if (!gl || epoxy_gl_version() < 33) {
-    std::fprintf(stderr, "drubos-hotel: OpenGL 3.3 is not available (%s)\n",
+  if (!gl || !glContextUsable()) {
+    std::fprintf(stderr, "drubos-hotel: %s is not available (%s)\n", kGlNeeded,
                  gl ? "the driver offers less" : SDL_GetError());
     return kExitGraphicsFailed;
   }
@@ -140,8 +140,10 @@ void Session::openAudio() {
     return;
   }
   bank = std::make_unique<SoundBank>();
+  voices = std::make_unique<VoiceLibrary>(VoiceLibrary::besideProgram());
+  if (!voices->available()) warn(voices->warning());
   std::string warning;
-  audio = makeOpenAlAudio(*bank, &warning);
+  audio = makeOpenAlAudio(*bank, voices.get(), &warning);
   if (!audio) {
     warn(warning);
     audio = makeSilentAudio();
@@ -170,8 +172,9 @@ bool takeInput(Session& s, float dt) {
 // Sound, then the picture: the scene, its UI, the touch controls, the adverts, the options.
 void present(Session& s, double realNow) {
   Game& game = s.game;
-  s.audio->update(planVoices(game.world(), s.settings, game.audioPaused()),
-                  listenerPose(game.world()));
+  const SpokenLines speech{game.soundScene(), s.voices.get(), game.clock().unscaledTime};
+  s.audio->update(planVoices(game.world(), s.settings, game.audioPaused(), &speech),
+                  listenerPose(game.world(), &game.soundScene()));
   s.rebuildLayout();
   // The panel's settings are the player's: what he moved there is kept, and every panel
   // shows what he set last, here or on the options screen.
@@ -187,8 +190,9 @@ void present(Session& s, double realNow) {
   const float fovScale = s.settings.fieldOfView / kDefaultFieldOfView;
   QualitySettings quality = QualitySettings::forLevel(game.qualityLevel());
   quality.renderScale = s.settings.renderScale;
+  s.figures.update(game.world(), game.clock().time);
   SceneView view = buildSceneView(game.world(), w / h, fovScale, quality.maxLights,
-                                  &s.renderer->bake(), &s.renderer->kit());
+                                  &s.renderer->bake(), &s.renderer->kit(), &s.figures);
   view.exposure += s.settings.brightness;  // the player's own level on top of the scene's
   view.motionBlur = view.motionBlur && s.settings.motionBlur;
   view.ambientOcclusion = view.ambientOcclusion && s.settings.ambientOcclusion;
@@ -273,11 +277,9 @@ int Session::run() {
       applied = settings;
     }
     if (frames > 0 && frame + 1 >= frames) break;
-    // Without vsync, leave the processor some rest rather than drawing thousands of frames.
-    if (!settings.vsync && !screenshot) {
-      const double spent = (SDL_GetPerformanceCounter() - now) / ticks;
-      if (spent < 1.0 / 250) SDL_Delay(static_cast<Uint32>((1.0 / 250 - spent) * 1000));
-    }
+    // Without vsync, leave the processor some rest rather than drawing thousands of frames
+    // (in the browser, the page its frame).
+    if (!screenshot) endFrame((SDL_GetPerformanceCounter() - now) / ticks, settings.vsync);
   }
   return 0;
 }
@@ -333,8 +335,8 @@ int runWindowDriven(Game& game, const WindowOptions& options,
     // never a picture asked for, nor a quarter of a second of them in a row).
     const Uint64 now = SDL_GetPerformanceCounter();
     sinceDrawn += dt;
-    if (shot.empty() && now > due + static_cast<Uint64>(kFixedStep * ticks) &&
-        sinceDrawn < kLongestFrame) {
+    if (!options.asFastAsItGoes && shot.empty() &&
+        now > due + static_cast<Uint64>(kFixedStep * ticks) && sinceDrawn < kLongestFrame) {
       if (now - due > static_cast<Uint64>(kLongestFrame * ticks)) due = now - ticks / 60;
       return true;
     }
@@ -351,7 +353,7 @@ int runWindowDriven(Game& game, const WindowOptions& options,
     }
     SDL_GL_SwapWindow(s.window.get());
     const Uint64 shown = SDL_GetPerformanceCounter();
-    if (due > shown) SDL_Delay(static_cast<Uint32>((due - shown) / ticks * 1000));
+    if (!options.asFastAsItGoes) waitFor(due > shown ? (due - shown) / ticks : 0.0);
     return true;
   };
   const int code = play(presenter);

@@ -9,8 +9,10 @@
 
 #include "frontend/audio/AudioBackend.h"
 #include "frontend/audio/SoundBank.h"
+#include "frontend/audio/VoiceLibrary.h"
 #include "frontend/input/InputMapper.h"
 #include "frontend/input/TouchControls.h"
+#include "frontend/render/FigurePose.h"
 #include "frontend/render/Renderer.h"
 #include "frontend/ui/FrontendSettings.h"
 #include "frontend/ui/OptionsMenu.h"
@@ -50,8 +52,10 @@ struct Session {
   std::map<SDL_JoystickID, PadHandle> pads;
   std::unique_ptr<Renderer> renderer = std::make_unique<Renderer>();
   std::unique_ptr<SoundBank> bank;
+  std::unique_ptr<VoiceLibrary> voices;  // outlives the back end that plays them
   std::unique_ptr<AudioBackend> audio;
 
+  FigurePoser figures;  // Drubo's pose, worked out each frame from what is drawn
   UiLayout layout;
   UiPointer pointer;
   UiFocus focus;

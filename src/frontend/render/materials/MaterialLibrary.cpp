@@ -7,6 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "core/Printable.h"
+#include "engine/prefs/StoredJson.h"
+
 namespace dh::frontend {
 
 using nlohmann::json;
@@ -137,6 +140,9 @@ uint8_t srgbByte(float linear) {
 
 bool MaterialLibrary::parse(const std::string& text, std::string* error) {
   try {
+    // Copies and dumps of a deep value recurse: a file past the limit is refused unread.
+    if (engine::jsonNesting(text) > engine::kMaxStoredDepth)
+      throw Fault{"nested deeper than " + std::to_string(engine::kMaxStoredDepth) + " levels"};
     const json doc = json::parse(text);
     if (!doc.is_object()) throw Fault{"expected an object with \"materials\""};
     int density = 128;
@@ -157,7 +163,7 @@ bool MaterialLibrary::parse(const std::string& text, std::string* error) {
   } catch (const Fault& f) {
     if (error) *error = f.what;
   } catch (const json::exception& e) {
-    if (error) *error = e.what();
+    if (error) *error = shortened(e.what());
   }
   return false;
 }

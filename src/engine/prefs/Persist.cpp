@@ -1,0 +1,36 @@
+#include "engine/prefs/Persist.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// One copy to the browser's storage at a time; changes made while one runs go in the next.
+EM_JS(void, syncToBrowserStorage, (), {
+  if (typeof IDBFS == = 'undefined' || typeof indexedDB == = 'undefined') return;  // Node.js
+  const state = Module.storageSync || (Module.storageSync = {running : false, again : false});
+  if (state.running) {
+    state.again = true;
+    return;
+  }
+  const run = () = > {
+    state.running = true;
+    state.again = false;
+    FS.syncfs(
+        false, (error) = > {
+          state.running = false;
+          if (error) console.warn('drubos-hotel: the browser storage was not written: ' + error);
+          if (state.again) run();
+        });
+  };
+  run();
+});
+#endif
+
+namespace dh::engine {
+
+void storedFilesChanged() {
+#ifdef __EMSCRIPTEN__
+  syncToBrowserStorage();
+#endif
+}
+
+}  // namespace dh::engine

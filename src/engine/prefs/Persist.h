@@ -1,0 +1,11 @@
+// Where the player's files outlive the program. On the desktop a file renamed into place is on
+// the disk. In the browser the files live in memory, over a copy kept in the browser's storage
+// (IndexedDB) that the page reads back before the game starts; each change is copied there.
+#pragma once
+
+namespace dh::engine {
+
+// A stored file was written, or set aside: keep the change beyond this run.
+void storedFilesChanged();
+
+}  // namespace dh::engine
