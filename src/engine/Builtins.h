@@ -541,6 +541,10 @@ struct PauseScreenRole final : Component {
 struct SubtitleRole final : Component {
   static constexpr const char* kType = "Subtitle";
   const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override { v.field("next", next); }
+  // The action a line shown here waits for ("next"): its key is shown small beside the line.
+  // Empty: the lines go by themselves.
+  std::string next;
 };
 
 // Where the on-screen touch controls belong: they show while this object is active, and what
@@ -686,8 +690,8 @@ using BuiltinComponents =
     TypeList<MeshRenderer, RainComponent, Light, Camera, ColliderComponent, CharacterMoverComponent,
              NavAgentComponent, SoundSourceComponent, AnimatorComponent, Panel, Image, Text, Button,
              ToggleComponent, SliderComponent, PauseScreenRole, SubtitleRole, TouchControlsRole,
-             PromptRole, InteractionRole, ObjectiveStep, TitleCardRole, FigureRole,
-             SpokenLineRole, SoundAreaComponent>;
+             PromptRole, InteractionRole, ObjectiveStep, TitleCardRole, FigureRole, SpokenLineRole,
+             SoundAreaComponent>;
 
 // Which built-in serves each kind of script handle (Ref<Handle>): a reference field of that kind
 // must point at an object carrying the component. Ref<SceneObject> takes any object.
