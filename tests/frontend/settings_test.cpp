@@ -229,4 +229,20 @@ INSTANTIATE_TEST_SUITE_P(Files, UnreadableSettings, ::testing::ValuesIn(kUnreada
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+// The brightness screen's symbol: gone at the lowest setting, barely there by default, plain
+// at the highest, and lighter with every step up (on an 8-bit screen, 255 to 1).
+TEST(BrightnessSymbol, vanishes_at_the_lowest_setting_and_is_plain_at_the_highest) {
+  EXPECT_LT(brightnessSymbolLevel(kMinBrightness) * 255, 0.5f);
+  EXPECT_LT(brightnessSymbolLevel(kMinBrightness - 3) * 255, 0.5f) << "below the range: the least";
+  const float byDefault = brightnessSymbolLevel(FrontendSettings{}.brightness) * 255;
+  EXPECT_GT(byDefault, 3.0f);
+  EXPECT_LT(byDefault, 12.0f);
+  EXPECT_GT(brightnessSymbolLevel(kMaxBrightness) * 255, 30.0f);
+  float last = -1;
+  for (float b = kMinBrightness; b <= kMaxBrightness; b += 0.25f) {
+    EXPECT_GT(brightnessSymbolLevel(b), last) << b;
+    last = brightnessSymbolLevel(b);
+  }
+}
+
 }  // namespace dh::frontend

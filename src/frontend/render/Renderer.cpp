@@ -144,7 +144,9 @@ SceneProgram* Renderer::Impl::sceneProgram(int lights, SceneVariant variant) {
                       "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define INSTANCED " +
                           (variant == kInstanced ? "1" : "0") + "\n#define BAKED " +
                           (variant >= kBaked ? "1" : "0") + "\n#define ROUND " +
-                          (variant == kBakedRound ? "1" : "0") + "\n",
+                          (variant == kBakedRound ? "1" : "0") + "\n#define SHADE " +
+                          (variant == kShade ? "1" : "0") + "\n#define DISPLAY_POWER " +
+                          std::to_string(kDisplayPower) + "\n",
                       &error);
   if (!p.id) {
     if (programError.empty()) programError = error;
@@ -262,6 +264,7 @@ bool Renderer::init(std::string* error) {
   for (int lights = 0; lights <= kMaxLightsHigh; ++lights) r.sceneProgram(lights, kPlain);
   r.sceneProgram(0, kBaked);
   r.sceneProgram(0, kBakedRound);
+  r.sceneProgram(0, kShade);
   r.finishProgram(QualitySettings{}.blurSamples);
   if (!r.programError.empty()) {
     if (error) *error = r.programError;
@@ -436,7 +439,7 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   }
   glViewport(0, 0, sw, sh);
   const float exposure = std::exp2(std::clamp(v.exposure, -10.0f, 10.0f));
-  const Vec3 clear = glm::clamp(v.clearColor * exposure, Vec3(0), Vec3(1));
+  const Vec3 clear = toDisplay(v.clearColor * exposure);
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!finish) r.windowCleared = true;
@@ -452,7 +455,8 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   auto drawWith = [&](const DrawItem& d, const glm::mat3& linear, float det, uint32_t mask) {
     const bool instanced = d.instances >= 0;
     const bool baked = d.baked >= 0 && r.bakeTex;
-    const SceneVariant variant = instanced                                    ? kInstanced
+    const SceneVariant variant = d.shade                                      ? kShade
+                                 : instanced                                  ? kInstanced
                                  : !baked                                     ? kPlain
                                  : d.primitive == engine::Primitive::Cylinder ? kBakedRound
                                                                               : kBaked;
@@ -531,6 +535,15 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   };
   glDisable(GL_BLEND);
   for (const auto& d : v.opaque) draw(d);
+  if (!v.shades.empty()) {
+    // Shade darkens what is under it: black, its strength as alpha, depth kept as it was.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const auto& d : v.shades) draw(d);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
   if (!v.transparent.empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/common.hpp>
+#include <glm/exponential.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,13 @@ class MeshKit;
 
 // Quality 0 has fewer lights, no ambient occlusion and a cheaper blur. The occlusion is baked
 // with the still lamps' light; `aoSamples` 0 leaves it out.
+// Light to the screen: the scene's colours (0..1 after exposure) are raised to this power, which
+// lifts the darks more than the lights.
+inline constexpr float kDisplayPower = 0.8f;
+inline Vec3 toDisplay(Vec3 c) {
+  return glm::pow(glm::clamp(c, Vec3(0), Vec3(1)), Vec3(kDisplayPower));
+}
+
 struct QualitySettings {
   int maxLights = 16;
   int aoSamples = 8;

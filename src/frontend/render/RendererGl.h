@@ -46,7 +46,7 @@ struct PostProgram {
 };
 
 // How a mesh is drawn: lit forward, many copies at once, or from the light map.
-enum SceneVariant { kPlain, kInstanced, kBaked, kBakedRound, kVariants };
+enum SceneVariant { kPlain, kInstanced, kShade, kBaked, kBakedRound, kVariants };
 
 struct Renderer::Impl {
   GLuint shapeProgram = 0;

@@ -27,9 +27,15 @@ out vec2 vUv;
 out vec4 vRound;  // the unit cylinder's x, z, height from 0 at the bottom, and 1 on a cap
 #endif
 #endif
+#if SHADE
+out vec2 vShade;  // -1..1 across the patch
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
 void main() {
+#if SHADE
+  vShade = aPosition.xy * 2.0;
+#endif
 #if BAKED
 #if ROUND
   vec3 w = aPosition;
@@ -84,6 +90,9 @@ uniform vec4 uLightPosition[LIGHT_SLOTS];   // xyz, w = kind (0 point, 1 spot, 2
 uniform vec4 uLightDirection[LIGHT_SLOTS];  // xyz, w = range
 uniform vec3 uLightColor[LIGHT_SLOTS];
 uniform vec2 uLightCone[LIGHT_SLOTS];       // cos of the outer and inner half angles
+#if SHADE
+in vec2 vShade;
+#endif
 #if BAKED
 in vec2 vUv;
 #if ROUND
@@ -94,6 +103,10 @@ uniform sampler2D uLightmap;  // rgb the square root of a quarter of the still l
 uniform float uOcclusion;     // how much the occlusion darkens (0: off)
 #endif
 out vec4 fragColor;
+
+// Light to the screen: the darks lifted more than the lights, so a dim room still shows its
+// walls and doors while a lamp's pool keeps its edge (the clear colour is lifted the same way).
+vec3 toDisplay(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(DISPLAY_POWER)); }
 
 // One light's share at this pixel. Called with constant indices, one line per slot, so each
 // call reads its slot directly: a software rasteriser pays dearly for an array indexed at run
@@ -117,6 +130,14 @@ vec3 lightFrom(int i, vec3 n) {
 }
 
 void main() {
+#if SHADE
+  // A contact shade: darkest under the middle, fading smoothly to nothing at the rim, and
+  // lost in the fog as the floor under it is.
+  float r = length(vShade);
+  float shade = 1.0 - smoothstep(0.0, 1.0, r);
+  fragColor = vec4(0.0, 0.0, 0.0, uColor.a * shade * exp(-uFogDensity * length(vWorld - uEye)));
+  return;
+#endif
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 light = uAmbient;
@@ -187,7 +208,7 @@ void main() {
 #if BAKED
   c = min(c, 1.0) * (1.0 - uOcclusion * baked.a);
 #endif
-  fragColor = vec4(c, uColor.a);
+  fragColor = vec4(toDisplay(c), uColor.a);
 }
 )";
 
@@ -216,10 +237,12 @@ vec3 blurred(vec2 uv, vec3 base) {
   world /= world.w;
   vec4 before = uPreviousViewProjection * world;
   vec2 previousUv = before.xy / before.w * 0.5 + 0.5;
-  // Half a frame's travel, as a camera shutter open for half the frame would smear it.
-  vec2 velocity = (uv - previousUv) * 0.5;
+  // A third of a frame's travel, as a shutter open for a third of the frame would smear it, and
+  // never more than about a hundredth of the picture: a quick turn softens edges, it does not
+  // smear the screen.
+  vec2 velocity = (uv - previousUv) * 0.35;
   float len = length(velocity);
-  if (len > 0.06) velocity *= 0.06 / len;
+  if (len > 0.012) velocity *= 0.012 / len;
   if (len < 0.0005) return base;
   vec3 sum = vec3(0.0);
   for (int i = 0; i < BLUR_SAMPLES; ++i) {

@@ -300,7 +300,7 @@ void drawOptions(Renderer& r, const OptionsMenu& menu) {
                22 * s, TextAlignment::Center, {0.85f, 0.85f, 0.85f, 1});
     const UiBox sym = menu.symbol();
     r.drawBox(sym, {0, 0, 0, 1});
-    const float level = std::min(1.0f, 0.03f * std::exp2(menu.brightness()));
+    const float level = brightnessSymbolLevel(menu.brightness());
     r.drawDisc({sym.x + sym.w / 2, sym.y + sym.h / 2}, sym.w * 0.32f, {level, level, level, 1});
     r.drawText("\u2190 \u2192 to adjust, Enter when done", {p.x, p.y + p.h - 60 * s, p.w, 40 * s},
                18 * s, TextAlignment::Center, {0.6f, 0.6f, 0.6f, 1});

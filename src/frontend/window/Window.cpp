@@ -5,6 +5,7 @@
 
 #include "core/Printable.h"
 #include "engine/Game.h"
+#include "engine/prefs/SafeFile.h"
 #include "frontend/render/Gl.h"
 #include "frontend/render/Png.h"
 #include "frontend/render/SceneView.h"
@@ -289,6 +290,8 @@ int openSession(Session& s) {
   std::string warning;
   s.settings = loadSettings(s.settingsPath, &warning);
   if (!warning.empty()) warn(warning);
+  // A file this copy may not write was said so as it was read: a failed save says no more.
+  if (!warning.empty() && !engine::claimStoredFile(s.settingsPath)) s.settingsWarned = true;
   if (const int code = s.openWindow()) return code;
   if (const int code = s.openGraphics()) return code;
   s.openAudio();
@@ -333,8 +336,8 @@ int runWindowDriven(Game& game, const WindowOptions& options,
     // never a picture asked for, nor a quarter of a second of them in a row).
     const Uint64 now = SDL_GetPerformanceCounter();
     sinceDrawn += dt;
-    if (shot.empty() && now > due + static_cast<Uint64>(kFixedStep * ticks) &&
-        sinceDrawn < kLongestFrame) {
+    if (!options.asFastAsItGoes && shot.empty() &&
+        now > due + static_cast<Uint64>(kFixedStep * ticks) && sinceDrawn < kLongestFrame) {
       if (now - due > static_cast<Uint64>(kLongestFrame * ticks)) due = now - ticks / 60;
       return true;
     }
@@ -351,7 +354,7 @@ int runWindowDriven(Game& game, const WindowOptions& options,
     }
     SDL_GL_SwapWindow(s.window.get());
     const Uint64 shown = SDL_GetPerformanceCounter();
-    waitFor(due > shown ? (due - shown) / ticks : 0.0);
+    if (!options.asFastAsItGoes) waitFor(due > shown ? (due - shown) / ticks : 0.0);
     return true;
   };
   const int code = play(presenter);
