@@ -267,6 +267,7 @@ struct SoundSourceComponent final : Component, SoundSource {
     v.field("music", music);
     v.field("line", line);
     v.field("steps", steps);
+    v.field("pace", pace, 0.0f, 100.0f);
     bool mute = mute_;
     v.field("mute", mute);
     if (mute != mute_) setMute(mute);
@@ -284,6 +285,10 @@ struct SoundSourceComponent final : Component, SoundSource {
   std::string playedClip() const { return steps && !surface.empty() ? clip + "-" + surface : clip; }
 
   std::string clip;  // a name in the procedural sound bank
+  // Footsteps nobody times (a pursuer's): metres a second the clip keeps pace with at pitch 1.
+  // Above 0, the engine sets the pitch from how fast the object moves, holding it while it
+  // stands.
+  float pace = 0.0f;
   // A voice source: it speaks this line (a line's text, as it shows) whenever the line comes on
   // screen and falls silent when it goes; `clip` is then unused.
   std::string line;
@@ -541,6 +546,10 @@ struct PauseScreenRole final : Component {
 struct SubtitleRole final : Component {
   static constexpr const char* kType = "Subtitle";
   const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override { v.field("next", next); }
+  // The action a line shown here waits for ("next"): its key is shown small beside the line.
+  // Empty: the lines go by themselves.
+  std::string next;
 };
 
 // Where the on-screen touch controls belong: they show while this object is active, and what
@@ -625,6 +634,10 @@ struct SoundAreaComponent final : Component {
   // The names a scene file may use; the first of each, "", names nothing.
   static const std::vector<const char*>& surfaceNames();
   static const std::vector<const char*>& reverbNames();
+  // The surface a mesh's material is, by its name ("carpet_runner" carpet, "floorboards" and
+  // "wood_stairs" wood, "tile_floor" tile, "stone" stone), as an index of surfaceNames(); 0
+  // for a material that is no floor.
+  static int surfaceOfMaterial(std::string_view material);
   void describe(FieldVisitor& v) override {
     v.field("size", size);
     v.field("centre", centre);
@@ -686,8 +699,8 @@ using BuiltinComponents =
     TypeList<MeshRenderer, RainComponent, Light, Camera, ColliderComponent, CharacterMoverComponent,
              NavAgentComponent, SoundSourceComponent, AnimatorComponent, Panel, Image, Text, Button,
              ToggleComponent, SliderComponent, PauseScreenRole, SubtitleRole, TouchControlsRole,
-             PromptRole, InteractionRole, ObjectiveStep, TitleCardRole, FigureRole,
-             SpokenLineRole, SoundAreaComponent>;
+             PromptRole, InteractionRole, ObjectiveStep, TitleCardRole, FigureRole, SpokenLineRole,
+             SoundAreaComponent>;
 
 // Which built-in serves each kind of script handle (Ref<Handle>): a reference field of that kind
 // must point at an object carrying the component. Ref<SceneObject> takes any object.

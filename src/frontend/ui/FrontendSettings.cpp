@@ -185,7 +185,10 @@ bool saveSettings(const std::string& path, const FrontendSettings& settings, std
   j["lowQuality"] = s.lowQuality;
   writeBindings(j, s.bindings);
   for (auto& [key, value] : j.items()) {
+    // Indented as the file always was, unless a later version's entries kept inside (the
+    // bindings) would grow many times over that way.
     std::string text = value.dump(2);
+    if (const std::string flat = value.dump(); text.size() > 2 * flat.size() + 4096) text = flat;
     // Indented one level deeper: the value sits inside the file's object.
     for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 3))
       text.replace(at, 1, "\n  ");

@@ -5,6 +5,7 @@
 
 #include "core/Printable.h"
 #include "engine/Game.h"
+#include "engine/prefs/SafeFile.h"
 #include "frontend/render/Gl.h"
 #include "frontend/render/Png.h"
 #include "frontend/render/SceneView.h"
@@ -291,6 +292,8 @@ int openSession(Session& s) {
   std::string warning;
   s.settings = loadSettings(s.settingsPath, &warning);
   if (!warning.empty()) warn(warning);
+  // A file this copy may not write was said so as it was read: a failed save says no more.
+  if (!warning.empty() && !engine::claimStoredFile(s.settingsPath)) s.settingsWarned = true;
   if (const int code = s.openWindow()) return code;
   if (const int code = s.openGraphics()) return code;
   s.openAudio();
