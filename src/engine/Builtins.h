@@ -568,6 +568,10 @@ struct PauseScreenRole final : Component {
 struct SubtitleRole final : Component {
   static constexpr const char* kType = "Subtitle";
   const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override { v.field("next", next); }
+  // The action a line shown here waits for ("next"): its key is shown small beside the line.
+  // Empty: the lines go by themselves.
+  std::string next;
 };
 
 // Where the on-screen touch controls belong: they show while this object is active, and what

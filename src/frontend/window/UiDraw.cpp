@@ -68,7 +68,23 @@ UiBox drawText(Renderer& r, const UiNode& n, const Text& t, float scale, const F
     box.y -= grow;
     box.h += grow;
   }
-  return r.drawText(t.text(), box, size, toAlignment(t.align), t.color, backing);
+  const InputDevice device = prompt ? prompt->device : InputDevice::Keyboard;
+  const UiBox took = r.drawText(withBoundKeys(t.text(), s.bindings, device), box, size,
+                                toAlignment(t.align), t.color, backing);
+  // A line that waits for a press says which, small, above its right end.
+  if (n.subtitle && took.h > 0) {
+    const SubtitleRole* role = nullptr;
+    for (const Object* o = n.object; o && !role; o = dynamic_cast<const Object*>(o->parent()))
+      role = o->component<SubtitleRole>();
+    const std::string key = role ? boundKey(role->next, s.bindings, device) : std::string();
+    if (!key.empty()) {
+      const float hs = 20.0f * scale;
+      r.drawText(key + " \u25B8",
+                 {took.x + took.w - 140 * scale, took.y - hs * 1.7f, 140 * scale, hs * 1.5f}, hs,
+                 TextAlignment::Right, t.color * Vec4(1, 1, 1, 0.85f), 0.6f);
+    }
+  }
+  return took;
 }
 
 void drawSpeakerName(Renderer& r, const UiNode& n, const Text& t, float scale,
@@ -200,7 +216,7 @@ void drawStoryLines(Renderer& r, const StoryLines& story, bool objectiveOn, bool
   const float s = canvasScale(w, h);
   if (const float a = story.titleAlpha(); a > 0) {
     // High on the screen: the middle is where Drubo stands at his desk and the prompt shows.
-    const UiBox card{0, h * 0.3f - 60 * s, w, 120 * s};
+    const UiBox card{0, h * 0.18f - 60 * s, w, 120 * s};
     r.drawText(story.title(), card, 64 * s, TextAlignment::Center, {0.92f, 0.88f, 0.8f, a}, 0.0f);
   }
   const float a = objectiveOn ? story.objectiveAlpha(paused) : 0.0f;

@@ -130,6 +130,8 @@ int Session::openGraphics() {
     return kExitGraphicsFailed;
   }
   if (!renderer->openFont(kFontPath, &error)) warn(error + "; text will not show");
+  if (!options.materialsFile.empty() && !renderer->loadMaterials(options.materialsFile, &error))
+    warn(error + "; meshes are drawn in their colours");
   return 0;
 }
 
