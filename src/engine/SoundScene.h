@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Math.h"
 #include "core/Ref.h"
 
 namespace dh::engine {
@@ -42,6 +43,15 @@ class SoundScene {
   std::vector<LineOnScreen> lines_;
   std::string reverb_;
   unsigned serial_ = 0;
+  // The floors' boxes as they stood when the scene's list was last rebuilt: floors stay put.
+  struct Floor {
+    Vec3 lo, hi;
+    int surface;
+  };
+  std::vector<Floor> floors_;
+  unsigned floorsOf_ = 0;
+  // Where each paced footsteps source stood last frame, to tell its speed.
+  std::vector<std::pair<const SoundSourceComponent*, Vec3>> lastAt_;
 };
 
 }  // namespace dh::engine

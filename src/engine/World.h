@@ -108,6 +108,8 @@ class World {
     std::vector<SoundAreaComponent*> areas;
     std::vector<SoundSourceComponent*> voices, steps;
     std::vector<Camera*> cameras;
+    std::vector<MeshRenderer*> floors;  // meshes whose material is a surface to walk on
+    unsigned version = 0;               // new with every rebuild
   };
   const Hearing& hearing() {
     scriptOrder();

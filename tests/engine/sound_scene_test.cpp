@@ -153,5 +153,40 @@ TEST_F(Surroundings, an_area_switched_off_no_longer_counts) {
   EXPECT_EQ(tg.game().soundScene().reverb(), "");
 }
 
+TEST_F(Surroundings, a_floors_material_says_what_is_underfoot_before_any_area) {
+  auto floor = [&](const char* name, Vec3 at, Vec3 scale, const char* material) {
+    Object& o = tg.object(name, nullptr, at);
+    o.setLocalScale(scale);
+    o.addComponent(std::make_unique<MeshRenderer>())->material = material;
+  };
+  floor("Boards", {20, -0.1f, 0}, {6, 0.2f, 6}, "floorboards");
+  floor("Runner", {20, 0.005f, 0}, {1, 0.01f, 6}, "carpet_runner");
+  floor("Shelf", {22, 1.5f, 0}, {1, 0.05f, 1}, "wood_dark");  // above him: not underfoot
+  floor("Tiles", {0, -0.1f, 30}, {4, 0.2f, 4}, "tile_floor_dirty");
+  area("Everywhere", {0, 0, 0}, {100, 20, 100}, "stone", "");
+  moveTo({18, 0.9f, 0});
+  EXPECT_EQ(steps.surface, "wood");
+  moveTo({20, 0.9f, 0});
+  EXPECT_EQ(steps.surface, "carpet") << "the runner lies on the boards";
+  moveTo({22, 0.9f, 0});
+  EXPECT_EQ(steps.surface, "wood");
+  moveTo({0, 0.9f, 30});
+  EXPECT_EQ(steps.surface, "tile") << "a floor's material wins over the area around it";
+  moveTo({-30, 0.9f, -30});
+  EXPECT_EQ(steps.surface, "stone") << "no floor under him: the area says";
+}
+
+TEST_F(Surroundings, a_pursuers_steps_keep_his_pace_and_stop_while_he_stands) {
+  steps.pace = 4.0f;
+  tg.frame();
+  for (int i = 0; i < 3; ++i) {  // 4 m/s at 60 frames a second
+    tg.teleport(feet, feet.position() + Vec3(0, 0, 4.0f / 60));
+    tg.frame();
+  }
+  EXPECT_NEAR(steps.pitch(), 1.0f, 0.02f);
+  tg.frame();  // standing
+  EXPECT_EQ(steps.pitch(), 0.0f) << "held where it is";
+}
+
 }  // namespace
 }  // namespace dh::engine

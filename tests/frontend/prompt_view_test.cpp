@@ -190,3 +190,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace dh::frontend
+
+namespace dh::frontend {
+namespace {
+
+// The hints name the key as the player bound it, on the device he uses; a name that is no
+// action, or a brace left open, stays as written.
+TEST(HintKeys, name_the_bound_key_of_the_device_in_use) {
+  Bindings rebound;
+  rebound.bindKey(Action::Next, PhysicalKey::Enter);
+  rebound.bindKey(Action::Interact, PhysicalKey::F);
+  rebound.bindButton(Action::Next, PadButton::RightTrigger);
+  struct Case {
+    const char* text;
+    const Bindings* bindings;
+    InputDevice device;
+    const char* shown;
+  };
+  const Bindings plain;
+  const Case cases[] = {
+      {"Hold {next} to sleep through the night", &plain, InputDevice::Keyboard,
+       "Hold Space to sleep through the night"},
+      {"Hold {next} to sleep through the night", &rebound, InputDevice::Keyboard,
+       "Hold Enter to sleep through the night"},
+      {"{next} to skip", &rebound, InputDevice::Gamepad, "RT to skip"},
+      {"{next} to skip", &plain, InputDevice::Gamepad, "A to skip"},
+      {"hold {interact} to call out to the desk", &rebound, InputDevice::Keyboard,
+       "hold F to call out to the desk"},
+      {"{next} to skip", &plain, InputDevice::Touch, "Next to skip"},
+      {"{nothing} and {next", &plain, InputDevice::Keyboard, "{nothing} and {next"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(withBoundKeys(c.text, *c.bindings, c.device), c.shown) << c.text;
+}
+
+}  // namespace
+}  // namespace dh::frontend

@@ -93,12 +93,12 @@ if [ $# -ge 6 ]; then
         --prefs "$out/prefs.json" --size "$size" --screenshot "$out/game-night-$at-$size.png"
     done
   done
-  "$check" text "$out/game-night-90-1280x720.png" 0.3 0.2 0.7 0.4 3
-  "$check" text "$out/game-night-90-720x1280.png" 0.2 0.24 0.8 0.36 3
+  "$check" text "$out/game-night-90-1280x720.png" 0.3 0.05 0.7 0.3 3
+  "$check" text "$out/game-night-90-720x1280.png" 0.2 0.12 0.8 0.24 3
   # Below the card the picture is the same with the card up as once it has gone.
   for size in 1280x720 720x1280; do
     if "$check" differ "$out/game-night-90-$size.png" "$out/game-night-400-$size.png" 1.0 \
-      0.2 0.4 0.8 0.75; then
+      0.2 0.3 0.8 0.75; then
       echo "the title card lies over the desk and the prompt at $size" >&2
       exit 1
     fi
@@ -107,6 +107,16 @@ if [ $# -ge 6 ]; then
   "$check" contrast "$out/game-night-400-1280x720.png" 0.035 0.135 0.2 0.185 4.5
   "$check" text "$out/game-night-400-720x1280.png" 0.05 0.065 0.6 0.115 3
   "$check" contrast "$out/game-night-400-720x1280.png" 0.05 0.065 0.6 0.115 4.5
+  # A line waiting for Space says so above its right end, with the key the player bound.
+  printf '{"bindings": {"keyboard": {"next": "Enter"}}}\n' >"$out/settings-next.json"
+  for size in 1280x720 720x1280; do
+    rm -f "$out/prefs.json"
+    run "$game" --data "$data" --prefs "$out/prefs.json" --settings "$out/settings-next.json" \
+      --size "$size" --scenario "$scenarios/desk-line.scn" --frames 3 \
+      --screenshot "$out/game-line-hint-$size.png"
+  done
+  "$check" text "$out/game-line-hint-1280x720.png" 0.78 0.8 0.92 0.845 4
+  "$check" text "$out/game-line-hint-720x1280.png" 0.78 0.87 1.0 0.9 4
   # The Controls screen draws the keys and buttons of the player's own file.
   printf '{"bindings": {"keyboard": {"interact": "Left Ctrl"}, "gamepad": {"interact": "RB"}}}\n' \
     >"$out/settings-rebound.json"

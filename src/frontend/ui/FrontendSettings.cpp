@@ -118,6 +118,11 @@ FrontendSettings parseSettings(const std::string& text) {
   read(j, "motionBlur", s.motionBlur);
   read(j, "ambientOcclusion", s.ambientOcclusion);
   read(j, "lowQuality", s.lowQuality);
+  read(j, "reduceFlashing", s.reduceFlashing);
+  read(j, "pressToHold", s.pressToHold);
+  read(j, "cameraSway", s.cameraSway);
+  read(j, "vignette", s.vignette);
+  read(j, "flashWarningSeen", s.flashWarningSeen);
   readBindings(j, s.bindings);
   s.clamp();
   return s;
@@ -183,9 +188,17 @@ bool saveSettings(const std::string& path, const FrontendSettings& settings, std
   j["motionBlur"] = s.motionBlur;
   j["ambientOcclusion"] = s.ambientOcclusion;
   j["lowQuality"] = s.lowQuality;
+  j["reduceFlashing"] = s.reduceFlashing;
+  j["pressToHold"] = s.pressToHold;
+  j["cameraSway"] = s.cameraSway;
+  j["vignette"] = s.vignette;
+  j["flashWarningSeen"] = s.flashWarningSeen;
   writeBindings(j, s.bindings);
   for (auto& [key, value] : j.items()) {
+    // Indented as the file always was, unless a later version's entries kept inside (the
+    // bindings) would grow many times over that way.
     std::string text = value.dump(2);
+    if (const std::string flat = value.dump(); text.size() > 2 * flat.size() + 4096) text = flat;
     // Indented one level deeper: the value sits inside the file's object.
     for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 3))
       text.replace(at, 1, "\n  ");
