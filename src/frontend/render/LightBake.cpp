@@ -693,15 +693,27 @@ bool LightBake::blockedFrom(const void* id, const void* lightId, const LightItem
   auto& known = blocked_[id];
   for (const auto& [l, b] : known)
     if (l == lightId) return b;
-  const Vec3 middle = (e.lo + e.hi) * 0.5f;
-  const Vec3 lo = glm::min(middle, light.position), hi = glm::max(middle, light.position);
-  bool b = false;
-  for (const Entry& o : entries_)
-    if (!o.left && o.casts && &o != &e && near(lo, hi, o.lo, o.hi, 0.0f) &&
-        blocks(o, middle, light.position)) {
-      b = true;
-      break;
-    }
+  // Seen from any face of its box that faces the lamp, it is lit: a tall block's middle lies
+  // buried behind its neighbours (a stair's step), its top does not.
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(e.model)));
+  bool b = true;
+  for (int face = 0; face < 6 && b; ++face) {
+    Vec3 n(0);
+    n[face / 2] = (face & 1) ? 1.0f : -1.0f;
+    const Vec3 centre(e.model * glm::vec4(n * 0.5f, 1.0f));
+    const Vec3 out = glm::normalize(normalMatrix * n);
+    if (glm::dot(light.position - centre, out) <= 0.0f) continue;
+    const Vec3 from = centre + out * kRayLift;
+    const Vec3 lo = glm::min(from, light.position), hi = glm::max(from, light.position);
+    bool hidden = false;
+    for (const Entry& o : entries_)
+      if (!o.left && o.casts && &o != &e && near(lo, hi, o.lo, o.hi, 0.0f) &&
+          blocks(o, from, light.position)) {
+        hidden = true;
+        break;
+      }
+    b = hidden;
+  }
   known.emplace_back(lightId, b);
   return b;
 }
