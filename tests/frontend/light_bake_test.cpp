@@ -325,6 +325,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {0.4f, 0.4f, 0.4f},
                    false,
                    false},
+        ShadowCase{"fitting_by_the_bulb",
+                   Primitive::Box,
+                   {-2.4f, 2.2f, 0},
+                   {0.5f, 0.5f, 0.5f},
+                   false,
+                   false},
         ShadowCase{
             "wall_behind_the_lamp", Primitive::Box, {-5, 1.5f, 0}, {0.2f, 3, 6}, false, false},
         ShadowCase{

@@ -564,7 +564,18 @@ void soften(std::vector<float>& v, int w, int h, bool wrap) {
 // How far off its surface a texel's ray to a lamp starts, so the surface does not shade itself.
 constexpr float kRayLift = 0.02f;
 
+// A lamp's own fitting (its shade, its rose, its arm: a thing no longer than this close round
+// the bulb) casts none of its light's shadow: given to the bake as a box, it would throw a
+// square of dark over the ceiling.
+constexpr float kFittingSize = 1.2f, kFittingReach = 0.5f;
+
 }  // namespace
+
+bool LightBake::fittingOf(const Entry& o, const LightItem& light) {
+  if (o.size > kFittingSize) return false;
+  const Vec3 nearest = glm::clamp(light.position, o.lo, o.hi);
+  return glm::length(nearest - light.position) < kFittingReach;
+}
 
 void LightBake::bakeEntry(const Entry& e) {
   std::vector<LightItem> lit;
@@ -583,7 +594,8 @@ void LightBake::bakeEntry(const Entry& e) {
       if (lit[k].kind == 2) continue;
       const Vec3 lo = glm::min(e.lo, lit[k].position), hi = glm::max(e.hi, lit[k].position);
       for (const Entry& o : entries_)
-        if (!o.left && o.casts && &o != &e && near(lo, hi, o.lo, o.hi, 0.0f))
+        if (!o.left && o.casts && &o != &e && near(lo, hi, o.lo, o.hi, 0.0f) &&
+            !fittingOf(o, lit[k]))
           casters[k].push_back(&o);
     }
 
@@ -708,7 +720,7 @@ bool LightBake::blockedFrom(const void* id, const void* lightId, const LightItem
     bool hidden = false;
     for (const Entry& o : entries_)
       if (!o.left && o.casts && &o != &e && near(lo, hi, o.lo, o.hi, 0.0f) &&
-          blocks(o, from, light.position)) {
+          !fittingOf(o, light) && blocks(o, from, light.position)) {
         hidden = true;
         break;
       }
