@@ -224,6 +224,8 @@ int runMain(int argc, char** argv) {
   }
 
 #ifdef DH_HAVE_FRONTEND
+  // The renderer's material library lies in the data folder the scenes come from.
+  window.materialsFile = (std::filesystem::path(dataDir) / "materials.json").string();
   // A run with its own preferences file keeps its window and sound settings beside it.
   if (!prefsFile.empty() && window.settingsFile.empty())
     window.settingsFile =

@@ -51,6 +51,9 @@ class Renderer {
 
   // Compiles the programs and builds the meshes; false with `error` set on failure.
   bool init(std::string* error);
+  // The material library meshes name; without one (or for a name it lacks) a mesh is drawn in
+  // its colour.
+  bool loadMaterials(const std::string& path, std::string* error);
   // The font for text; without one, text is simply not drawn.
   bool openFont(const std::string& path, std::string* error);
 

@@ -201,6 +201,8 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
         DrawItem d{m->primitive, figures ? figures->worldMatrix(*o) : o->worldMatrix(), m->color,
                    m->emissive, 0.0f};
         if (figures) d.emissive = std::max(d.emissive, figures->glow(*o));
+        d.whole = d.model;
+        if (!m->material.empty()) d.material = &m->material;
         if (m->isKitShape()) {
           // The kit's shapes are lit forward, whole: the light map holds boxes, planes, quads
           // and cylinders.
@@ -268,6 +270,7 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
           hi = glm::max(hi, drops[static_cast<size_t>(i)]);
         }
         DrawItem d{Primitive::Box, o->worldMatrix(), r->color, r->emissive, 0.0f};
+        d.whole = d.model;
         d.center = Vec3(d.model * glm::vec4((lo + hi) * 0.5f, 1.0f));
         d.radius = (glm::length(hi - lo) * 0.5f + glm::length(r->dropSize)) * largestScale(d.model);
         d.instances = static_cast<int>(v.instances.size());

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <string>
 #include <vector>
 
 #include "core/Math.h"
@@ -38,6 +39,8 @@ struct DrawItem {
   bool shade = false;  // a contact shade (see SceneView::shades)
   glm::mat4 whole{1.0f};
   Vec3 pieceLow{-0.5f, -0.5f, -0.5f}, pieceHigh{0.5f, 0.5f, 0.5f};
+  // The mesh's material name (owned by the mesh, valid while the frame is drawn); null: none.
+  const std::string* material = nullptr;
   // A shape of the mesh kit (its id in the MeshKit), drawn instead of the primitive; -1 for a
   // primitive. Kit shapes are lit forward.
   int kit = -1;
@@ -70,6 +73,7 @@ struct SceneView {
   Vec3 clearColor{0, 0, 0};
   float exposure = 0.0f;  // stops
   bool motionBlur = false, ambientOcclusion = false;
+  float vignette = 0.35f;  // how dark the view's edges go; 0 for a player who switched it off
   Vec3 ambient{0, 0, 0}, fogColor{0, 0, 0};
   float fogDensity = 0.0f;
   std::vector<DrawItem> opaque;       // near to far

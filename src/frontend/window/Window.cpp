@@ -130,6 +130,8 @@ int Session::openGraphics() {
     return kExitGraphicsFailed;
   }
   if (!renderer->openFont(kFontPath, &error)) warn(error + "; text will not show");
+  if (!options.materialsFile.empty() && !renderer->loadMaterials(options.materialsFile, &error))
+    warn(error + "; meshes are drawn in their colours");
   return 0;
 }
 
@@ -194,6 +196,7 @@ void present(Session& s, double realNow) {
                                   &s.renderer->bake(), &s.renderer->kit(), &s.figures);
   view.exposure += s.settings.brightness;  // the player's own level on top of the scene's
   view.motionBlur = view.motionBlur && s.settings.motionBlur;
+  if (!s.settings.vignette) view.vignette = 0.0f;
   view.ambientOcclusion = view.ambientOcclusion && s.settings.ambientOcclusion;
   s.renderer->beginFrame(s.drawableW, s.drawableH);
   s.renderer->drawScene(view, quality);
@@ -264,8 +267,14 @@ int Session::run() {
     if (!takeInput(*this, static_cast<float>(dt))) break;
     if (brightnessDue && sceneOfPlay(game.world()) && !menu.isOpen()) {
       brightnessDue = false;
-      if (!settings.brightnessChosen) menu.openBrightness();
+      if (!settings.brightnessChosen)
+        menu.openBrightness();  // the warning about flashing follows it
+      else if (!settings.flashWarningSeen)
+        menu.openFlashWarning();
     }
+    game.presentation().reduceFlashing = settings.reduceFlashing;
+    game.presentation().cameraMotion = settings.cameraSway;
+    game.inputState().pressInsteadOfHold = settings.pressToHold;
     game.step(dt);
     if (game.quitRequested()) break;
     present(*this, realNow);
@@ -374,7 +383,8 @@ int runWindow(Game& game, const WindowOptions& options) {
   if (options.brightnessScreen)
     s.menu.openBrightness();
   else
-    s.brightnessDue = !s.settings.brightnessChosen && options.screenshot.empty();
+    s.brightnessDue = (!s.settings.brightnessChosen || !s.settings.flashWarningSeen) &&
+                      options.screenshot.empty();
   if (options.optionsScreen) s.menu.setOpen(true);
   if (options.controlsScreen) s.menu.openControls();
   return s.run();

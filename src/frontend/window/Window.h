@@ -23,6 +23,9 @@ struct WindowOptions {
   // Render `frames` frames at a fixed 1/60 s, save the last as a PNG here and return.
   std::string screenshot;
   int frames = 0;
+  // The renderer's material library (data/materials.json); empty or broken: meshes are drawn
+  // in their colours.
+  std::string materialsFile;
   // The front end's settings file; empty: frontend.json in the user's config folder.
   std::string settingsFile;
   // Show the on-screen touch controls from the start rather than after the first touch (a
