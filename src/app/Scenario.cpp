@@ -376,6 +376,34 @@ std::string ScenarioRunner::check(const std::vector<std::string>& w, size_t i, b
     if (need(4)) return std::to_string(n) == w[i + 3] ? "" : std::to_string(n) + " times";
     return n > 0 ? "" : "never";
   }
+  if (what == "voice" && need(2)) {
+    // Starts of a line's voice (its own, or a scene's voice source speaking it).
+    int n = countEvents("voice", "call", "start", "text", w[i + 1]);
+    if (need(3)) return std::to_string(n) == w[i + 2] ? "" : std::to_string(n) + " times";
+    return n > 0 ? "" : "never";
+  }
+  if (what == "speaking" && need(2)) {
+    // The lines whose voices the audio is asked to play now ("none": not one).
+    std::string found;
+    for (const auto& l : game_.soundScene().lines()) found += (found.empty() ? "" : ", ") + l.text;
+    if (w[i + 1] == "none") return found.empty() ? "" : found;
+    for (const auto& l : game_.soundScene().lines())
+      if (l.text == w[i + 1]) return "";
+    return found.empty() ? "none" : found;
+  }
+  if (what == "reverb" && need(2)) {
+    const std::string& r = game_.soundScene().reverb();
+    const std::string want = w[i + 1] == "none" ? "" : w[i + 1];
+    return r == want ? "" : (r.empty() ? "none" : r);
+  }
+  if (what == "surface" && need(3)) {
+    // The surface under a footsteps SoundSource ("none": no area names one).
+    Object* o = game_.world().find(w[i + 1]);
+    auto* s = o ? o->component<SoundSourceComponent>() : nullptr;
+    if (!s || !s->steps) return "no footsteps source at " + w[i + 1];
+    const std::string want = w[i + 2] == "none" ? "" : w[i + 2];
+    return s->surface == want ? "" : (s->surface.empty() ? "none" : s->surface);
+  }
   known = false;
   return "";
 }

@@ -64,6 +64,46 @@ void SoundSourceComponent::setMute(bool m) {
 
 void SoundSourceComponent::setPitch(float p) { pitch_ = p; }
 
+void SoundSourceComponent::stop() {
+  if (!playing) return;
+  playing = false;
+  traceSound(*this, "stop");
+}
+
+// ---- sound areas ----
+
+const std::vector<const char*>& SoundAreaComponent::surfaceNames() {
+  static const std::vector<const char*> names{"", "carpet", "wood", "tile", "stone"};
+  return names;
+}
+
+const std::vector<const char*>& SoundAreaComponent::reverbNames() {
+  static const std::vector<const char*> names{"",     "hall",   "corridor", "bathroom",
+                                              "room", "stairs", "outside"};
+  return names;
+}
+
+int SoundAreaComponent::surfaceOfMaterial(std::string_view m) {
+  auto has = [&](std::string_view w) { return m.find(w) != std::string_view::npos; };
+  auto index = [](std::string_view name) {
+    const auto& names = surfaceNames();
+    for (size_t i = 0; i < names.size(); ++i)
+      if (name == names[i]) return static_cast<int>(i);
+    return 0;
+  };
+  if (has("carpet") || has("rug")) return index("carpet");
+  if (has("tile")) return index("tile");
+  if (has("stone") || has("marble") || has("concrete") || has("brick")) return index("stone");
+  if (has("wood") || has("floorboard") || has("plank") || has("parquet")) return index("wood");
+  return 0;
+}
+
+bool SoundAreaComponent::contains(Vec3 p) const {
+  const Vec3 d = p - (owner().position() + centre);
+  return std::abs(d.x) <= std::abs(size.x) * 0.5f && std::abs(d.y) <= std::abs(size.y) * 0.5f &&
+         std::abs(d.z) <= std::abs(size.z) * 0.5f;
+}
+
 void SoundSourceComponent::onSceneReady() {
   if (playOnLoad && owner().activeInHierarchy()) play();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -264,6 +265,9 @@ struct SoundSourceComponent final : Component, SoundSource {
     v.field("playOnLoad", playOnLoad);
     v.field("spatial", spatial);
     v.field("music", music);
+    v.field("line", line);
+    v.field("steps", steps);
+    v.field("pace", pace, 0.0f, 100.0f);
     bool mute = mute_;
     v.field("mute", mute);
     if (mute != mute_) setMute(mute);
@@ -275,8 +279,23 @@ struct SoundSourceComponent final : Component, SoundSource {
   float pitch() const override { return pitch_; }
   void onSceneReady() override;
   void onActiveChanged(bool active) override;
+  // Stops a voice source when its line leaves the screen (scripts never stop sounds).
+  void stop();
+  // The clip the front end plays now: a steps source's clip for its surface.
+  std::string playedClip() const { return steps && !surface.empty() ? clip + "-" + surface : clip; }
 
   std::string clip;  // a name in the procedural sound bank
+  // Footsteps nobody times (a pursuer's): metres a second the clip keeps pace with at pitch 1.
+  // Above 0, the engine sets the pitch from how fast the object moves, holding it while it
+  // stands.
+  float pace = 0.0f;
+  // A voice source: it speaks this line (a line's text, as it shows) whenever the line comes on
+  // screen and falls silent when it goes; `clip` is then unused.
+  std::string line;
+  // Footsteps: the clip sounds as `clip` + "-" + the surface under the source (see SoundArea),
+  // plain `clip` where no area names one.
+  bool steps = false;
+  std::string surface;  // the surface under a steps source, kept by the engine each frame
   float volume = 1.0f;
   bool loop = false;
   bool playOnLoad = false;
@@ -527,6 +546,10 @@ struct PauseScreenRole final : Component {
 struct SubtitleRole final : Component {
   static constexpr const char* kType = "Subtitle";
   const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override { v.field("next", next); }
+  // The action a line shown here waits for ("next"): its key is shown small beside the line.
+  // Empty: the lines go by themselves.
+  std::string next;
 };
 
 // Where the on-screen touch controls belong: they show while this object is active, and what
@@ -591,6 +614,47 @@ struct TitleCardRole final : Component {
   std::string text;
 };
 
+// A text whose lines are spoken: while it shows a line (active, not empty), the line's voice
+// plays, and it stops when the text changes or goes. Who speaks is the line's own matter (the
+// voices are made from the game's texts at build time).
+struct SpokenLineRole final : Component {
+  static constexpr const char* kType = "SpokenLine";
+  const char* typeName() const override { return kType; }
+};
+
+// A box of the scene that sounds a certain way: what is underfoot (`surface`: "carpet", "wood",
+// "tile", "stone") and how the room answers (`reverb`: "hall", "corridor", "bathroom", "room",
+// "stairs", "outside"). The box is `size` across, centred `centre` from the object's world
+// position, its axes the world's. Where boxes overlap the smallest that names a thing wins, so
+// a rug inside the lobby is carpet while the lobby's reverb still holds; either name may be
+// left empty.
+struct SoundAreaComponent final : Component {
+  static constexpr const char* kType = "SoundArea";
+  const char* typeName() const override { return kType; }
+  // The names a scene file may use; the first of each, "", names nothing.
+  static const std::vector<const char*>& surfaceNames();
+  static const std::vector<const char*>& reverbNames();
+  // The surface a mesh's material is, by its name ("carpet_runner" carpet, "floorboards" and
+  // "wood_stairs" wood, "tile_floor" tile, "stone" stone), as an index of surfaceNames(); 0
+  // for a material that is no floor.
+  static int surfaceOfMaterial(std::string_view material);
+  void describe(FieldVisitor& v) override {
+    v.field("size", size);
+    v.field("centre", centre);
+    v.choice("surface", surface, surfaceNames());
+    v.choice("reverb", reverb, reverbNames());
+  }
+  bool contains(Vec3 worldPoint) const;
+  float volume() const { return std::abs(size.x * size.y * size.z); }
+  const char* surfaceName() const { return surfaceNames()[surface]; }
+  const char* reverbName() const { return reverbNames()[reverb]; }
+
+  Vec3 size{1, 1, 1};
+  Vec3 centre{0, 0, 0};
+  int surface = 0;
+  int reverb = 0;
+};
+
 // A figure posed by whoever draws it: which objects below this one are his head, pupils, jaw,
 // chest and limbs (paths from this object; an empty or missing one is simply not posed), how
 // long his stride is, and how his face behaves. The engine only carries it: the front end turns
@@ -635,7 +699,8 @@ using BuiltinComponents =
     TypeList<MeshRenderer, RainComponent, Light, Camera, ColliderComponent, CharacterMoverComponent,
              NavAgentComponent, SoundSourceComponent, AnimatorComponent, Panel, Image, Text, Button,
              ToggleComponent, SliderComponent, PauseScreenRole, SubtitleRole, TouchControlsRole,
-             PromptRole, InteractionRole, ObjectiveStep, TitleCardRole, FigureRole>;
+             PromptRole, InteractionRole, ObjectiveStep, TitleCardRole, FigureRole, SpokenLineRole,
+             SoundAreaComponent>;
 
 // Which built-in serves each kind of script handle (Ref<Handle>): a reference field of that kind
 // must point at an object carrying the component. Ref<SceneObject> takes any object.

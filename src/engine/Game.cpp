@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/Printable.h"
 #include "engine/Url.h"
 #include "engine/ads/OfflineAds.h"
 #include "engine/prefs/Checkpoint.h"
@@ -241,10 +242,14 @@ void Game::endOfFrame() {
       replaceScene(name, library_ ? library_->prepare(name) : nullptr);
     } catch (const SceneError& e) {
       loadError_ = e.what();
-      std::fprintf(stderr, "error: cannot load scene \"%s\": %s\n", name.c_str(), e.what());
+      std::fprintf(stderr, "error: cannot load scene \"%s\": %s\n", printableText(name).c_str(),
+                   e.what());
       trace_.record(clock_.frame, clock_.time, "error", {{"text", loadError_}});
     }
   }
+  // After the load: a line of the old scene falls silent with it, and the new scene's areas
+  // hold from its first frame.
+  soundScene_.update(*this);
 }
 
 void Game::replaceScene(const std::string& name, std::shared_ptr<PreparedScene> scene) {

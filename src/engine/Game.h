@@ -13,6 +13,7 @@
 #include "core/ScriptRegistry.h"
 #include "engine/InputState.h"
 #include "engine/Scheduler.h"
+#include "engine/SoundScene.h"
 #include "engine/Trace.h"
 #include "engine/World.h"
 
@@ -56,6 +57,9 @@ class Game final : public Host {
   Trace& trace() { return trace_; }
   const Trace& trace() const { return trace_; }
   Scheduler& scheduler() { return scheduler_; }
+  // The lines on screen and their voices, the surfaces underfoot and the reverb, as the last
+  // frame left them.
+  const SoundScene& soundScene() const { return soundScene_; }
   const std::string& sceneName() const { return sceneName_; }
   const std::string& pendingScene() const { return pendingScene_; }
   bool quitRequested() const { return quit_; }
@@ -124,6 +128,7 @@ class Game final : public Host {
   FrameInput input_;
   Scheduler scheduler_;
   Trace trace_;
+  SoundScene soundScene_;
   std::vector<std::pair<int, int>> contacts_;  // (solid, trigger) pairs touching last frame
   // The frame's working lists, kept so that a frame allocates nothing for them.
   std::vector<std::pair<int, int>> now_, previous_;

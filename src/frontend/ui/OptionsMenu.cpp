@@ -25,6 +25,7 @@ const std::vector<OptionsMenu::Def>& OptionsMenu::mainDefs() {
       {"Master volume", RowKind::Slider, &S::masterVolume, nullptr, 0, 1},
       {"Music volume", RowKind::Slider, &S::musicVolume, nullptr, 0, 1},
       {"Effects volume", RowKind::Slider, &S::effectsVolume, nullptr, 0, 1},
+      {"Voices volume", RowKind::Slider, &S::voicesVolume, nullptr, 0, 1},
       {"Field of view", RowKind::Slider, &S::fieldOfView, nullptr, kMinFieldOfView,
        kMaxFieldOfView},
       {"Render scale", RowKind::Slider, &S::renderScale, nullptr, kMinRenderScale, kMaxRenderScale},
