@@ -138,6 +138,8 @@ float bottomOf(Primitive p, const glm::mat4& m) {
 constexpr float kShadeStrength = 0.55f, kShadeHeight = 1.0f;
 // The patch is this much wider than the mesh's footprint, and never narrower than the least.
 constexpr float kShadeSpread = 1.5f, kShadeLeast = 0.35f;
+// A mesh whose longest side is shorter than this (metres) casts no contact shade.
+constexpr float kShadeSmallest = 0.25f;
 // How far under a mesh's bottom its floor is looked for.
 constexpr float kShadeReach = 2.5f;
 
@@ -146,7 +148,9 @@ constexpr float kShadeReach = 2.5f;
 bool contactShade(Primitive p, const glm::mat4& model, float floorY, DrawItem& shade) {
   const float height = std::max(0.0f, bottomOf(p, model) - floorY);
   const float fade = 1.0f - height / kShadeHeight;
-  if (fade <= 0.05f) return false;
+  // Too faint to see, or a thing too small to shade more than the bake's occlusion does (a
+  // handle, a number plate): no patch, and no draw spent on it.
+  if (fade <= 0.3f || largestScale(model) < kShadeSmallest) return false;
   // The footprint along the mesh's own x and z, laid flat: a door leaf's shade turns with it.
   auto flat = [](Vec3 axis) {
     Vec3 f(axis.x, 0.0f, axis.z);
