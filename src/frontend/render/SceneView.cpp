@@ -1,6 +1,7 @@
 #include "frontend/render/SceneView.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string_view>
@@ -29,6 +30,22 @@ float relevance(const LightItem& l, Vec3 eye) {
   const float strength = std::max({l.color.r, l.color.g, l.color.b});
   const float gap = std::max(0.0f, glm::length(l.position - eye) - l.range);
   return strength / (1.0f + gap * gap);
+}
+
+// A kit shape is a small thing lit forward: the lamps nearest it give nearly all its light, and
+// each further lamp costs every one of its pixels again.
+constexpr int kMostKitLights = 4;
+
+// Of the lights in `mask`, the `most` that add the most at `at`.
+uint32_t strongestAt(const std::vector<LightItem>& lights, uint32_t mask, Vec3 at, int most) {
+  if (std::popcount(mask) <= most) return mask;
+  std::vector<std::pair<float, int>> byStrength;
+  for (size_t i = 0; i < lights.size(); ++i)
+    if (mask & (1u << i)) byStrength.emplace_back(-relevance(lights[i], at), static_cast<int>(i));
+  std::partial_sort(byStrength.begin(), byStrength.begin() + most, byStrength.end());
+  uint32_t kept = 0;
+  for (int k = 0; k < most; ++k) kept |= 1u << byStrength[static_cast<size_t>(k)].second;
+  return kept;
 }
 
 // Big boxes and planes are drawn in pieces about this long (metres), at most this many a side.
@@ -328,12 +345,14 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
   if (static_cast<int>(lights.size()) > most) lights.resize(static_cast<size_t>(most));
   v.lights = std::move(lights);
   for (auto* list : {&v.opaque, &v.transparent})
-    for (DrawItem& d : *list)
+    for (DrawItem& d : *list) {
       for (size_t i = 0; i < v.lights.size(); ++i)
         if (!(d.baked >= 0 && v.lights[i].baked) && lightReaches(v.lights[i], d.center, d.radius) &&
             !(bake && d.mesh && v.lights[i].baked &&
               bake->blockedFrom(d.mesh, v.lights[i].source, v.lights[i])))
           d.lights |= 1u << i;
+      if (d.kit >= 0) d.lights = strongestAt(v.lights, d.lights, d.center, kMostKitLights);
+    }
   // Near to far, by the far side of each mesh: what is hidden behind a nearer one fails the
   // depth test before it is shaded. Counted by the far side, the things standing in a room go
   // before the floor, walls and ceiling around them (whose centres may well be nearer), so the
