@@ -10,7 +10,7 @@ namespace dh::frontend {
 
 namespace {
 // The panel keeps inside the 720 of the reference canvas, its foot row of buttons included.
-constexpr float kPanelW = 720, kPanelH = 712, kRowH = 44, kTop = 70, kSide = 40;
+constexpr float kPanelW = 720, kPanelH = 712, kRowH = 40, kTop = 70, kSide = 40;
 // The brightness screen's rows sit under its symbol and the line that says what to do.
 constexpr float kBrightnessTop = 400;
 constexpr float kTrackW = 300;
@@ -51,9 +51,7 @@ const std::vector<OptionsMenu::Def>& OptionsMenu::accessDefs() {
       {"Reduce flashing", RowKind::Toggle, nullptr, &S::reduceFlashing, 0, 1},
       {"Press instead of hold", RowKind::Toggle, nullptr, &S::pressToHold, 0, 1},
       {"Camera sway", RowKind::Toggle, nullptr, &S::cameraSway, 0, 1},
-      {"Motion blur", RowKind::Toggle, nullptr, &S::motionBlur, 0, 1},
       {"Vignette", RowKind::Toggle, nullptr, &S::vignette, 0, 1},
-      {"Subtitle backing", RowKind::Toggle, nullptr, &S::subtitleBox, 0, 1},
       {"Back", RowKind::Button, nullptr, nullptr, 0, 1, Command::Back},
   };
   return d;

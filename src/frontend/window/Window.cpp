@@ -387,6 +387,8 @@ int runWindow(Game& game, const WindowOptions& options) {
                       options.screenshot.empty();
   if (options.optionsScreen) s.menu.setOpen(true);
   if (options.controlsScreen) s.menu.openControls();
+  if (options.accessibilityScreen) s.menu.openAccess();
+  if (options.flashWarning) s.menu.openFlashWarning();
   return s.run();
 }
 
