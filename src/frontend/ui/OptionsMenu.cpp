@@ -53,6 +53,7 @@ const std::vector<OptionsMenu::Def>& OptionsMenu::accessDefs() {
       {"Press instead of hold", RowKind::Toggle, nullptr, &S::pressToHold, 0, 1},
       {"Camera sway", RowKind::Toggle, nullptr, &S::cameraSway, 0, 1},
       {"Vignette", RowKind::Toggle, nullptr, &S::vignette, 0, 1},
+      {"Read menus aloud", RowKind::Toggle, nullptr, &S::readMenusAloud, 0, 1},
       {"Back", RowKind::Button, nullptr, nullptr, 0, 1, Command::Back},
   };
   return d;
@@ -70,6 +71,13 @@ const std::vector<OptionsMenu::Def>& OptionsMenu::controlDefs() {
     return out;
   }();
   return d;
+}
+
+std::vector<std::string> OptionsMenu::spokenLabels() {
+  std::vector<std::string> out;
+  for (const auto* defs : {&mainDefs(), &accessDefs(), &controlDefs()})
+    for (const Def& d : *defs) out.emplace_back(d.label);
+  return out;
 }
 
 void OptionsMenu::layout(float w, float h) {
