@@ -31,6 +31,12 @@ float relevance(const LightItem& l, Vec3 eye) {
   return strength / (1.0f + gap * gap);
 }
 
+// A figure is many small parts close together, each lit forward: they take the strongest few
+// of the lights that reach them (the view's lights are in order of what matters to the eye),
+// which the eye cannot tell from all of them on a moving body and which keeps a figure that
+// fills the view at the desk from costing a lamp's worth of shading per part.
+constexpr int kFigureLights = 3;
+
 // Big boxes and planes are drawn in pieces about this long (metres), at most this many a side.
 constexpr float kPieceSize = 3.0f;
 constexpr int kMostPieces = 8;
@@ -149,7 +155,10 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
         if (m->color.a <= 0.0f) continue;
         DrawItem d{m->primitive, figures ? figures->worldMatrix(*o) : o->worldMatrix(), m->color,
                    m->emissive, 0.0f};
-        if (figures) d.emissive = std::max(d.emissive, figures->glow(*o));
+        if (figures && figures->posed(*o)) {
+          d.figure = true;
+          d.emissive = std::max(d.emissive, figures->glow(*o));
+        }
         if (m->isKitShape()) {
           // The kit's shapes are lit forward, whole: the light map holds boxes, planes, quads
           // and cylinders.
@@ -244,10 +253,15 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
   if (static_cast<int>(lights.size()) > most) lights.resize(static_cast<size_t>(most));
   v.lights = std::move(lights);
   for (auto* list : {&v.opaque, &v.transparent})
-    for (DrawItem& d : *list)
+    for (DrawItem& d : *list) {
+      int count = 0;
       for (size_t i = 0; i < v.lights.size(); ++i)
-        if (!(d.baked >= 0 && v.lights[i].baked) && lightReaches(v.lights[i], d.center, d.radius))
+        if (!(d.baked >= 0 && v.lights[i].baked) && lightReaches(v.lights[i], d.center, d.radius) &&
+            !(d.figure && count >= kFigureLights)) {
           d.lights |= 1u << i;
+          ++count;
+        }
+    }
   // Near to far, by the far side of each mesh: what is hidden behind a nearer one fails the
   // depth test before it is shaded. Counted by the far side, the things standing in a room go
   // before the floor, walls and ceiling around them (whose centres may well be nearer), so the
