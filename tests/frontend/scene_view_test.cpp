@@ -265,5 +265,45 @@ TEST(SceneViewBuild, rain_is_one_item_holding_every_drop) {
       << "the same every frame";
 }
 
+// What moves casts no baked shadow; it gets a soft shade on the floor it stands over, as
+// strong as it is near the floor, turned with it, and none once it is lifted well clear.
+TEST(SceneViewBuild, what_moves_gets_a_contact_shade_on_the_floor_under_it) {
+  test::TestGame tg;
+  engine::Object& cam = tg.object("Camera", nullptr, {0, 3, -6});
+  cam.addComponent(std::make_unique<engine::Camera>());
+  cam.setLocalRotation(axisAngle({1, 0, 0}, 25.0f));
+  box(tg, "Floor", {0, -0.1f, 0}, {12, 0.2f, 12});
+  box(tg, "Table", {3, 0.4f, 0}, {1.2f, 0.8f, 1.2f});
+  // Movers: below an animator, each a mesh of its own.
+  engine::Object& rig = tg.object("Rig");
+  rig.addComponent(std::make_unique<engine::AnimatorComponent>());
+  auto mover = [&](const std::string& name, Vec3 at, Vec3 size, float turn = 0.0f) {
+    engine::Object& o = tg.object(name, &rig, at);
+    o.setLocalScale(size);
+    o.setLocalRotation(axisAngle({0, 1, 0}, turn));
+    o.addComponent(std::make_unique<engine::MeshRenderer>());
+  };
+  mover("Leaf", {-2, 1, 0}, {1, 2, 0.05f}, 90.0f);     // a door leaf swung open
+  mover("Carried", {3, 1.1f, 0}, {0.4f, 0.4f, 0.4f});  // held over the table
+  mover("Lamp", {0, 2.6f, 2}, {0.3f, 0.3f, 0.3f});     // swinging high up
+  LightBake bake;
+  buildSceneView(tg.world(), 1.0f, 1.0f, 16, &bake);
+  const SceneView v = buildSceneView(tg.world(), 1.0f, 1.0f, 16, &bake);
+  ASSERT_EQ(v.shades.size(), 2u) << "the leaf and the box; the lamp hangs too high";
+  const DrawItem* leaf = nullptr;
+  const DrawItem* carried = nullptr;
+  for (const DrawItem& d : v.shades) (d.model[3].x < 0 ? leaf : carried) = &d;
+  ASSERT_TRUE(leaf && carried);
+  EXPECT_TRUE(leaf->shade);
+  EXPECT_NEAR(leaf->model[3].y, 0.01f, 1e-4f) << "on the floor's top";
+  EXPECT_NEAR(carried->model[3].y, 0.81f, 1e-4f) << "on the table's top, not the floor";
+  EXPECT_GT(leaf->color.a, carried->color.a) << "touching the floor, it is the darker";
+  EXPECT_GT(carried->color.a, 0.05f);
+  // Swung by 90 degrees, the leaf's width runs along z and its thin side along x.
+  EXPECT_NEAR(std::abs(leaf->model[0].z), 1.5f, 1e-3f);
+  EXPECT_LT(std::abs(leaf->model[1].x), 0.4f);
+  for (const DrawItem& d : v.opaque) EXPECT_FALSE(d.shade);
+}
+
 }  // namespace
 }  // namespace dh::frontend
