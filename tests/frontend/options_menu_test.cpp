@@ -39,6 +39,28 @@ TEST_F(OptionsMenuTest, opens_from_its_corner_button_only_when_that_shows) {
   EXPECT_TRUE(menu.pointerDown(2, {5, 700})) << "open, it takes every press";
 }
 
+// A row added to a screen must not push its foot row of buttons off the panel (the Voices
+// volume once did), on a wide window or a phone held upright.
+TEST_F(OptionsMenuTest, every_row_of_every_screen_lies_inside_the_panel) {
+  const std::pair<float, float> windows[] = {{1280, 720}, {720, 1280}, {2560, 1080}};
+  for (auto [w, h] : windows) {
+    menu.layout(w, h);
+    for (int screen = 0; screen < 2; ++screen) {
+      menu.setOpen(false);
+      if (screen == 0)
+        menu.setOpen(true);
+      else
+        menu.openControls();
+      const UiBox p = menu.panel();
+      for (const auto& r : menu.rows()) {
+        const UiBox b = r.kind == OptionsMenu::RowKind::Button ? r.control : r.box;
+        EXPECT_GE(b.y, p.y) << r.label << " at " << w << "x" << h;
+        EXPECT_LE(b.y + b.h, p.y + p.h + 0.5f) << r.label << " at " << w << "x" << h;
+      }
+    }
+  }
+}
+
 TEST_F(OptionsMenuTest, a_slider_follows_the_pointer_in_whole_steps) {
   menu.setOpen(true);
   const UiBox track = row("Master volume").control;

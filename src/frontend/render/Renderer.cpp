@@ -257,6 +257,8 @@ Renderer::~Renderer() = default;
 
 bool Renderer::init(std::string* error) {
   Impl& r = *impl_;
+  // Dithering a window of fewer than 8 bits a colour is what a player sees as grain.
+  glDisable(GL_DITHER);
   // The programs every frame may need are built now, so a broken driver shows at start-up.
   r.shapeProgram = buildProgram(shaders::kShapeVertex, shaders::kShapeFragment, "", error);
   if (!r.shapeProgram) return false;

@@ -9,8 +9,9 @@
 namespace dh::frontend {
 
 namespace {
-// The panel keeps inside the 720 of the reference canvas, its foot row of buttons included.
-constexpr float kPanelW = 720, kPanelH = 712, kRowH = 44, kTop = 70, kSide = 40;
+// The panel keeps inside the 720 of the reference canvas, its foot row of buttons included:
+// fifteen rows of 42 under the title.
+constexpr float kPanelW = 720, kPanelH = 712, kRowH = 42, kTop = 70, kSide = 40;
 // The brightness screen's rows sit under its symbol and the line that says what to do.
 constexpr float kBrightnessTop = 400;
 constexpr float kTrackW = 300;

@@ -106,6 +106,12 @@ int Session::openWindow() {
   window.reset(SDL_CreateWindow("Drubo\u2019s Hotel", SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, options.width, options.height, flags));
   if (!window) {
+    // A display without 8 bits a colour: take what it has (see Renderer::init's warning).
+    requestGlContext(false);
+    window.reset(SDL_CreateWindow("Drubo\u2019s Hotel", SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height, flags));
+  }
+  if (!window) {
     std::fprintf(stderr, "drubos-hotel: cannot open a window (%s); run with --headless instead.\n",
                  SDL_GetError());
     return kExitNoDisplay;
@@ -122,6 +128,13 @@ int Session::openGraphics() {
                  gl ? "the driver offers less" : SDL_GetError());
     return kExitGraphicsFailed;
   }
+  int red = 0, green = 0, blue = 0;
+  SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &red);
+  SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &green);
+  SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &blue);
+  if (std::min({red, green, blue}) < 8)
+    warn("the display has " + std::to_string(red) + "/" + std::to_string(green) + "/" +
+         std::to_string(blue) + " bits a colour, not 8: the dark will show in bands");
   SDL_StopTextInput();
   refreshSize();
   std::string error;
