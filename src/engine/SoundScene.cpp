@@ -58,7 +58,10 @@ void SoundScene::update(Game& game) {
       ++it;
       continue;
     }
-    if (it->source && sameLife(it->sourceLife, it->source->owner().life())) it->source->stop();
+    // The source's object may be gone: its life is asked before the source is touched.
+    if (it->source && !it->sourceLife.expired() &&
+        sameLife(it->sourceLife, it->source->owner().life()))
+      it->source->stop();
     record("voice", {{"call", "stop"}, {"text", it->text}});
     it = lines_.erase(it);
   }
