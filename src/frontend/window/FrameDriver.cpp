@@ -6,8 +6,11 @@
 #include <emscripten.h>
 
 // The game's stack waits (Asyncify) while the page draws the frame and handles its events.
-EM_ASYNC_JS(void, waitForAnimationFrame, (),
-            { await new Promise((resolve) = > requestAnimationFrame(resolve)); });
+// clang-format off
+EM_ASYNC_JS(void, waitForAnimationFrame, (), {
+  await new Promise(function(resolve) { requestAnimationFrame(resolve); });
+});
+// clang-format on
 #endif
 
 namespace dh::frontend {
