@@ -36,7 +36,7 @@ page.on('console', (m) => {
     try { trace.push(JSON.parse(text)); } catch {}
   }
 });
-page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+page.on('pageerror', (e) => problems.push(`page error: ${e.stack || e.message}`));
 
 function fail(why) {
   throw new Error(why + (problems.length ? '\n' + problems.join('\n') : ''));

@@ -296,6 +296,9 @@ void setWindowHints() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+  // In the browser the frame loop hands the page its turn once a frame itself (FrameDriver);
+  // SDL's own pause in the swap would make it twice.
+  SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
 }
 
 }  // namespace
