@@ -181,7 +181,9 @@ TEST_P(CountAtTimeOut, wins_only_at_exactly_zero) {
   EXPECT_EQ(winLoads(), GetParam() == 0 ? 1 : 0);
   // The win's load clears the stage, Drubo with it: only a count that did not win leaves him
   // there to look at.
-  if (GetParam() != 0) EXPECT_TRUE(following->activeSelf());
+  if (GetParam() != 0) {
+    EXPECT_TRUE(following->activeSelf());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Onions, CountAtTimeOut, ::testing::Values(1, 0, -1),
