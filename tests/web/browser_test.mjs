@@ -114,6 +114,16 @@ try {
   if (!walked) fail('holding W did not start the footsteps');
   step('W walks');
 
+  // The canvas follows the window: a narrower, taller one (a phone turned) is drawn in full.
+  await page.setViewportSize({ width: 600, height: 800 });
+  await until('the canvas following the window', async () => {
+    const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    return size[0] === 600 && size[1] === 800;
+  }, 5);
+  await page.setViewportSize({ width: 1280, height: 720 });
+  await page.waitForTimeout(500);
+  step('the canvas follows the window');
+
   // Play holds the pointer; the browser giving it back (on its Escape) pauses the game, so a
   // held W walks no more.
   if (!(await page.evaluate(() => document.pointerLockElement === Module.canvas)))
