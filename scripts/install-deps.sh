@@ -5,6 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libepoxy-dev libopenal-dev libpng-dev
   libbullet-dev librecast-dev libglm-dev nlohmann-json3-dev libcli11-dev
+  espeak-ng espeak-ng-data libespeak-ng-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth libgl1-mesa-dri
   clang-14 libclang-rt-14-dev

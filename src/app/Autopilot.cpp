@@ -132,7 +132,11 @@ bool Autopilot::frame() {
 
 std::string Autopilot::runLine(const std::vector<std::string>& w, const std::string& line) {
   const std::string& cmd = w[0];
-  if (cmd == "walkto" && w.size() == 2) return walkTo(w[1], "");
+  if (cmd == "walkto" && w.size() == 2) {
+    std::string f = walkTo(w[1], "");
+    if (f.empty() && onArrival_) onArrival_(w[1]);
+    return f;
+  }
   if (cmd == "walkto" && w.size() >= 4 && w[2] == "until") {
     std::string expect = "expect";
     for (size_t k = 3; k < w.size(); ++k) expect += " " + word(w[k]);

@@ -44,6 +44,8 @@ class Autopilot {
 
   // Called after every frame (a window draws it and keeps real time); false stops the route.
   void setAfterFrame(std::function<bool()> hook) { afterFrame_ = std::move(hook); }
+  // Called once a `walkto` has arrived, with its target's path.
+  void setOnArrival(std::function<void(const std::string&)> hook) { onArrival_ = std::move(hook); }
   // The most frames the route may run; past it the route stops as if the window closed (0: no
   // limit). Fuzzing bounds a run's cost with it.
   void setFrameBudget(long frames) { frameBudget_ = frames; }
@@ -75,6 +77,7 @@ class Autopilot {
   engine::Game& game_;
   ScenarioRunner runner_;
   std::function<bool()> afterFrame_;
+  std::function<void(const std::string&)> onArrival_;
   double gameSeconds_ = 0;
   double dt_ = 1.0 / 60.0;
   float turnGain_ = 0;  // degrees a frame per unit of "Mouse X", learnt as it turns

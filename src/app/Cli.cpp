@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <chrono>
+#include <deque>
 
 #include <CLI/CLI.hpp>
 
@@ -55,10 +56,15 @@ class LogPrinter {
   int repeats_ = 0;
 };
 
+// With --autoplay-views: a scene's start view is this many frames in, every so many walks' ends
+// are views (a few a scene, so a check of them stays cheap), and each view is drawn after this
+// many frames drawn before it.
+constexpr int kStartView = 90, kWalksPerView = 3, kSettleFrames = 3;
+
 // Plays `route` from `start`: headless as fast as it goes, else in a window in real time. Says
 // how it ended, with the game seconds played and the wall seconds they took (load excluded).
 int autoplayRoute(Game& game, const std::string& start, const std::string& route, bool headless,
-                  const std::string& shots
+                  const std::string& shots, const std::string& views
 #ifdef DH_HAVE_FRONTEND
                   ,
                   const frontend::WindowOptions& window
@@ -87,12 +93,36 @@ int autoplayRoute(Game& game, const std::string& start, const std::string& route
       // of scene brings (2.5 s) has gone.
       std::string scene;
       int inScene = 0;
+      // Views: only the frames of each view are drawn, a few before it so it is settled (the
+      // bake made, no smear from the view before): the scene's start and each walk's end.
+      std::deque<std::string> due;
+      int drawing = -1, walksInScene = 0;
+      auto view = [&](int number) {
+        due.push_back(views + "-" + scene + "-" + (number < 10 ? "0" : "") +
+                      std::to_string(number) + ".png");
+      };
+      if (!views.empty())
+        pilot.setOnArrival([&](const std::string&) {
+          if (walksInScene++ % kWalksPerView == 0) view(walksInScene);
+        });
       pilot.setAfterFrame([&] {
         if (game.sceneName() != scene) {
           scene = game.sceneName();
           inScene = 0;
+          walksInScene = 0;
         }
         ++inScene;
+        if (!views.empty()) {
+          if (inScene == kStartView) view(0);
+          if (drawing < 0 && !due.empty()) drawing = kSettleFrames;
+          if (drawing < 0) return true;
+          std::string shot;
+          if (drawing-- == 0) {
+            shot = due.front();
+            due.pop_front();
+          }
+          return show(1.0 / 60.0, shot);
+        }
         std::string shot;
         if (!shots.empty() && inScene == 186) shot = shots + "-" + scene + ".png";
         return show(1.0 / 60.0, shot);
@@ -103,6 +133,7 @@ int autoplayRoute(Game& game, const std::string& start, const std::string& route
     if (code != 0) return code;
 #else
     (void)shots;
+    (void)views;
     std::fprintf(stderr, "drubos-hotel: this build has no window; run with --headless\n");
     return 2;
 #endif
@@ -127,7 +158,7 @@ int runMain(int argc, char** argv) {
       "Drubo's Hotel: five nights at the reception of a hotel you should not have checked into."};
   cli.set_version_flag("--version", "drubos-hotel 0.1");
   std::string scene, dataDir = DH_DATA_DIR, prefsFile, stateDir, scenario, traceTarget, route,
-                     shots;
+                     shots, views;
   bool headless = false, listScripts = false, listFlagsOpt = false, listScenes = false,
        verbose = false;
   int frames = 0;
@@ -151,6 +182,12 @@ int runMain(int argc, char** argv) {
                  "With --autoplay in a window: save a PNG of each scene on the way as "
                  "PREFIX-SCENE.png")
       ->needs(autoplay);
+  cli.add_option("--autoplay-views", views,
+                 "With --autoplay in a window: draw only each scene's start view (00) and the view "
+                 "at the end of every third walk (NN: the walk's number in the scene), as fast "
+                 "as it goes, saving each as PREFIX-SCENE-NN.png")
+      ->needs(autoplay)
+      ->excludes("--autoplay-shots");
   autoplay->excludes(cli.get_option("--scenario"));
   cli.add_option("--trace", traceTarget, "Write the trace as JSON lines to FILE, or - for stdout");
   cli.add_flag("--log", verbose, "Print the game's log lines to stderr");
@@ -187,6 +224,8 @@ int runMain(int argc, char** argv) {
   }
 
 #ifdef DH_HAVE_FRONTEND
+  // The renderer's material library lies in the data folder the scenes come from.
+  window.materialsFile = (std::filesystem::path(dataDir) / "materials.json").string();
   // A run with its own preferences file keeps its window and sound settings beside it.
   if (!prefsFile.empty() && window.settingsFile.empty())
     window.settingsFile =
@@ -271,7 +310,10 @@ int runMain(int argc, char** argv) {
       std::fprintf(stderr, "drubos-hotel: %s\n", e.what());
       return 2;
     }
-    return autoplayRoute(game, start, route, headless, shots
+#ifdef DH_HAVE_FRONTEND
+    if (!views.empty()) window.asFastAsItGoes = true;
+#endif
+    return autoplayRoute(game, start, route, headless, shots, views
 #ifdef DH_HAVE_FRONTEND
                          ,
                          window

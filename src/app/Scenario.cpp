@@ -376,6 +376,34 @@ std::string ScenarioRunner::check(const std::vector<std::string>& w, size_t i, b
     if (need(4)) return std::to_string(n) == w[i + 3] ? "" : std::to_string(n) + " times";
     return n > 0 ? "" : "never";
   }
+  if (what == "voice" && need(2)) {
+    // Starts of a line's voice (its own, or a scene's voice source speaking it).
+    int n = countEvents("voice", "call", "start", "text", w[i + 1]);
+    if (need(3)) return std::to_string(n) == w[i + 2] ? "" : std::to_string(n) + " times";
+    return n > 0 ? "" : "never";
+  }
+  if (what == "speaking" && need(2)) {
+    // The lines whose voices the audio is asked to play now ("none": not one).
+    std::string found;
+    for (const auto& l : game_.soundScene().lines()) found += (found.empty() ? "" : ", ") + l.text;
+    if (w[i + 1] == "none") return found.empty() ? "" : found;
+    for (const auto& l : game_.soundScene().lines())
+      if (l.text == w[i + 1]) return "";
+    return found.empty() ? "none" : found;
+  }
+  if (what == "reverb" && need(2)) {
+    const std::string& r = game_.soundScene().reverb();
+    const std::string want = w[i + 1] == "none" ? "" : w[i + 1];
+    return r == want ? "" : (r.empty() ? "none" : r);
+  }
+  if (what == "surface" && need(3)) {
+    // The surface under a footsteps SoundSource ("none": no area names one).
+    Object* o = game_.world().find(w[i + 1]);
+    auto* s = o ? o->component<SoundSourceComponent>() : nullptr;
+    if (!s || !s->steps) return "no footsteps source at " + w[i + 1];
+    const std::string want = w[i + 2] == "none" ? "" : w[i + 2];
+    return s->surface == want ? "" : (s->surface.empty() ? "none" : s->surface);
+  }
   known = false;
   return "";
 }
@@ -483,10 +511,14 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
         const long n = framesFor(num, dt_);
         if (n < 0) return failAt("more than " + std::to_string(kMaxFrames) + " frames");
         for (long f = 0; f < n && !game_.quitRequested(); ++f) frame();
-      } else if ((cmd == "hold" || cmd == "press" || cmd == "release") && w.size() == 2 &&
-                 keyByName(w[1], key)) {
+      } else if ((cmd == "hold" || cmd == "press" || cmd == "release" || cmd == "tap") &&
+                 w.size() == 2 && keyByName(w[1], key)) {
         auto& st = game_.inputState();
-        if (cmd == "release") {
+        if (cmd == "tap") {
+          // Down and up again before the next frame, as a quick finger does: pressed once,
+          // never seen held.
+          if (!st.down[static_cast<size_t>(key)]) st.press(key), st.release(key);
+        } else if (cmd == "release") {
           st.release(key);
         } else if (cmd == "press") {
           st.press(key);
@@ -523,6 +555,17 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
         auto* toggle = o ? o->component<ToggleComponent>() : nullptr;
         if (!toggle) return failAt("no Toggle at " + w[1]);
         toggle->setValue(w[2] == "true");
+      } else if (cmd == "option" && w.size() == 3 && (w[2] == "on" || w[2] == "off")) {
+        // The player's accessibility choices, as the options screen sets them.
+        const bool on = w[2] == "on";
+        if (w[1] == "press-instead-of-hold")
+          game_.inputState().pressInsteadOfHold = on;
+        else if (w[1] == "reduce-flashing")
+          game_.presentation().reduceFlashing = on;
+        else if (w[1] == "camera-sway")
+          game_.presentation().cameraMotion = on;
+        else
+          return failAt("no option named " + w[1]);
       } else if (cmd == "set" && w.size() == 3) {
         FlagRef* f = flag(w[1]);
         if (!f) return failAt("no flag named " + w[1]);
@@ -579,7 +622,8 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
         if (ran < n) {
           char when[96];
           std::snprintf(when, sizeof when, "held only %.3f s of %g s: ", ran * dt_, num);
-          return failAt(std::string(when) + (failedLoad() ? "a scene failed to load" : "the game quit") +
+          return failAt(std::string(when) +
+                        (failedLoad() ? "a scene failed to load" : "the game quit") +
                         " before the time was up");
         }
       } else {

@@ -3,14 +3,19 @@
 //   load NAME | dt SECONDS (above 0, at most 1) | frames N (0 to 1,000,000)
 //   seconds S (0 to 3600, at most 1,000,000 frames)
 //   hold KEY | press KEY | release KEY | axis NAME VALUE
+//   tap KEY                  (down and up before the next frame: pressed once, never held)
 //   teleport PATH            (the object tagged "Player" to PATH's world position)
 //   call PATH Class.Operation
 //   slide PATH VALUE | switch PATH true|false   (moves the Slider / flips the Toggle on PATH as
 //                                                the player does: its listeners hear the change)
 //   set Class.Flag VALUE
+//   option press-instead-of-hold|reduce-flashing|camera-sway on|off   (the player's choice)
 //   expect flag Class.Flag VALUE | expect scene NAME | expect active PATH true|false
 //   expect text PATH "TEXT" | expect log "TEXT" [COUNT] | expect nolog "TEXT"
 //   expect ad CALL COUNT | expect quit true|false | expect sound PATH CALL [COUNT]
+//   expect voice "TEXT" [COUNT]   (starts of that line's voice) | expect speaking "TEXT"|none
+//   expect reverb NAME|none (where the camera stands) | expect surface PATH NAME|none
+//                                                       (under the footsteps source on PATH)
 //   expect audiopause true|false | expect timescale N | expect exists PATH true|false
 //   expect tagged TAG COUNT (active objects with the tag)
 //   expect checkpoint NAME|none   (the night Continue would return to)
@@ -19,7 +24,8 @@
 //   expect position PATH X Y Z TOLERANCE ("-" skips an axis) | expect yaw PATH DEGREES TOLERANCE
 //   continue FILE   (plays FILE, a scenario of the same folder, on in this game: its first
 //                    `load NAME` is not done but checked, since the story must have brought the
-//                    game to NAME; counted expectations count from there)
+//                    game to NAME; counted expectations count from there). A file that
+//                    leads back to one being played is refused, naming the chain.
 //   expect clear PATH   (the solid box Collider on PATH, a door's leaf, is outside the player's
 //                        capsule and beyond what his camera's near plane reaches)
 //   expect objective "TEXT"   (tonight's task, as the Objective steps and the flags give it)
@@ -29,7 +35,8 @@
 //                                       load before the time is up fails it)
 //
 // Words with spaces are written in double quotes; '#' starts a comment line. Numbers are
-// finite ("nan" and "inf" are refused). Error messages escape unprintable bytes (\xNN).
+// finite ("nan" and "inf" are refused), a float flag's value too; a COUNT is a whole number
+// written plainly ("0", "12"). Error messages escape unprintable bytes (\xNN).
 #pragma once
 
 #include <filesystem>

@@ -4,6 +4,7 @@
 #include "chores/BedFrame.h"
 #include "core/Family.h"
 #include "core/FlagAt.h"
+#include "core/Lines.h"
 #include "core/SceneNames.h"
 #include "player/BodyRows.h"
 
@@ -14,7 +15,7 @@ inline constexpr BedRow kBedColliderRow{
     .canSleep = &flagAt<&Flags::Bed, &Flags::Bed::CanSleep>,
     .stopW = kCharacterControlerRow.StopW,
     .setsBedSays = true,
-    .refusal = {.line = "I need to go bathroom before I sleep...",
+    .refusal = {.line = playerLine("I need to go bathroom before I sleep..."),
                 .raise = &flagAt<&Flags::Bed, &Flags::Bed::NeedToGoToToilet>},
     .spaceSkips = true,
     .wakeScene = scene::SecondNight,
@@ -32,10 +33,10 @@ inline constexpr BedRow kBedCollider2Row{
     .canSleep = &flagAt<&Flags::Bed2, &Flags::Bed2::CanSleep>,
     .stopW = kCharacterControlerRow.StopW,
     .setsBedSays = true,
-    .refusal = {.line = "I need to take the boxes first",
+    .refusal = {.line = playerLine("I need to take the boxes first"),
                 .logsLine = true,
                 .choose = &flagAt<&Flags::putBoxDownManager, &Flags::putBoxDownManager::IsAllDone>,
-                .chosenLine = "I need to tell Drubo that I have done the task."},
+                .chosenLine = playerLine("I need to tell Drubo that I have done the task.")},
     .nightmare = &kFirstNightmare,
 };
 
@@ -45,10 +46,10 @@ inline constexpr BedNightmare kChase{.scene = scene::NightMare2};
 inline constexpr BedRow kBedCollider3Row{
     .canSleep = &flagAt<&Flags::Bed2, &Flags::Bed2::CanSleep>,
     .stopW = kCharacterControlerRow.StopW,
-    .refusal = {.line = "I need to clean the toilet first",
+    .refusal = {.line = playerLine("I need to clean the toilet first"),
                 .logsLine = true,
                 .choose = &flagAt<&Flags::YouCanClean, &Flags::YouCanClean::IsDoneCleaning>,
-                .chosenLine = "I need to put the broom back to the room"},
+                .chosenLine = playerLine("I need to put the broom back to the room")},
     .nightmare = &kChase,
     .wakeScene = scene::ThirdNight,
     .hasBlackImage = true,
@@ -60,7 +61,7 @@ inline constexpr BedRow kBedColliderMIDnight3Row{
     .canSleep =
         &flagAt<&Flags::BedColliderMIDnight3, &Flags::BedColliderMIDnight3::CanSleepMIDnight3>,
     .stopW = kCharacterControlerMIDRow.StopW,
-    .refusal = {.line = "I just had the worst nightmare ever...I can't sleep now."},
+    .refusal = {.line = playerLine("I just had the worst nightmare ever...I can't sleep now.")},
     .spaceSkips = true,
     .wakeScene = scene::ForthNight,
     .hasBlackImage = true,

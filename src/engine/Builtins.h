@@ -3,6 +3,8 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -130,6 +132,9 @@ struct RainComponent final : Component {
   int seed = 1;
 };
 
+// The player's capsule radius: how far outside a volume his centre may stand and touch it.
+inline constexpr float kPlayerReach = 0.4f;
+
 enum class LightKind { Point, Spot, Directional };
 
 struct Light final : Component {
@@ -200,6 +205,9 @@ struct ColliderComponent final : Component, Collider {
   Vec3 center{0, 0, 0};  // local offset
   float radius = 0.5f;   // sphere, capsule
   float height = 2.0f;   // capsule, along local y, caps included
+  // Whether `p` lies in the shape's bounding box on `owner`, grown by `reach` metres: a
+  // player's centre within his capsule's radius of a trigger's box touches it.
+  bool contains(const Object& owner, Vec3 p, float reach) const;
   bool isTrigger = false;
   bool walkable = false;  // floors the navigation mesh is built from
   // A solid that shoves character movers out of its way when it moves (a door's leaf swinging
@@ -264,6 +272,9 @@ struct SoundSourceComponent final : Component, SoundSource {
     v.field("playOnLoad", playOnLoad);
     v.field("spatial", spatial);
     v.field("music", music);
+    v.field("line", line);
+    v.field("steps", steps);
+    v.field("pace", pace, 0.0f, 100.0f);
     bool mute = mute_;
     v.field("mute", mute);
     if (mute != mute_) setMute(mute);
@@ -275,8 +286,23 @@ struct SoundSourceComponent final : Component, SoundSource {
   float pitch() const override { return pitch_; }
   void onSceneReady() override;
   void onActiveChanged(bool active) override;
+  // Stops a voice source when its line leaves the screen (scripts never stop sounds).
+  void stop();
+  // The clip the front end plays now: a steps source's clip for its surface.
+  std::string playedClip() const { return steps && !surface.empty() ? clip + "-" + surface : clip; }
 
   std::string clip;  // a name in the procedural sound bank
+  // Footsteps nobody times (a pursuer's): metres a second the clip keeps pace with at pitch 1.
+  // Above 0, the engine sets the pitch from how fast the object moves, holding it while it
+  // stands.
+  float pace = 0.0f;
+  // A voice source: it speaks this line (a line's text, as it shows) whenever the line comes on
+  // screen and falls silent when it goes; `clip` is then unused.
+  std::string line;
+  // Footsteps: the clip sounds as `clip` + "-" + the surface under the source (see SoundArea),
+  // plain `clip` where no area names one.
+  bool steps = false;
+  std::string surface;  // the surface under a steps source, kept by the engine each frame
   float volume = 1.0f;
   bool loop = false;
   bool playOnLoad = false;
@@ -321,6 +347,21 @@ struct AnimTrack {
   MeshRenderer* mesh = nullptr;
   Light* light = nullptr;
   std::vector<UiElement*> ui;
+  // With flashing reduced, what a brightness track last wrote: it moves toward the clip's
+  // value at a gentle pace instead of jumping.
+  std::array<float, 4> eased{};
+  bool hasEased = false;
+};
+
+// How the player wants the picture to move. The animators read it for what they draw only
+// (lights, colours, the camera's sway), never for anything the story reads, so flags, timings
+// and events are the same whatever it says.
+struct Presentation {
+  // Flickers become slow swells and flashes fades: no brightness a track writes steps up and
+  // down more than three times in a second.
+  bool reduceFlashing = false;
+  // The camera's bob and sway; off, a camera stays where the body carries it.
+  bool cameraMotion = true;
 };
 
 struct AnimEvent {
@@ -359,7 +400,7 @@ struct AnimatorComponent final : Component, Animator {
   void setSpeed(float s) override { speed_ = s; }
   float speed() const override { return speed_; }
   // Advances the current clip by dt × speed, applies its tracks, fires events it passed.
-  void advance(float dt);
+  void advance(float dt, const Presentation& presentation = {});
 
   std::map<std::string, bool, std::less<>> params;
   std::vector<AnimState> states;
@@ -527,6 +568,10 @@ struct PauseScreenRole final : Component {
 struct SubtitleRole final : Component {
   static constexpr const char* kType = "Subtitle";
   const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override { v.field("next", next); }
+  // The action a line shown here waits for ("next"): its key is shown small beside the line.
+  // Empty: the lines go by themselves.
+  std::string next;
 };
 
 // Where the on-screen touch controls belong: they show while this object is active, and what
@@ -564,6 +609,18 @@ struct InteractionRole final : Component {
   float facing = 60.0f;
 };
 
+// Where an action waits for a key held down (the check-in, a box, the cleaning, the sleep skip).
+// For a player who asked to press instead of hold, one press of `key` here holds it for the
+// game until he presses it again or the place is gone: on a trigger volume, while he stands in
+// it; on any other object (a hint on screen), while it is shown. Nothing changes otherwise.
+struct HeldActionRole final : Component {
+  static constexpr const char* kType = "HeldAction";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override { v.choice("key", key, {"E", "Space"}); }
+  enum Held { E, Space };
+  Held key = E;
+};
+
 // One step of tonight's task, for the objective line: the line says the text of the last step
 // (in the object's component order) whose condition holds: the flag named by `flag`
 // ("Class.Flag") reads `value` (a true/false flag) or at least `atLeast` (a counter). A step
@@ -589,6 +646,47 @@ struct TitleCardRole final : Component {
   const char* typeName() const override { return kType; }
   void describe(FieldVisitor& v) override { v.field("text", text); }
   std::string text;
+};
+
+// A text whose lines are spoken: while it shows a line (active, not empty), the line's voice
+// plays, and it stops when the text changes or goes. Who speaks is the line's own matter (the
+// voices are made from the game's texts at build time).
+struct SpokenLineRole final : Component {
+  static constexpr const char* kType = "SpokenLine";
+  const char* typeName() const override { return kType; }
+};
+
+// A box of the scene that sounds a certain way: what is underfoot (`surface`: "carpet", "wood",
+// "tile", "stone") and how the room answers (`reverb`: "hall", "corridor", "bathroom", "room",
+// "stairs", "outside"). The box is `size` across, centred `centre` from the object's world
+// position, its axes the world's. Where boxes overlap the smallest that names a thing wins, so
+// a rug inside the lobby is carpet while the lobby's reverb still holds; either name may be
+// left empty.
+struct SoundAreaComponent final : Component {
+  static constexpr const char* kType = "SoundArea";
+  const char* typeName() const override { return kType; }
+  // The names a scene file may use; the first of each, "", names nothing.
+  static const std::vector<const char*>& surfaceNames();
+  static const std::vector<const char*>& reverbNames();
+  // The surface a mesh's material is, by its name ("carpet_runner" carpet, "floorboards" and
+  // "wood_stairs" wood, "tile_floor" tile, "stone" stone), as an index of surfaceNames(); 0
+  // for a material that is no floor.
+  static int surfaceOfMaterial(std::string_view material);
+  void describe(FieldVisitor& v) override {
+    v.field("size", size);
+    v.field("centre", centre);
+    v.choice("surface", surface, surfaceNames());
+    v.choice("reverb", reverb, reverbNames());
+  }
+  bool contains(Vec3 worldPoint) const;
+  float volume() const { return std::abs(size.x * size.y * size.z); }
+  const char* surfaceName() const { return surfaceNames()[surface]; }
+  const char* reverbName() const { return reverbNames()[reverb]; }
+
+  Vec3 size{1, 1, 1};
+  Vec3 centre{0, 0, 0};
+  int surface = 0;
+  int reverb = 0;
 };
 
 // A figure posed by whoever draws it: which objects below this one are his head, pupils, jaw,
@@ -635,7 +733,8 @@ using BuiltinComponents =
     TypeList<MeshRenderer, RainComponent, Light, Camera, ColliderComponent, CharacterMoverComponent,
              NavAgentComponent, SoundSourceComponent, AnimatorComponent, Panel, Image, Text, Button,
              ToggleComponent, SliderComponent, PauseScreenRole, SubtitleRole, TouchControlsRole,
-             PromptRole, InteractionRole, ObjectiveStep, TitleCardRole, FigureRole>;
+             PromptRole, InteractionRole, ObjectiveStep, TitleCardRole, FigureRole, SpokenLineRole,
+             SoundAreaComponent, HeldActionRole>;
 
 // Which built-in serves each kind of script handle (Ref<Handle>): a reference field of that kind
 // must point at an object carrying the component. Ref<SceneObject> takes any object.

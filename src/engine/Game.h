@@ -13,6 +13,7 @@
 #include "core/ScriptRegistry.h"
 #include "engine/InputState.h"
 #include "engine/Scheduler.h"
+#include "engine/SoundScene.h"
 #include "engine/Trace.h"
 #include "engine/World.h"
 
@@ -56,12 +57,18 @@ class Game final : public Host {
   Trace& trace() { return trace_; }
   const Trace& trace() const { return trace_; }
   Scheduler& scheduler() { return scheduler_; }
+  // The lines on screen and their voices, the surfaces underfoot and the reverb, as the last
+  // frame left them.
+  const SoundScene& soundScene() const { return soundScene_; }
   const std::string& sceneName() const { return sceneName_; }
   const std::string& pendingScene() const { return pendingScene_; }
   bool quitRequested() const { return quit_; }
   // The last scene load that failed (its file was missing or broken); empty if none did.
   const std::string& loadError() const { return loadError_; }
   const ScriptRegistry& registry() const { return registry_; }
+  // What the player chose for the picture's motion (flashing, the camera's sway): read by the
+  // animators for what they draw, set by the front end from the player's options.
+  Presentation& presentation() { return presentation_; }
 
   // Host
   Flags& flags() override { return flags_; }
@@ -105,10 +112,16 @@ class Game final : public Host {
 
     InputState state;
     std::array<bool, static_cast<size_t>(Key::Count)> pressedNow{};
+    // Keys a press holds for the game at a place that wants them held (E and Space), and the
+    // place that holds each: leaving it (for another such place too) lets go.
+    std::array<bool, static_cast<size_t>(Key::Count)> latched{};
+    std::array<const Object*, static_cast<size_t>(Key::Count)> latchedAt{};
     float mouseX = 0, mouseY = 0;
     std::array<float, 4> sticks{};  // this frame's stick values of the four named axes
   };
 
+  // A press at a place that wants its key held holds it, for a player who asked for that.
+  void holdPressedKeys();
   void runStart();
   void runPhysics();
   void runUpdate();
@@ -124,6 +137,7 @@ class Game final : public Host {
   FrameInput input_;
   Scheduler scheduler_;
   Trace trace_;
+  SoundScene soundScene_;
   std::vector<std::pair<int, int>> contacts_;  // (solid, trigger) pairs touching last frame
   // The frame's working lists, kept so that a frame allocates nothing for them.
   std::vector<std::pair<int, int>> now_, previous_;
@@ -143,6 +157,7 @@ class Game final : public Host {
   bool quit_ = false;
   bool audioPaused_ = false;
   int quality_ = 1;
+  Presentation presentation_;
 };
 
 }  // namespace dh::engine

@@ -229,10 +229,24 @@ const std::vector<World::ScriptEntry>& World::scriptOrder() {
   if (orderDirty_) {
     order_.clear();
     animators_.clear();
+    const unsigned version = hearing_.version + 1;
+    hearing_ = {};
+    hearing_.version = version;
     for (Object* o : allObjects()) {
       for (auto& slot : o->scripts_) order_.push_back({o, &slot});
-      for (auto& c : o->components_)
-        if (auto* a = dynamic_cast<AnimatorComponent*>(c.get())) animators_.push_back(a);
+      for (auto& c : o->components_) {
+        Component* p = c.get();
+        if (auto* a = dynamic_cast<AnimatorComponent*>(p)) animators_.push_back(a);
+        if (auto* l = dynamic_cast<SpokenLineRole*>(p)) hearing_.labels.push_back(l);
+        if (auto* a = dynamic_cast<SoundAreaComponent*>(p)) hearing_.areas.push_back(a);
+        if (auto* cam = dynamic_cast<Camera*>(p)) hearing_.cameras.push_back(cam);
+        if (auto* m = dynamic_cast<MeshRenderer*>(p))
+          if (SoundAreaComponent::surfaceOfMaterial(m->material)) hearing_.floors.push_back(m);
+        if (auto* s = dynamic_cast<SoundSourceComponent*>(p)) {
+          if (!s->line.empty()) hearing_.voices.push_back(s);
+          if (s->steps) hearing_.steps.push_back(s);
+        }
+      }
     }
     if (shuffleSeed_) {
       // Scripts must not depend on their order within a phase; tests check that by shuffling.

@@ -100,6 +100,21 @@ class World {
   }
   // Every animator of the scene in scene order (active or not), rebuilt with the script order.
   const std::vector<AnimatorComponent*>& animators();
+  // What the sound of the scene is made from, in scene order, rebuilt with the script order:
+  // the spoken-line labels, the sound areas, the sources that speak a line or step on a
+  // surface, and the cameras.
+  struct Hearing {
+    std::vector<SpokenLineRole*> labels;
+    std::vector<SoundAreaComponent*> areas;
+    std::vector<SoundSourceComponent*> voices, steps;
+    std::vector<Camera*> cameras;
+    std::vector<MeshRenderer*> floors;  // meshes whose material is a surface to walk on
+    unsigned version = 0;               // new with every rebuild
+  };
+  const Hearing& hearing() {
+    scriptOrder();
+    return hearing_;
+  }
 
   // Engine-internal.
   void makePersistent(Object& o);
@@ -120,6 +135,7 @@ class World {
   std::vector<Object*> destroyQueue_;
   std::vector<ScriptEntry> order_;
   std::vector<AnimatorComponent*> animators_;
+  Hearing hearing_;
   std::vector<Collider*> physicsColliders_;  // the same components as physicsOwners_, as colliders
   void rebuildListeners();
   bool orderDirty_ = true;

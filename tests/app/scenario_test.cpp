@@ -47,6 +47,16 @@ TEST(Scenario, bad_numbers_are_refused_with_the_line_that_holds_them) {
       {"expect position Thing 5 0 0 -1", "a bad tolerance"},
       {"expect yaw Thing nan 1", "a bad number"},
       {"axis Horizontal nan", "cannot read this line"},
+      // float flags hold finite numbers: a NaN yaw turns the view black
+      {"set CharacterControler.speedM nan", "not a value for"},
+      {"set CharacterControler.speedM -inf", "not a value for"},
+      {"set CharacterControler.speedM 1e39", "not a value for"},
+      // counts are whole numbers of times, written plainly
+      {"expect load Thing -5", "a count is a whole number"},
+      {"expect log \"x\" 2.0", "a count is a whole number"},
+      {"expect ad show 07", "a count is a whole number"},
+      {"expect sound Thing play +1", "a count is a whole number"},
+      {"until tagged Player -1 within 1", "a count is a whole number"},
   };
   for (const auto& c : cases) {
     TestGame t;

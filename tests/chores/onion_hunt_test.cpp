@@ -179,8 +179,7 @@ TEST_P(CountAtTimeOut, wins_only_at_exactly_zero) {
   g.seconds(61);
   EXPECT_TRUE(g.flags().Timer.TimeIsOut);
   EXPECT_EQ(winLoads(), GetParam() == 0 ? 1 : 0);
-  // The win's load clears the stage, Drubo with it: only a count that did not win leaves him
-  // there to look at.
+  // A win's load clears the stage, the following figure with it: it is read only on a miss.
   if (GetParam() != 0) {
     EXPECT_TRUE(following->activeSelf());
   }

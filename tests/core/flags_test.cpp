@@ -47,9 +47,16 @@ TEST(Flags, text_that_does_not_fit_the_type_is_refused) {
   struct Case {
     const char* flag;
     const char* text;
-  } bad[] = {{"CharacterControler.StopW", "yes"}, {"CharacterControler.StopW", "1"},
-             {"BoxTaskManager.BoxTaskN", "2.5"},  {"BoxTaskManager.BoxTaskN", ""},
-             {"IntensityValue.MouseSens", "x"},   {"IntensityValue.MouseSens", "1.0f"}};
+  } bad[] = {{"CharacterControler.StopW", "yes"},
+             {"CharacterControler.StopW", "1"},
+             {"BoxTaskManager.BoxTaskN", "2.5"},
+             {"BoxTaskManager.BoxTaskN", ""},
+             {"IntensityValue.MouseSens", "x"},
+             {"IntensityValue.MouseSens", "1.0f"},
+             // a float flag holds a finite number
+             {"IntensityValue.MouseSens", "nan"},
+             {"IntensityValue.MouseSens", "-inf"},
+             {"IntensityValue.MouseSens", "1e39"}};
   for (auto& c : bad)
     EXPECT_FALSE(parseFlag(*findFlag(list, c.flag), c.text)) << c.flag << " " << c.text;
   EXPECT_EQ(findFlag(list, "CharacterControler.stopw"), nullptr) << "names are case-sensitive";

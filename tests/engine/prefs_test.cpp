@@ -97,6 +97,31 @@ TEST(Preferences, values_of_an_unexpected_type_are_saved_back_as_they_were) {
   EXPECT_EQ(FilePreferences(path.string()).getInt("gdpr"), 1);
 }
 
+// What the game does not read goes back byte for byte: numbers keep their spelling, strings
+// their escapes, and a nested value its layout, so a save never grows what it kept.
+TEST(Preferences, kept_values_are_written_back_as_the_file_wrote_them) {
+  auto path = tempFile("verbatim.json");
+  const std::string kept[] = {
+      R"("a \"quoted\" [bracket], {brace}")", "1E5",  "12345678901234567890123",
+      "[[0,0],  [0, {\"k\": \"]\"}]]",        "-0.0", R"("\u00e9")"};
+  std::string text = "{";
+  for (size_t i = 0; i < std::size(kept); ++i)
+    text += "\"k" + std::to_string(i) + "\" :\n " + kept[i] + " ,";
+  text += "\"k0\": " + kept[0] + "}";  // a key given twice keeps its last value
+  // A byte-order mark, which the reader skips, does not hide the members from the save.
+  std::ofstream(path) << "\xEF\xBB\xBF" + text;
+  {
+    FilePreferences p(path.string());
+    p.setInt("gdpr", 1);
+  }
+  const std::string saved = slurp(path);
+  for (auto& k : kept) EXPECT_NE(saved.find(": " + k), std::string::npos) << k << "\n" << saved;
+  EXPECT_LE(saved.size(), text.size() + 16) << saved;
+  const FilePreferences again(path.string());
+  EXPECT_EQ(again.getInt("gdpr"), 1);
+  EXPECT_TRUE(again.warning().empty()) << again.warning();
+}
+
 TEST(Preferences, each_broken_file_is_set_aside_under_its_own_name) {
   auto path = tempFile("twice.json");
   for (const char* text : {"{ first", "{ second", "{ third"}) {

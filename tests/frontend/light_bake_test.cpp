@@ -281,5 +281,116 @@ TEST(LightBakeMeshes, a_new_scene_is_baked_afresh_and_a_newcomer_beside_a_baked_
   EXPECT_TRUE(s.lightBaked[0]);
 }
 
+// Shadows: a lamp over a floor, one thing placed about it, and a point of the floor read. The
+// lamp's share there is either what the forward formula gives or nothing.
+struct ShadowCase {
+  const char* name;
+  Primitive primitive;
+  Vec3 at, size;
+  bool canMove;
+  bool shadowed;
+};
+
+class BakedShadow : public ::testing::TestWithParam<ShadowCase> {};
+
+TEST_P(BakedShadow, a_still_mesh_between_the_lamp_and_the_floor_blocks_its_light) {
+  const ShadowCase& c = GetParam();
+  Scene s;
+  const size_t floor = s.mesh(Primitive::Box, placed({0, -0.1f, 0}, {12, 0.2f, 12}));
+  s.mesh(c.primitive, placed(c.at, c.size), c.canMove);
+  const LightItem lamp = point({-3, 2.5f, 0}, {1, 0.8f, 0.6f}, 10);
+  s.light(lamp);
+  s.frame();
+  const Vec3 spot(3.0f / 12, 0.5f, 0);  // the floor at x = 3, across from the lamp
+  const Vec3 full = s.forward(floor, spot, {0, 1, 0}, {lamp});
+  const glm::vec4 got = s.read(floor, 3, spot);
+  ASSERT_GT(full.r, 0.05f);
+  if (c.shadowed)
+    EXPECT_LT(got.r, full.r * 0.05f) << c.name;
+  else
+    EXPECT_NEAR(got.r, full.r, 0.01f + 0.02f * full.r) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casters, BakedShadow,
+    ::testing::Values(
+        ShadowCase{"wall_between", Primitive::Box, {0, 1.5f, 0}, {0.2f, 3, 6}, false, true},
+        ShadowCase{
+            "pillar_between", Primitive::Cylinder, {0, 1.5f, 0}, {0.8f, 3, 0.8f}, false, true},
+        ShadowCase{"ball_between", Primitive::Sphere, {1.5f, 0.8f, 0}, {1, 1, 1}, false, true},
+        ShadowCase{"door_leaf_between", Primitive::Box, {0, 1.5f, 0}, {0.05f, 3, 6}, true, false},
+        ShadowCase{"shade_round_the_bulb",
+                   Primitive::Sphere,
+                   {-3, 2.5f, 0},
+                   {0.4f, 0.4f, 0.4f},
+                   false,
+                   false},
+        ShadowCase{
+            "wall_behind_the_lamp", Primitive::Box, {-5, 1.5f, 0}, {0.2f, 3, 6}, false, false},
+        ShadowCase{
+            "rug_the_light_falls_on", Primitive::Plane, {3, 0.005f, 0}, {2, 1, 2}, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BakedShadow, fades_across_its_edge_and_is_baked_away_when_its_caster_goes) {
+  Scene s;
+  const size_t floor = s.mesh(Primitive::Box, placed({0, -0.1f, 0}, {12, 0.2f, 12}));
+  // A low wall whose shadow's edge runs across the floor beyond it, about x = 1.1.
+  const size_t wall = s.mesh(Primitive::Box, placed({0, 0.3f, 0}, {0.2f, 0.6f, 6}));
+  const LightItem lamp = point({-3, 2.4f, 0}, {1, 1, 1}, 12);
+  s.light(lamp);
+  s.frame();
+  auto share = [&](float x) {
+    const Vec3 spot(x / 12, 0.5f, 0);
+    return s.read(floor, 3, spot).r / s.forward(floor, spot, {0, 1, 0}, {lamp}).r;
+  };
+  EXPECT_LT(share(0.5f), 0.05f) << "deep in the shadow";
+  EXPECT_GT(share(2.5f), 0.95f) << "well past it";
+  // Not a step: somewhere on the way out it is part lit.
+  bool between = false;
+  for (float x = 0.7f; x < 1.6f; x += 0.05f)
+    between = between || (share(x) > 0.2f && share(x) < 0.8f);
+  EXPECT_TRUE(between) << "the edge is softened";
+  s.meshes.erase(s.meshes.begin() + long(wall));
+  s.frame();
+  EXPECT_EQ(s.bake.fullBakes(), 1);
+  EXPECT_GT(share(0.5f), 0.95f) << "the floor behind it is lit again";
+}
+
+TEST(BakedShadow, of_a_caster_that_goes_is_baked_away_however_far_it_fell) {
+  Scene s;
+  // A floor tile 2 m beyond a tall screen: out of the screen's occlusion, inside its shadow.
+  const size_t tile = s.mesh(Primitive::Box, placed({4, -0.1f, 0}, {4, 0.2f, 4}));
+  const size_t screen = s.mesh(Primitive::Box, placed({0, 1, 0}, {0.2f, 2, 4}));
+  const LightItem lamp = point({-3, 2.4f, 0}, {1, 1, 1}, 12);
+  s.light(lamp);
+  s.frame();
+  const Vec3 spot(0, 0.5f, 0);
+  const float full = s.forward(tile, spot, {0, 1, 0}, {lamp}).r;
+  EXPECT_LT(s.read(tile, 3, spot).r, full * 0.05f);
+  s.meshes.erase(s.meshes.begin() + long(screen));
+  s.frame();
+  EXPECT_NEAR(s.read(tile, 3, spot).r, full, 0.01f + 0.02f * full);
+}
+
+// A shape of the mesh kit comes as the box around it: it holds no texels (it is lit forward),
+// it casts its shadow, and a lamp behind a wall is blocked from it.
+TEST(BakedShadow, a_kit_shape_casts_as_its_box_and_is_kept_from_lamps_it_cannot_see) {
+  Scene s;
+  const size_t floor = s.mesh(Primitive::Box, placed({0, -0.1f, 0}, {12, 0.2f, 12}));
+  const size_t desk = s.mesh(Primitive::Box, placed({0, 0.5f, 0}, {0.8f, 1, 3}));
+  s.meshes[desk].faceless = true;
+  s.mesh(Primitive::Box, placed({-4, 1.5f, 0}, {0.2f, 3, 12}));  // a wall
+  const size_t chair = s.mesh(Primitive::Box, placed({-5, 0.4f, 0}, {0.5f, 0.8f, 0.5f}));
+  s.meshes[chair].faceless = true;
+  const LightItem lamp = point({-2, 2.4f, 0}, {1, 1, 1}, 12);
+  const size_t l = s.light(lamp);
+  s.frame();
+  EXPECT_EQ(s.entryOf[desk], -1) << "lit forward";
+  const Vec3 behind(1.2f / 12, 0.5f, 0);  // the floor in the desk's shadow
+  EXPECT_LT(s.read(floor, 3, behind).r, 0.05f * s.forward(floor, behind, {0, 1, 0}, {lamp}).r);
+  EXPECT_TRUE(s.bake.blockedFrom(s.meshes[chair].id, s.lights[l].id, lamp)) << "beyond the wall";
+  EXPECT_FALSE(s.bake.blockedFrom(s.meshes[desk].id, s.lights[l].id, lamp)) << "in the lamp's room";
+}
+
 }  // namespace
 }  // namespace dh::frontend

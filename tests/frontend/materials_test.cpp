@@ -178,7 +178,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLibrary{"number past a double",
                    R"({"materials": {"a": {"generator": "tiles", "count": 1e400}}})", ""},
         BadLibrary{"materials not an object", R"({"materials": [], "extra": 1})", "materials"},
-        BadLibrary{"cut short", R"({"materials": {"a": )", ""}),
+        BadLibrary{"cut short", R"({"materials": {"a": )", ""},
+        BadLibrary{
+            "nested past the limit",
+            R"({"materials": {"a": {"generator": "tiles", "x": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}}})",
+            "nested deeper than 64 levels"}),
     test::ByName());
 
 }  // namespace

@@ -127,3 +127,102 @@ TEST(PromptInTheFifthNight, a_shut_door_says_locked_and_rattles) {
 
 }  // namespace
 }  // namespace dh::frontend
+
+namespace dh::frontend {
+namespace {
+
+// Every interaction of the nights, approached from 1.5 m: standing where its volume's edge is,
+// facing its point, the prompt shows and says it. The player comes from the side the volume
+// lies on (a door from the side of its near sensor he stands on).
+struct Approach {
+  const char* scene;
+  const char* volume;
+  Vec3 from;  // the direction he comes from, in the volume's own frame
+};
+
+class ApproachFromAfar : public ::testing::TestWithParam<Approach> {};
+
+TEST_P(ApproachFromAfar, shows_the_prompt_at_a_step_and_a_half) {
+  const Approach& a = GetParam();
+  test::TestGame tg;
+  tg.useData(DH_TEST_DATA "/../../data");
+  tg.load(a.scene);
+  tg.frames(3);
+  engine::Object* player = tg.world().find("Player");
+  engine::Object* volume = tg.world().find(a.volume);
+  ASSERT_TRUE(player && volume);
+  const auto* role = volume->component<engine::InteractionRole>();
+  ASSERT_TRUE(role);
+  const Vec3 target = Vec3(volume->worldMatrix() * glm::vec4(role->target, 1.0f));
+  Vec3 dir = Vec3(volume->worldMatrix() * glm::vec4(a.from, 0.0f));
+  dir = glm::normalize(Vec3(dir.x, 0, dir.z));
+  Vec3 stand = target + dir * 1.5f;
+  stand.y = player->position().y + (target.y > 3.5f ? 4.0f : 0.0f);
+  // Half turned away: a glance toward it is enough.
+  player->setLocalRotation(fromEuler({0, glm::degrees(std::atan2(-dir.x, -dir.z)) + 45.0f, 0}));
+  tg.teleport(*player, stand);
+  tg.frames(3);
+  const PromptCaption caption = promptCaption(tg.world(), InputDevice::Keyboard);
+  EXPECT_TRUE(caption.shown) << "at " << stand.x << " " << stand.y << " " << stand.z;
+  auto* prompt = tg.world().find("HUD/Prompt")->component<engine::AnimatorComponent>();
+  EXPECT_TRUE(prompt->getBool("FadeIn")) << "the night's own script shows the prompt";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Nights, ApproachFromAfar,
+    ::testing::Values(Approach{"FirstNight", "Hotel/Lobby/Desk/Volume", {0, 0, -1}},
+                      Approach{"FirstNight", "Hotel/Lobby/Door1/Near", {0, 0, -1}},
+                      Approach{"FirstNight", "Hotel/Lobby/Door1/Near", {0, 0, 1}},
+                      Approach{"FirstNight", "Hotel/Lobby/DoorWC/Near", {0, 0, -1}},
+                      Approach{"FirstNight", "Hotel/Floor2/Door3/Near", {0, 0, -1}},
+                      Approach{"FirstNight", "Hotel/Lobby/Cellar/Near", {0, 0, -1}},
+                      Approach{"SecondNight", "Hotel/Floor2/Door2/Near", {0, 0, -1}},
+                      Approach{"ThirdNight", "Hotel/Floor2/Door7/Near", {0, 0, -1}},
+                      Approach{"FirstNight", "Hotel/Bathroom/Toilet", {0, 0, 1}},
+                      Approach{"FirstNight", "Hotel/Floor2/Room3/Bed", {-1, 0, 0}},
+                      Approach{"ThirdNight", "Night/BroomPlace", {0, 0, -1}}),
+    [](const auto& info) {
+      std::string name = std::string(info.param.scene) + "_" + info.param.volume;
+      for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name + (info.param.from.z > 0 ? "_from_plus_z" : "");
+    });
+
+}  // namespace
+}  // namespace dh::frontend
+
+namespace dh::frontend {
+namespace {
+
+// The hints name the key as the player bound it, on the device he uses; a name that is no
+// action, or a brace left open, stays as written.
+TEST(HintKeys, name_the_bound_key_of_the_device_in_use) {
+  Bindings rebound;
+  rebound.bindKey(Action::Next, PhysicalKey::Enter);
+  rebound.bindKey(Action::Interact, PhysicalKey::F);
+  rebound.bindButton(Action::Next, PadButton::RightTrigger);
+  struct Case {
+    const char* text;
+    const Bindings* bindings;
+    InputDevice device;
+    const char* shown;
+  };
+  const Bindings plain;
+  const Case cases[] = {
+      {"Hold {next} to sleep through the night", &plain, InputDevice::Keyboard,
+       "Hold Space to sleep through the night"},
+      {"Hold {next} to sleep through the night", &rebound, InputDevice::Keyboard,
+       "Hold Enter to sleep through the night"},
+      {"{next} to skip", &rebound, InputDevice::Gamepad, "RT to skip"},
+      {"{next} to skip", &plain, InputDevice::Gamepad, "A to skip"},
+      {"hold {interact} to call out to the desk", &rebound, InputDevice::Keyboard,
+       "hold F to call out to the desk"},
+      {"{next} to skip", &plain, InputDevice::Touch, "Next to skip"},
+      {"{nothing} and {next", &plain, InputDevice::Keyboard, "{nothing} and {next"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(withBoundKeys(c.text, *c.bindings, c.device), c.shown) << c.text;
+}
+
+}  // namespace
+}  // namespace dh::frontend

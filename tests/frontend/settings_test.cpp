@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -46,6 +47,11 @@ TEST_F(SettingsFile, a_saved_file_reads_back_the_same_and_leaves_no_temporary) {
   s.motionBlur = false;
   s.ambientOcclusion = false;
   s.lowQuality = true;
+  s.reduceFlashing = true;
+  s.pressToHold = true;
+  s.cameraSway = false;
+  s.vignette = false;
+  s.flashWarningSeen = true;
   s.bindings.bindKey(Action::Interact, PhysicalKey::W);
   s.bindings.bindKey(Action::Sprint, PhysicalKey::RightAlt);
   s.bindings.bindButton(Action::Next, PadButton::RightTrigger);
@@ -90,6 +96,29 @@ TEST_F(SettingsFile, a_save_keeps_the_keys_it_does_not_know) {
   const auto j = nlohmann::json::parse(in);
   EXPECT_EQ(j.at("somethingNew"), nlohmann::json::parse("[1, 2]"));
   EXPECT_EQ(j.at("vsync"), false);
+}
+
+// A value deep within the limit would grow many times over if it were indented anew on every
+// save; it goes back as it was written, so the file grows by the game's own keys at most.
+TEST_F(SettingsFile, a_save_writes_back_what_it_does_not_know_as_it_was) {
+  const std::string deep = std::string(60, '[') + "0,0,0,0,0,0,0,0,0,0" + std::string(60, ']');
+  write(R"({"somethingNew": )" + deep + "}");
+  std::string error;
+  for (int save = 0; save < 3; ++save)
+    ASSERT_TRUE(saveSettings(path, loadSettings(path, &warning), &error)) << error;
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find(deep), std::string::npos) << text.str();
+  EXPECT_LT(text.str().size(), deep.size() + 2000) << "the game's own keys and no more";
+}
+
+TEST_F(SettingsFile, a_file_nested_past_the_limit_is_set_aside_with_one_warning) {
+  write(R"({"masterVolume": 0.5, "later": )" + std::string(65, '[') + std::string(65, ']') + "}");
+  const FrontendSettings s = loadSettings(path, &warning);
+  EXPECT_EQ(s.masterVolume, FrontendSettings{}.masterVolume);
+  EXPECT_NE(warning.find("nested deeper than 64 levels"), std::string::npos) << warning;
+  EXPECT_TRUE(fs::exists(path + ".broken"));
 }
 
 TEST_F(SettingsFile, a_second_broken_file_does_not_replace_the_first_set_aside) {
@@ -205,4 +234,20 @@ INSTANTIATE_TEST_SUITE_P(Files, UnreadableSettings, ::testing::ValuesIn(kUnreada
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+// The brightness screen's symbol: gone at the lowest setting, barely there by default, plain
+// at the highest, and lighter with every step up (on an 8-bit screen, 255 to 1).
+TEST(BrightnessSymbol, vanishes_at_the_lowest_setting_and_is_plain_at_the_highest) {
+  EXPECT_LT(brightnessSymbolLevel(kMinBrightness) * 255, 0.5f);
+  EXPECT_LT(brightnessSymbolLevel(kMinBrightness - 3) * 255, 0.5f) << "below the range: the least";
+  const float byDefault = brightnessSymbolLevel(FrontendSettings{}.brightness) * 255;
+  EXPECT_GT(byDefault, 3.0f);
+  EXPECT_LT(byDefault, 12.0f);
+  EXPECT_GT(brightnessSymbolLevel(kMaxBrightness) * 255, 30.0f);
+  float last = -1;
+  for (float b = kMinBrightness; b <= kMaxBrightness; b += 0.25f) {
+    EXPECT_GT(brightnessSymbolLevel(b), last) << b;
+    last = brightnessSymbolLevel(b);
+  }
+}
+
 }  // namespace dh::frontend

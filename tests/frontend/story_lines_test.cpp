@@ -41,24 +41,26 @@ TEST_F(Objectives, the_last_step_whose_flag_holds_is_tonights_task) {
   EXPECT_EQ(engine::currentObjective(tg.world()), "") << "no steps, no line";
 }
 
-TEST_F(Objectives, a_change_shows_the_line_for_a_while_and_the_pause_screen_always) {
+TEST_F(Objectives, the_line_comes_up_after_the_card_and_stays_while_its_task_is_current) {
   tg.object("Card").addComponent(std::make_unique<engine::TitleCardRole>())->text = "Night 2";
   StoryLines lines;
   lines.update(tg.world(), "SecondNight", 0.0);
   EXPECT_EQ(lines.title(), "Night 2");
+  EXPECT_EQ(lines.objectiveAlpha(false), 0.0f) << "the card has the screen first";
   lines.update(tg.world(), "SecondNight", 1.0);
   EXPECT_GT(lines.titleAlpha(), 0.9f);
   lines.update(tg.world(), "SecondNight", 20.0);
   EXPECT_EQ(lines.titleAlpha(), 0.0f) << "the card goes";
-  EXPECT_EQ(lines.objectiveAlpha(false), 0.0f);
+  EXPECT_EQ(lines.objectiveAlpha(false), 1.0f) << "the night's first task stays";
   EXPECT_EQ(lines.objectiveAlpha(true), 1.0f) << "paused, the task is on the screen";
   tg.flags().ColliderTable2.speacked = true;
   lines.update(tg.world(), "SecondNight", 21.0);
   EXPECT_EQ(lines.objective(), "Carry the boxes to room 4");
+  EXPECT_LT(lines.objectiveAlpha(false), 0.5f) << "a new task comes up, not in a blink";
   lines.update(tg.world(), "SecondNight", 22.0);
-  EXPECT_GT(lines.objectiveAlpha(false), 0.9f) << "a new task shows by itself";
-  lines.update(tg.world(), "SecondNight", 40.0);
-  EXPECT_EQ(lines.objectiveAlpha(false), 0.0f);
+  EXPECT_EQ(lines.objectiveAlpha(false), 1.0f) << "a new task shows by itself";
+  lines.update(tg.world(), "SecondNight", 400.0);
+  EXPECT_EQ(lines.objectiveAlpha(false), 1.0f) << "and stays while it is tonight's";
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ clean_stderr() {
 exists() { [ -e "$1" ] || fail "$1 is missing"; }
 absent() { [ ! -e "$1" ] && [ ! -L "$1" ] || fail "$1 should not be there"; }
 
+# The GL driver and the desktop bus keep allocations until exit that a sanitizer build's leak
+# checker reports; the game's own memory is leak-checked by the headless cases.
+window_leaks_unchecked() { export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"; }
+
 # A copy of the data folder with this folder's scenes and prefabs beside the game's own.
 hostile_data() {
   rm -rf "$dir/data" && cp -r "$data" "$dir/data"
@@ -82,6 +86,7 @@ run_case() {
   options_nested)
     [ -n "${DISPLAY:-}" ] || { echo "SKIP $case: no display"; exit 0; }
     cp "$here/options/deep.json" "$dir/frontend.json"
+    window_leaks_unchecked
     play --data "$data" --prefs "$dir/p.json" --scene Logo --screenshot "$dir/shot.png" --frames 1
     status 0
     says_once "nested deeper than 64 levels"
@@ -106,6 +111,7 @@ run_case() {
   cap_text) scene_refused LongText "/objects/0/components/0/text: a text of at most 4096 bytes is expected" ;;
   signal_ends_window)
     [ -n "${DISPLAY:-}" ] || { echo "SKIP $case: no display"; exit 0; }
+    window_leaks_unchecked
     "$game" --data "$data" --prefs "$dir/p.json" --scene Logo --frames 100000 --screenshot \
       "$dir/shot.png" >"$dir/out" 2>"$dir/err" &
     local pid=$! waited=0

@@ -215,4 +215,24 @@ double lumaPercentile(const Picture& p, double fraction) {
   return luma[k];
 }
 
+double textContrast(const Picture& p, const Region& r) {
+  auto linear = [](double c) {
+    c /= 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  std::vector<double> lum;
+  const int x0 = int(r.left * p.width), x1 = int(r.right * p.width);
+  const int y0 = int(r.top * p.height), y1 = int(r.bottom * p.height);
+  for (int y = std::max(0, y0); y < std::min(p.height, y1); ++y)
+    for (int x = std::max(0, x0); x < std::min(p.width, x1); ++x) {
+      const uint8_t* px = p.at(x, y);
+      lum.push_back(0.2126 * linear(px[0]) + 0.7152 * linear(px[1]) + 0.0722 * linear(px[2]));
+    }
+  if (lum.empty()) return 0;
+  std::sort(lum.begin(), lum.end());
+  const double text = lum[size_t(0.98 * (lum.size() - 1))];
+  const double ground = lum[size_t(0.3 * (lum.size() - 1))];
+  return (text + 0.05) / (ground + 0.05);
+}
+
 }  // namespace dh::picture

@@ -52,4 +52,9 @@ TextFound findText(const Picture& p, const Region& r, int minGlyphs = 3);
 // The luminance at a fraction of the way up the sorted pixels (0.5 the median).
 double lumaPercentile(const Picture& p, double fraction);
 
+// The contrast ratio of light text on what is behind it in a region, as the accessibility
+// guidelines measure it ((L1 + 0.05) / (L2 + 0.05), relative luminances): the text is the
+// brightest few pixels, the ground what most of the region is (glyphs cover a small part).
+double textContrast(const Picture& p, const Region& r);
+
 }  // namespace dh::picture

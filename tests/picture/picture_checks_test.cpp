@@ -131,6 +131,19 @@ TEST(PictureChecks, text_is_told_from_boxes_backings_and_patterns) {
     EXPECT_EQ(findText(c.picture, c.region, c.minGlyphs).lines, c.lines) << c.name;
 }
 
+// Light text on a dark backing reads; dim text on a dim ground does not, nor a flat region.
+TEST(PictureChecks, the_contrast_of_text_on_its_ground) {
+  auto lettered = [](Rgb ground, Rgb ink) {
+    Picture p = flat(100, 20, ground);
+    for (int x = 5; x < 95; x += 6) fill(p, x, 5, x + 2, 15, ink);
+    return p;
+  };
+  const Region all{0, 0, 1, 1};
+  EXPECT_GT(textContrast(lettered({20, 18, 18}, {245, 240, 230}), all), 10.0);
+  EXPECT_LT(textContrast(lettered({70, 60, 60}, {140, 130, 120}), all), 4.5);
+  EXPECT_NEAR(textContrast(flat(10, 10, {128, 128, 128}), all), 1.0, 1e-9);
+}
+
 TEST(PictureChecks, percentiles_of_luminance) {
   Picture half = flat(10, 10, {0, 0, 0});
   fill(half, 0, 0, 10, 5, {255, 255, 255});

@@ -101,7 +101,7 @@ void buildLobby(Game& game, const std::string& variant) {
   cam->motionBlurOn = !has(variant, "no-blur");
   if (has(variant, "bright")) cam->exposure = 1.5f;
   auto* turner = static_cast<Turner*>(camObject.addScript("Turner", std::make_unique<Turner>()));
-  turner->degreesPerSecond = has(variant, "still") ? 0 : 120;
+  turner->degreesPerSecond = has(variant, "still") ? 0 : has(variant, "quick") ? 360 : 120;
   if (has(variant, "low")) game.setQualityLevel(0);
   if (has(variant, "touch"))
     w.create("ControllerCanvas").addComponent(std::make_unique<TouchControlsRole>());

@@ -9,6 +9,7 @@
 // shape side by side, which a plain box, an empty backing or a pattern does not make.
 // `png_check median FILE MIN` prints the median luminance (0..255) and fails below MIN: how
 // light the hotel reads at the default settings.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,15 +53,24 @@ int main(int argc, char** argv) {
       return std::fprintf(stderr, "%s: the picture is blank\n", argv[2]), 1;
     return 0;
   }
-  if (mode == "differ" && argc == 5) {
+  if (mode == "differ" && (argc == 5 || argc == 9)) {
     Picture a, b;
     if (!load(argv[2], a) || !load(argv[3], b)) return 2;
     if (a.width != b.width || a.height != b.height || a.channels != b.channels)
       return std::fprintf(stderr, "the pictures differ in size\n"), 1;
+    // The whole picture, or a region of it.
+    int x0 = 0, y0 = 0, x1 = a.width, y1 = a.height;
+    if (argc == 9) {
+      x0 = int(std::atof(argv[5]) * a.width), y0 = int(std::atof(argv[6]) * a.height);
+      x1 = int(std::atof(argv[7]) * a.width), y1 = int(std::atof(argv[8]) * a.height);
+    }
     double diff = 0;
-    for (size_t i = 0; i < a.pixels.size(); ++i)
-      diff += std::abs(int(a.pixels[i]) - int(b.pixels[i]));
-    diff /= a.pixels.size();
+    size_t n = 0;
+    for (int y = std::max(0, y0); y < std::min(a.height, y1); ++y)
+      for (int x = std::max(0, x0); x < std::min(a.width, x1); ++x)
+        for (int c = 0; c < a.channels; ++c, ++n)
+          diff += std::abs(int(a.at(x, y)[c]) - int(b.at(x, y)[c]));
+    diff /= std::max<size_t>(n, 1);
     std::printf("mean difference %.3f\n", diff);
     return diff >= std::atof(argv[4]) ? 0 : 1;
   }
@@ -82,6 +92,15 @@ int main(int argc, char** argv) {
                 t.lines, glyphs, lines);
     return t.lines >= lines ? 0 : 1;
   }
+  if (mode == "contrast" && argc == 8) {
+    Picture p;
+    if (!load(argv[2], p)) return 2;
+    const dh::picture::Region r{std::atof(argv[3]), std::atof(argv[4]), std::atof(argv[5]),
+                                std::atof(argv[6])};
+    const double ratio = dh::picture::textContrast(p, r);
+    std::printf("%s: text contrast %.2f:1 (wanted %s:1)\n", argv[2], ratio, argv[7]);
+    return ratio >= std::atof(argv[7]) ? 0 : 1;
+  }
   if (mode == "median" && argc == 4) {
     Picture p;
     if (!load(argv[2], p)) return 2;
@@ -89,10 +108,10 @@ int main(int argc, char** argv) {
     std::printf("%s: median luminance %.1f\n", argv[2], median);
     return median >= std::atof(argv[3]) ? 0 : 1;
   }
-  std::fprintf(
-      stderr,
-      "usage: %s blank FILE | differ A B MIN | blurrier A B | text FILE L T R B [GLYPHS [LINES]] | "
-      "median FILE MIN\n",
-      argv[0]);
+  std::fprintf(stderr,
+               "usage: %s blank FILE | differ A B MIN [L T R B] | blurrier A B | text FILE L T R B "
+               "[GLYPHS [LINES]] | "
+               "median FILE MIN | contrast FILE L T R B RATIO\n",
+               argv[0]);
   return 2;
 }

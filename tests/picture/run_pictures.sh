@@ -85,6 +85,38 @@ if [ $# -ge 6 ]; then
   "$check" text "$out/game-subtitle-150-1280x720.png" 0.1 0.77 0.9 0.92    # the line
   "$check" text "$out/game-subtitle-150-720x1280.png" 0.37 0.805 0.63 0.845
   "$check" text "$out/game-subtitle-150-720x1280.png" 0.02 0.845 0.98 0.97
+  # The night's title card stands high, clear of Drubo at his desk and of the prompt below the
+  # middle; the task line, once up, stays and reads at 4.5:1 at least on what is behind it.
+  for size in 1280x720 720x1280; do
+    for at in 90 400; do
+      run "$game" --data "$data" --scene FirstNight --frames $at --settings "$out/settings.json" \
+        --prefs "$out/prefs.json" --size "$size" --screenshot "$out/game-night-$at-$size.png"
+    done
+  done
+  "$check" text "$out/game-night-90-1280x720.png" 0.3 0.05 0.7 0.3 3
+  "$check" text "$out/game-night-90-720x1280.png" 0.2 0.12 0.8 0.24 3
+  # Below the card the picture is the same with the card up as once it has gone.
+  for size in 1280x720 720x1280; do
+    if "$check" differ "$out/game-night-90-$size.png" "$out/game-night-400-$size.png" 1.0 \
+      0.2 0.3 0.8 0.75; then
+      echo "the title card lies over the desk and the prompt at $size" >&2
+      exit 1
+    fi
+  done
+  "$check" text "$out/game-night-400-1280x720.png" 0.035 0.135 0.2 0.185 3
+  "$check" contrast "$out/game-night-400-1280x720.png" 0.035 0.135 0.2 0.185 4.5
+  "$check" text "$out/game-night-400-720x1280.png" 0.05 0.065 0.6 0.115 3
+  "$check" contrast "$out/game-night-400-720x1280.png" 0.05 0.065 0.6 0.115 4.5
+  # A line waiting for Space says so above its right end, with the key the player bound.
+  printf '{"bindings": {"keyboard": {"next": "Enter"}}}\n' >"$out/settings-next.json"
+  for size in 1280x720 720x1280; do
+    rm -f "$out/prefs.json"
+    run "$game" --data "$data" --prefs "$out/prefs.json" --settings "$out/settings-next.json" \
+      --size "$size" --scenario "$scenarios/desk-line.scn" --frames 3 \
+      --screenshot "$out/game-line-hint-$size.png"
+  done
+  "$check" text "$out/game-line-hint-1280x720.png" 0.78 0.8 0.92 0.845 4
+  "$check" text "$out/game-line-hint-720x1280.png" 0.78 0.87 1.0 0.9 4
   # The Controls screen draws the keys and buttons of the player's own file.
   printf '{"bindings": {"keyboard": {"interact": "Left Ctrl"}, "gamepad": {"interact": "RB"}}}\n' \
     >"$out/settings-rebound.json"

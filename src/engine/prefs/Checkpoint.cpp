@@ -79,7 +79,7 @@ std::optional<Checkpoint> parseCheckpoint(const std::string& text, const Checkpo
   for (auto& [key, value] : j.items()) {
     (void)value;
     if (key != "version" && key != "scene" && key != "flags")
-      return fail("has an unknown entry \"" + key + "\"");
+      return fail("has an unknown entry \"" + shortened(key) + "\"");
   }
   if (!j.contains("version") || !j["version"].is_number_integer() ||
       j["version"].get<std::int64_t>() != kCheckpointVersion)
@@ -87,13 +87,14 @@ std::optional<Checkpoint> parseCheckpoint(const std::string& text, const Checkpo
   if (!j.contains("scene") || !j["scene"].is_string()) return fail("names no scene");
   Checkpoint c;
   c.scene = j["scene"].get<std::string>();
-  if (!known || !known(c.scene)) return fail("names a scene that is no night: " + c.scene);
+  if (!known || !known(c.scene))
+    return fail("names a scene that is no night: " + shortened(c.scene));
   if (!j.contains("flags") || !j["flags"].is_object()) return fail("holds no flags");
   const json& stored = j["flags"];
   auto list = listFlags(c.flags);
   for (auto& [key, value] : stored.items()) {
     (void)value;
-    if (!findFlag(list, key)) return fail("names a flag the game does not have: " + key);
+    if (!findFlag(list, key)) return fail("names a flag the game does not have: " + shortened(key));
   }
   for (auto& flag : list) {
     auto it = stored.find(flag.name);
@@ -137,6 +138,8 @@ void CheckpointStore::readOnce() {
     if (!saved_) file = setStoredFileAside(path_, kWhat, why);
   }
   if (!file.warning.empty()) warn(file.warning);
+  // A file this copy may not write was said so just now: a failed save says no more.
+  if (!file.writable && !file.warning.empty()) saveWarned_ = true;
 }
 
 void CheckpointStore::save(const std::string& scene) {

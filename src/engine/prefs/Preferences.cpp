@@ -50,7 +50,7 @@ void parsePreferences(const std::string& text, std::map<std::string, int, std::l
     if (value)
       ints[k] = *value;
     else
-      kept[k] = std::move(texts[k]);
+      kept[k] = texts.count(k) ? std::move(texts[k]) : v.dump();
   }
 }
 

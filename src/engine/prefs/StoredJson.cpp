@@ -57,6 +57,7 @@ void skipString(const std::string& t, size_t& i) {
 std::map<std::string, std::string, std::less<>> memberTexts(const std::string& t) {
   std::map<std::string, std::string, std::less<>> out;
   size_t i = 0;
+  if (t.rfind("\xEF\xBB\xBF", 0) == 0) i = 3;  // a byte-order mark, which the reader skips too
   skipSpace(t, i);
   if (i >= t.size() || t[i] != '{') return out;
   ++i;

@@ -13,6 +13,7 @@
 namespace dh::frontend {
 
 class SoundBank;
+class VoiceLibrary;
 
 class AudioBackend {
  public:
@@ -30,12 +31,15 @@ class AudioBackend {
 std::unique_ptr<AudioBackend> makeSilentAudio();
 
 // The default output device. Returns nullptr and a one-line `warning` when there is no device
-// or it cannot be set up; the caller then runs with the silent stand-in.
-std::unique_ptr<AudioBackend> makeOpenAlAudio(const SoundBank& bank, std::string* warning);
+// or it cannot be set up; the caller then runs with the silent stand-in. The lines' voices come
+// from `voices` (may be null: no line is spoken); it must outlive the back end.
+std::unique_ptr<AudioBackend> makeOpenAlAudio(const SoundBank& bank, VoiceLibrary* voices,
+                                              std::string* warning);
 
 // A device that plays into memory at `sampleRate`, stereo; nullptr (with `warning`) if the
 // OpenAL library lacks loopback support.
 std::unique_ptr<AudioBackend> makeLoopbackAudio(const SoundBank& bank, int sampleRate,
-                                                std::string* warning);
+                                                std::string* warning,
+                                                VoiceLibrary* voices = nullptr);
 
 }  // namespace dh::frontend

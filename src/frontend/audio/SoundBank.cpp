@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <memory>
 
 #include "frontend/audio/SoundClips.h"
 #include "frontend/audio/SoundSynth.h"
@@ -47,6 +48,62 @@ Buffer footsteps() {
   normalize(b, 0.7f);
   return b;
 }
+
+// What a footfall sounds like on one surface: the heel's thud, the sole's scuff (a band of
+// noise), a ring of the floor itself (boards, a tile) and grit under the shoe.
+struct Underfoot {
+  double thudFrom, thudTo, thudDecay;
+  float thudLevel;
+  double scuffHigh, scuffLow, scuffDecay;
+  float scuffLevel;
+  double ringHz, ringDecay;
+  float ringLevel;
+  float gritLevel;
+};
+
+constexpr Underfoot kCarpet{95, 42, 0.05, 0.8f, 900, 180, 0.05, 1.2f, 0, 0, 0, 0};
+constexpr Underfoot kWood{150, 72, 0.07, 0.9f, 2000, 380, 0.035, 1.1f, 210, 0.14, 0.5f, 0};
+constexpr Underfoot kTile{170, 85, 0.035, 0.7f, 4200, 900, 0.03, 1.3f, 2900, 0.05, 0.6f, 0.2f};
+constexpr Underfoot kStone{135, 60, 0.05, 0.85f, 3000, 600, 0.05, 1.3f, 1500, 0.025, 0.3f, 0.5f};
+
+void footstepOn(Buffer& b, const Underfoot& u, double at, float level, double pitch, Rng& rng) {
+  LowPass scuffTone(u.scuffHigh * pitch, kRate), scuffBody(u.scuffLow * pitch, kRate);
+  LowPass gritTone(5000, kRate), gritBody(1800, kRate);
+  std::unique_ptr<Resonator> ring;
+  if (u.ringLevel > 0) ring = std::make_unique<Resonator>(u.ringHz * pitch, u.ringDecay, kRate);
+  addEvent(
+      b, kRate, at, 0.4,
+      [&](double t) {
+        const float noise = rng.bipolar();
+        const float band = scuffTone.process(noise) - scuffBody.process(noise);
+        const float scuff = band * attackDecay(t - 0.012, 0.004, u.scuffDecay) * u.scuffLevel;
+        const float heel = thud(t, u.thudFrom * pitch, u.thudTo * pitch, 0.03, u.thudDecay);
+        float out = heel * u.thudLevel + scuff;
+        if (ring) out += ring->process(heel * 0.3f + (t < 0.003 ? 1.0f : 0.0f)) * u.ringLevel;
+        if (u.gritLevel > 0) {
+          const float g = rng.bipolar();
+          out += (gritTone.process(g) - gritBody.process(g)) * attackDecay(t - 0.02, 0.01, 0.06) *
+                 u.gritLevel;
+        }
+        return level * out;
+      },
+      true);
+}
+
+// Two steps a second at pitch 1, as the plain loop, so the story's pitch keeps the pace.
+Buffer stepsOn(const Underfoot& u, uint32_t seed) {
+  Rng rng(seed);
+  Buffer b = silence(1.0, kRate);
+  footstepOn(b, u, 0.02, 1.0f, 1.0, rng);
+  footstepOn(b, u, 0.52, 0.85f, 0.93, rng);
+  normalize(b, 0.7f);
+  return b;
+}
+
+Buffer stepsCarpet() { return stepsOn(kCarpet, 0xca4e7); }
+Buffer stepsWood() { return stepsOn(kWood, 0x3008d); }
+Buffer stepsTile() { return stepsOn(kTile, 0x7113); }
+Buffer stepsStone() { return stepsOn(kStone, 0x570e); }
 
 // Stick-slip pulses through the wood's resonances: the pulse rate rises as the door swings.
 Buffer doorOpen() {
@@ -347,9 +404,7 @@ std::vector<int16_t> toPcm(const Buffer& b) {
 
 }  // namespace
 
-double SoundClip::seconds() const {
-  return static_cast<double>(samples.size()) / SoundBank::kSampleRate;
-}
+double SoundClip::seconds() const { return static_cast<double>(samples.size()) / sampleRate; }
 
 SoundBank::SoundBank() {
   struct Recipe {
@@ -368,7 +423,11 @@ SoundBank::SoundBank() {
                             {clips::kAction, action},
                             {clips::kGodray, godray},
                             {clips::kEntrance, entrance},
-                            {clips::kFart, fart}};
+                            {clips::kFart, fart},
+                            {clips::kStepsCarpet, stepsCarpet},
+                            {clips::kStepsWood, stepsWood},
+                            {clips::kStepsTile, stepsTile},
+                            {clips::kStepsStone, stepsStone}};
   for (const auto& r : recipes) {
     SoundClip c;
     c.name = std::string(r.name);

@@ -13,6 +13,7 @@ struct SoundClip {
   std::string name;
   bool loops = false;  // made to repeat without a seam
   std::vector<int16_t> samples;
+  int sampleRate = 44100;  // the bank's own; a line's voice comes at the rate it was made
 
   double seconds() const;
 };

@@ -20,12 +20,20 @@ inline constexpr std::string_view kAction = "action";      // the chase, a loop
 inline constexpr std::string_view kGodray = "godray";      // the light of the way out
 inline constexpr std::string_view kEntrance = "entrance";  // the main door closing behind him
 inline constexpr std::string_view kFart = "fart";          // during the toilet visit
+// The walking loop on each surface a SoundArea or a floor's material names: a footsteps source
+// marked `steps` plays "footsteps-" and the surface.
+inline constexpr std::string_view kStepsCarpet = "footsteps-carpet";
+inline constexpr std::string_view kStepsWood = "footsteps-wood";
+inline constexpr std::string_view kStepsTile = "footsteps-tile";
+inline constexpr std::string_view kStepsStone = "footsteps-stone";
 
-inline constexpr std::array<std::string_view, 13> kAll = {
-    kFootsteps, kDoorOpen, kDoorLocked, kFlush,  kPunch,    kPickup, kDrop,
-    kScream,    kDrone,    kAction,     kGodray, kEntrance, kFart};
+inline constexpr std::array<std::string_view, 17> kAll = {
+    kFootsteps, kDoorOpen,    kDoorLocked, kFlush,     kPunch,     kPickup,
+    kDrop,      kScream,      kDrone,      kAction,    kGodray,    kEntrance,
+    kFart,      kStepsCarpet, kStepsWood,  kStepsTile, kStepsStone};
 
 // Clips made to repeat without a seam; the others end in silence.
-inline constexpr std::array<std::string_view, 3> kLooping = {kFootsteps, kDrone, kAction};
+inline constexpr std::array<std::string_view, 7> kLooping = {
+    kFootsteps, kDrone, kAction, kStepsCarpet, kStepsWood, kStepsTile, kStepsStone};
 
 }  // namespace dh::frontend::clips

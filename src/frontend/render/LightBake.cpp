@@ -124,6 +124,13 @@ void bounds(Primitive p, const glm::mat4& m, Vec3& lo, Vec3& hi) {
 
 // An occluder at least this wide (its middle extent, metres) darkens fully.
 constexpr float kFullOccluder = 1.2f;
+// A still mesh casts a baked shadow when its longest side is at least this (metres): smaller
+// things (a handle, an onion, a book) shade only their foot, and going they cost no rebake of
+// the room around.
+constexpr float kLeastCaster = 0.4f;
+// How far a shadow is taken to fall from its caster, beyond twice the caster's size: what lies
+// further is not baked again when the caster goes.
+constexpr float kShadowReach = 2.0f;
 
 bool near(Vec3 alo, Vec3 ahi, Vec3 blo, Vec3 bhi, float gap) {
   for (int k = 0; k < 3; ++k)
@@ -242,7 +249,19 @@ void LightBake::sync(const std::vector<BakeMesh>& meshes, const std::vector<Bake
       records_[m.id] = static_cast<int>(entries_.size());
       entries_.push_back(std::move(e));
     }
-    // Bake again every face the changes touched.
+    if (!leaving.empty() || !changedLights.empty()) blocked_.clear();
+    // Bake again every face the changes touched: near a mesh that left (its occlusion), or
+    // lit by a lamp that reached it and within its shadow's reach.
+    std::vector<std::vector<LightItem>> shadowedBy(leaving.size());
+    if (settings_.shadows)
+      for (size_t k = 0; k < leaving.size(); ++k) {
+        const Entry& g = entries_[static_cast<size_t>(leaving[k])];
+        if (!g.casts) continue;
+        for (const auto& [id, r] : lights_)
+          if (r.baked && r.light.kind != 2 &&
+              lightReaches(r.light, (g.lo + g.hi) * 0.5f, glm::length(g.hi - g.lo) * 0.5f))
+            shadowedBy[k].push_back(r.light);
+      }
     std::vector<int> again;
     for (size_t i = 0; i < entries_.size(); ++i) {
       const Entry& e = entries_[i];
@@ -250,9 +269,15 @@ void LightBake::sync(const std::vector<BakeMesh>& meshes, const std::vector<Bake
       bool touched = false;
       for (const LightItem& l : changedLights)
         touched = touched || lightReaches(l, (e.lo + e.hi) * 0.5f, glm::length(e.hi - e.lo) * 0.5f);
-      for (int k : leaving) {
-        const Entry& g = entries_[static_cast<size_t>(k)];
-        touched = touched || near(e.lo, e.hi, g.lo, g.hi, settings_.occlusionRadius * 1.5f);
+      for (size_t k = 0; k < leaving.size() && !touched; ++k) {
+        const Entry& g = entries_[static_cast<size_t>(leaving[k])];
+        touched = near(e.lo, e.hi, g.lo, g.hi, settings_.occlusionRadius * 1.5f);
+        if (touched || shadowedBy[k].empty() ||
+            !near(e.lo, e.hi, g.lo, g.hi, kShadowReach + 2.0f * g.size))
+          continue;
+        for (const LightItem& l : shadowedBy[k])
+          touched =
+              touched || lightReaches(l, (e.lo + e.hi) * 0.5f, glm::length(e.hi - e.lo) * 0.5f);
       }
       if (touched) again.push_back(static_cast<int>(i));
     }
@@ -302,6 +327,7 @@ LightBake::Entry LightBake::recordOf(const BakeMesh& m, bool left) const {
 
 void LightBake::bakeAll(const std::vector<BakeMesh>& meshes, const std::vector<BakeLight>& lights) {
   ++fullBakes_;
+  blocked_.clear();
   entries_.clear();
   records_.clear();
   for (auto& [id, r] : lights_) r.baked = true;  // every light there is now
@@ -316,7 +342,13 @@ void LightBake::bakeAll(const std::vector<BakeMesh>& meshes, const std::vector<B
     if (m.primitive == Primitive::Capsule) extent[1] *= 2.0f;
     std::sort(extent, extent + 3);
     e.weight = std::clamp(extent[1] / kFullOccluder, 0.0f, 1.0f);
-    if (!m.canMove) {
+    e.size = extent[2];
+    if (!m.canMove && extent[2] >= kLeastCaster &&
+        std::abs(glm::determinant(glm::mat3(m.model))) > 1e-12f) {
+      e.inverse = glm::inverse(m.model);
+      e.casts = true;
+    }
+    if (!m.canMove && !m.faceless) {
       int faces[6];
       float offset = 0.0f;
       const int count = bakedFaces(m.primitive, faces, offset);
@@ -398,7 +430,7 @@ void LightBake::bakeAll(const std::vector<BakeMesh>& meshes, const std::vector<B
   for (Entry& e : entries_) {
     int faces[6];
     float offset = 0.0f;
-    const int count = e.left ? 0 : bakedFaces(e.primitive, faces, offset);
+    const int count = e.left || e.faces.empty() ? 0 : bakedFaces(e.primitive, faces, offset);
     for (int i = 0; i < count; ++i) {
       const Face& f = e.faces[static_cast<size_t>(i)];
       e.uv.rect[faces[i]] = glm::vec4((f.x + 0.5f) / width_, (f.y + 0.5f) / height_,
@@ -431,6 +463,109 @@ float LightBake::occlusion(const Entry& self, const std::vector<const Entry*>& a
   return std::clamp(sum / kSteps * settings_.occlusionStrength, 0.0f, 1.0f);
 }
 
+bool LightBake::blocks(const Entry& o, Vec3 from, Vec3 to) {
+  // In the mesh's unit shape the segment is still a segment, and its parameter the same.
+  const Vec3 a(o.inverse * glm::vec4(from, 1.0f)), b(o.inverse * glm::vec4(to, 1.0f));
+  const Vec3 d = b - a;
+  float enter = -1e30f, exit = 1e30f;
+  // Narrows [enter, exit] to where the line lies within -h..h on `axis`; false if nowhere.
+  auto slab = [&](int axis, float h) {
+    if (std::abs(d[axis]) < 1e-12f) return std::abs(a[axis]) <= h;
+    float t0 = (-h - a[axis]) / d[axis], t1 = (h - a[axis]) / d[axis];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    exit = std::min(exit, t1);
+    return enter < exit;
+  };
+  // Narrows it to where the line lies within radius 0.5 of the point c (on the axes given).
+  auto round = [&](Vec3 c, Vec3 mask) {
+    const Vec3 ad = d * mask, ao = (a - c) * mask;
+    const float qa = glm::dot(ad, ad), qb = glm::dot(ao, ad), qc = glm::dot(ao, ao) - 0.25f;
+    if (qa < 1e-20f) return qc <= 0.0f;
+    const float disc = qb * qb - qa * qc;
+    if (disc <= 0.0f) return false;
+    const float root = std::sqrt(disc);
+    enter = std::max(enter, (-qb - root) / qa);
+    exit = std::min(exit, (-qb + root) / qa);
+    return enter < exit;
+  };
+  // A flat shape is crossed at one point, which must lie between the ends.
+  auto flat = [&](int axis, int u, int v) {
+    if (std::abs(d[axis]) < 1e-12f) return false;
+    const float t = -a[axis] / d[axis];
+    if (t <= 1e-4f || t >= 1.0f - 1e-4f) return false;
+    const Vec3 q = a + d * t;
+    return std::abs(q[u]) <= 0.5f && std::abs(q[v]) <= 0.5f;
+  };
+  // A solid blocks only when the segment goes through it: an end inside it (a surface resting
+  // on it, a bulb inside its shade) is not shadowed by it.
+  auto through = [&] { return enter < exit && enter > 1e-4f && exit < 1.0f - 1e-4f; };
+  const Vec3 xz(1, 0, 1), all(1);
+  switch (o.primitive) {
+    case Primitive::Box:
+      return slab(0, 0.5f) && slab(1, 0.5f) && slab(2, 0.5f) && through();
+    case Primitive::Plane:
+      return flat(1, 0, 2);
+    case Primitive::Quad:
+      return flat(2, 0, 1);
+    case Primitive::Cylinder:
+      return slab(1, 0.5f) && round(Vec3(0), xz) && through();
+    case Primitive::Sphere:
+      return round(Vec3(0), all) && through();
+    case Primitive::Capsule: {
+      // Its unit shape runs 2 high: a round side between two half balls.
+      if (slab(1, 0.5f) && round(Vec3(0), xz) && through()) return true;
+      for (const float y : {-0.5f, 0.5f}) {
+        enter = -1e30f;
+        exit = 1e30f;
+        if (round(Vec3(0, y, 0), all) && through()) return true;
+      }
+      return false;
+    }
+    default:  // the kit's shapes come to the bake as the boxes around them
+      return false;
+  }
+  return false;
+}
+
+namespace {
+
+// Softens a lamp's visibility over a few texels of a face (binomial, each way), so a shadow's
+// edge fades rather than steps; a round side wraps about its seam.
+void soften(std::vector<float>& v, int w, int h, bool wrap) {
+  std::vector<float> tmp(v.size());
+  constexpr float kWeights[5] = {1.0f / 16, 4.0f / 16, 6.0f / 16, 4.0f / 16, 1.0f / 16};
+  auto pass = [&](const std::vector<float>& from, std::vector<float>& to, int along) {
+    for (int j = 0; j < h; ++j)
+      for (int i = 0; i < w; ++i) {
+        float sum = 0.0f;
+        for (int k = -2; k <= 2; ++k) {
+          int x = i, y = j;
+          if (along == 0) {
+            x = wrap ? (i + k + w) % w : std::clamp(i + k, 0, w - 1);
+          } else {
+            y = std::clamp(j + k, 0, h - 1);
+          }
+          sum += kWeights[k + 2] * from[static_cast<size_t>(y) * w + x];
+        }
+        to[static_cast<size_t>(j) * w + i] = sum;
+      }
+  };
+  if (w > 2) {
+    pass(v, tmp, 0);
+    v.swap(tmp);
+  }
+  if (h > 2) {
+    pass(v, tmp, 1);
+    v.swap(tmp);
+  }
+}
+
+// How far off its surface a texel's ray to a lamp starts, so the surface does not shade itself.
+constexpr float kRayLift = 0.02f;
+
+}  // namespace
+
 void LightBake::bakeEntry(const Entry& e) {
   std::vector<LightItem> lit;
   for (const auto& [id, r] : lights_)
@@ -440,56 +575,135 @@ void LightBake::bakeEntry(const Entry& e) {
   std::vector<const Entry*> around;
   for (const Entry& o : entries_)
     if (!o.left && &o != &e && near(e.lo, e.hi, o.lo, o.hi, radius)) around.push_back(&o);
+  // The still meshes that may stand between this mesh and each lamp (the sky's light is not
+  // blocked: it comes in at every window).
+  std::vector<std::vector<const Entry*>> casters(lit.size());
+  if (settings_.shadows)
+    for (size_t k = 0; k < lit.size(); ++k) {
+      if (lit[k].kind == 2) continue;
+      const Vec3 lo = glm::min(e.lo, lit[k].position), hi = glm::max(e.hi, lit[k].position);
+      for (const Entry& o : entries_)
+        if (!o.left && o.casts && &o != &e && near(lo, hi, o.lo, o.hi, 0.0f))
+          casters[k].push_back(&o);
+    }
 
   constexpr int kTile = 8;
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(e.model)));
-  std::vector<LightItem> tileLights;
-  std::vector<const Entry*> tileAround;
+  std::vector<int> tileLights;
+  std::vector<const Entry*> tileAround, tileCasters;
+  std::vector<std::vector<float>> seen(lit.size());  // per lamp, per texel: 1 lit, 0 shadowed
+  std::vector<float> occ;
   for (const Face& f : e.faces) {
+    const size_t count = static_cast<size_t>(f.w) * static_cast<size_t>(f.h);
+    for (auto& s : seen) s.assign(count, 1.0f);
+    occ.assign(count, 0.0f);
+    // The texel's point and facing: on a round side, at its angle about the axis.
+    auto angle = [&](int i) {
+      return (static_cast<float>(i) / (f.w - 1) - 0.5f) * 2.0f * 3.14159265f;
+    };
+    auto at = [&](int i, int j) {
+      if (f.round) {
+        const float a = angle(i);
+        return Vec3(e.model * glm::vec4(0.5f * std::cos(a),
+                                        static_cast<float>(j) / (f.h - 1) - 0.5f,
+                                        0.5f * std::sin(a), 1.0f));
+      }
+      return f.origin + f.du * (static_cast<float>(i) / (f.w - 1)) +
+             f.dv * (static_cast<float>(j) / (f.h - 1));
+    };
+    auto facing = [&](int i) {
+      if (!f.round) return f.normal;
+      const float a = angle(i);
+      return glm::normalize(normalMatrix * Vec3(std::cos(a), 0, std::sin(a)));
+    };
+    bool anyShadow = false;
     for (int ty = 0; ty < f.h; ty += kTile)
       for (int tx = 0; tx < f.w; tx += kTile) {
         const int ex = std::min(f.w, tx + kTile), ey = std::min(f.h, ty + kTile);
-        // The texel's point and facing: on a round side, at its angle about the axis.
-        auto angle = [&](int i) {
-          return (static_cast<float>(i) / (f.w - 1) - 0.5f) * 2.0f * 3.14159265f;
-        };
-        auto at = [&](int i, int j) {
-          if (f.round) {
-            const float a = angle(i);
-            return Vec3(e.model * glm::vec4(0.5f * std::cos(a),
-                                            static_cast<float>(j) / (f.h - 1) - 0.5f,
-                                            0.5f * std::sin(a), 1.0f));
-          }
-          return f.origin + f.du * (static_cast<float>(i) / (f.w - 1)) +
-                 f.dv * (static_cast<float>(j) / (f.h - 1));
-        };
-        auto facing = [&](int i) {
-          if (!f.round) return f.normal;
-          const float a = angle(i);
-          return glm::normalize(normalMatrix * Vec3(std::cos(a), 0, std::sin(a)));
-        };
         const Vec3 a = at(tx, ty), b = at(ex - 1, ey - 1), c = at(ex - 1, ty), d = at(tx, ey - 1);
         const Vec3 lo = f.round ? e.lo : glm::min(glm::min(a, b), glm::min(c, d));
         const Vec3 hi = f.round ? e.hi : glm::max(glm::max(a, b), glm::max(c, d));
         const Vec3 centre = (lo + hi) * 0.5f;
         const float reach = glm::length(hi - lo) * 0.5f;
         tileLights.clear();
-        for (const LightItem& l : lit)
-          if (lightReaches(l, centre, reach)) tileLights.push_back(l);
+        for (size_t k = 0; k < lit.size(); ++k)
+          if (lightReaches(lit[k], centre, reach)) tileLights.push_back(static_cast<int>(k));
         tileAround.clear();
         for (const Entry* o : around)
           if (near(lo, hi, o->lo, o->hi, radius)) tileAround.push_back(o);
         for (int j = ty; j < ey; ++j)
           for (int i = tx; i < ex; ++i) {
             const Vec3 p = at(i, j), n = facing(i);
-            Vec3 light(0);
-            for (const LightItem& l : tileLights) light += lightAt(l, p, n);
-            const float occ = tileAround.empty() ? 0.0f : occlusion(e, tileAround, p, n);
-            texels_[static_cast<size_t>(f.y + j) * static_cast<size_t>(width_) +
-                    static_cast<size_t>(f.x + i)] = glm::vec4(light, occ);
+            occ[static_cast<size_t>(j) * f.w + i] =
+                tileAround.empty() ? 0.0f : occlusion(e, tileAround, p, n);
           }
+        for (const int k : tileLights) {
+          const LightItem& l = lit[static_cast<size_t>(k)];
+          tileCasters.clear();
+          const Vec3 clo = glm::min(lo, l.position), chi = glm::max(hi, l.position);
+          for (const Entry* o : casters[static_cast<size_t>(k)])
+            if (near(clo, chi, o->lo, o->hi, kRayLift)) tileCasters.push_back(o);
+          if (tileCasters.empty()) continue;
+          for (int j = ty; j < ey; ++j)
+            for (int i = tx; i < ex; ++i) {
+              const Vec3 p = at(i, j), n = facing(i);
+              if (glm::dot(l.position - p, n) <= 0.0f) continue;  // faces away: dark anyway
+              const Vec3 from = p + n * kRayLift;
+              for (const Entry* o : tileCasters)
+                if (blocks(*o, from, l.position)) {
+                  seen[static_cast<size_t>(k)][static_cast<size_t>(j) * f.w + i] = 0.0f;
+                  anyShadow = true;
+                  break;
+                }
+            }
+        }
+      }
+    if (anyShadow)
+      for (auto& s : seen) soften(s, f.w, f.h, f.round);
+    for (int j = 0; j < f.h; ++j)
+      for (int i = 0; i < f.w; ++i) {
+        const Vec3 p = at(i, j), n = facing(i);
+        const size_t t = static_cast<size_t>(j) * f.w + i;
+        Vec3 light(0);
+        for (size_t k = 0; k < lit.size(); ++k)
+          if (seen[k][t] > 0.0f) light += lightAt(lit[k], p, n) * seen[k][t];
+        texels_[static_cast<size_t>(f.y + j) * static_cast<size_t>(width_) +
+                static_cast<size_t>(f.x + i)] = glm::vec4(light, occ[t]);
       }
   }
+}
+
+bool LightBake::floorBelow(Vec3 p, float depth, float& top) const {
+  bool found = false;
+  for (const Entry& e : entries_) {
+    if (e.left || !e.casts || p.x < e.lo.x || p.x > e.hi.x || p.z < e.lo.z || p.z > e.hi.z)
+      continue;
+    if (e.hi.y > p.y || e.hi.y < p.y - depth || (found && e.hi.y <= top)) continue;
+    top = e.hi.y;
+    found = true;
+  }
+  return found;
+}
+
+bool LightBake::blockedFrom(const void* id, const void* lightId, const LightItem& light) {
+  auto it = records_.find(id);
+  if (!settings_.shadows || light.kind == 2 || it == records_.end()) return false;
+  const Entry& e = entries_[static_cast<size_t>(it->second)];
+  if (e.left) return false;
+  auto& known = blocked_[id];
+  for (const auto& [l, b] : known)
+    if (l == lightId) return b;
+  const Vec3 middle = (e.lo + e.hi) * 0.5f;
+  const Vec3 lo = glm::min(middle, light.position), hi = glm::max(middle, light.position);
+  bool b = false;
+  for (const Entry& o : entries_)
+    if (!o.left && o.casts && &o != &e && near(lo, hi, o.lo, o.hi, 0.0f) &&
+        blocks(o, middle, light.position)) {
+      b = true;
+      break;
+    }
+  known.emplace_back(lightId, b);
+  return b;
 }
 
 void LightBake::dirty(int first, int last) {

@@ -1,10 +1,11 @@
 // Light that never changes, worked out once. The scene's lighting is diffuse with a smooth
-// falloff and no shadows, so what a lamp adds to a surface depends on the surface's place and
-// facing alone: for meshes that stand still it is computed at load into a light map (a
-// rectangle of texels on every face of every still box, plane, quad and cylinder, in one atlas)
-// together
+// falloff; for meshes that stand still what a lamp adds to a surface is computed at load into a
+// light map (a rectangle of texels on every face of every still box, plane, quad and cylinder,
+// in one atlas), each lamp's share blocked by the still meshes between it and the surface (a
+// ray to the lamp from every texel, the edge of the shadow softened over a few texels), together
 // with the darkening of corners and contact (ambient occlusion, from the distance to the still
-// meshes around), and the shader reads it back with one bilinear fetch.
+// meshes around), and the shader reads it back with one bilinear fetch. What moves casts no
+// baked shadow; the scene view gives it a soft patch of shade on the floor instead.
 //
 // What changes leaves the bake, once and for good: a light that is switched, moved or retuned
 // after the bake is taken out of it (the faces it reached are baked again without it) and from
@@ -42,6 +43,9 @@ struct BakeMesh {
   engine::Primitive primitive;
   glm::mat4 model{1.0f};
   bool canMove = false;  // expected to move (below an animator, an agent or a mover)
+  // Casts shadows and occlusion but holds no texels: a shape of the mesh kit, lit forward,
+  // given to the bake as the box around it.
+  bool faceless = false;
 };
 
 struct BakeLight {
@@ -68,6 +72,7 @@ class LightBake {
     int mostAlongFace = 512;         // texels along one side of a face
     float occlusionRadius = 0.7f;    // metres over which a neighbour darkens a surface
     float occlusionStrength = 1.0f;  // occlusion gain, clamped to 1
+    bool shadows = true;             // still meshes block the lamps' light
   };
 
   LightBake() = default;
@@ -86,6 +91,19 @@ class LightBake {
     const Entry& e = entries_[static_cast<size_t>(it->second)];
     return !e.left && !e.faces.empty() && e.model == model;
   }
+
+  // Whether this mesh is known and drawn lit forward: it moves (or moved, or hid once baked).
+  bool drawnForward(const void* id) const {
+    auto it = records_.find(id);
+    return it != records_.end() && entries_[static_cast<size_t>(it->second)].left;
+  }
+  // The top of the highest still mesh under `p` within `depth` below it (a floor, a table, a
+  // stair); false when there is none.
+  bool floorBelow(Vec3 p, float depth, float& top) const;
+  // Whether the baked light `light` (its source `lightId`) is blocked from the middle of the
+  // still mesh `id` by the still meshes between (for what is lit forward, whole). Worked out
+  // once a mesh and light, until the bake changes.
+  bool blockedFrom(const void* id, const void* lightId, const LightItem& light);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -122,8 +140,11 @@ class LightBake {
     long seen = 0;
     std::vector<Face> faces;
     BakedFaces uv;
-    Vec3 lo{0}, hi{0};    // world bounds
-    float weight = 1.0f;  // how fully it darkens what is near it
+    Vec3 lo{0}, hi{0};        // world bounds
+    float weight = 1.0f;      // how fully it darkens what is near it
+    glm::mat4 inverse{1.0f};  // world to its unit shape, for the rays to the lamps
+    bool casts = false;       // blocks the lamps' light (still, not small, not flat to nothing)
+    float size = 0.0f;        // its longest side, metres
   };
   struct LightRecord {
     std::weak_ptr<Lifetime> life;
@@ -137,6 +158,8 @@ class LightBake {
   Entry recordOf(const BakeMesh& m, bool left) const;
   void bakeAll(const std::vector<BakeMesh>& meshes, const std::vector<BakeLight>& lights);
   void bakeEntry(const Entry& e);
+  // Whether the still mesh `o` stands between `from` and `to` (neither end inside it).
+  static bool blocks(const Entry& o, Vec3 from, Vec3 to);
   float occlusion(const Entry& self, const std::vector<const Entry*>& near, Vec3 p, Vec3 n) const;
   void dirty(int first, int last);
 
@@ -149,6 +172,7 @@ class LightBake {
   std::vector<glm::vec4> texels_;
   bool rebuilt_ = false;
   int dirtyFirst_ = -1, dirtyLast_ = -1;
+  std::unordered_map<const void*, std::vector<std::pair<const void*, bool>>> blocked_;
   int fullBakes_ = 0, rebakes_ = 0;
 };
 

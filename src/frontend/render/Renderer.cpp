@@ -144,7 +144,11 @@ SceneProgram* Renderer::Impl::sceneProgram(int lights, SceneVariant variant) {
                       "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define INSTANCED " +
                           (variant == kInstanced ? "1" : "0") + "\n#define BAKED " +
                           (variant >= kBaked ? "1" : "0") + "\n#define ROUND " +
-                          (variant == kBakedRound ? "1" : "0") + "\n",
+                          (variant == kBakedRound ? "1" : "0") + "\n#define BLEND " +
+                          (variant == kBakedRound || variant == kPlainRound ? "1" : "0") +
+                          "\n#define SHADE " + (variant == kShade ? "1" : "0") +
+                          "\n#define DISPLAY_POWER " + std::to_string(kDisplayPower) + "\n" +
+                          shaders::kSceneMapping,
                       &error);
   if (!p.id) {
     if (programError.empty()) programError = error;
@@ -173,11 +177,14 @@ SceneProgram* Renderer::Impl::sceneProgram(int lights, SceneVariant variant) {
   p.pieceHigh = at("uPieceHigh");
   p.lightmap = at("uLightmap");
   p.occlusion = at("uOcclusion");
-  if (p.lightmap >= 0) {
-    glUseProgram(p.id);
-    glUniform1i(p.lightmap, 3);  // the light map keeps unit 3 to itself
-    glUseProgram(0);
-  }
+  p.scale = at("uScale");
+  p.mapping = at("uMapping");
+  p.gloss = at("uGloss");
+  glUseProgram(p.id);
+  if (p.lightmap >= 0) glUniform1i(p.lightmap, 3);  // the light map keeps unit 3 to itself
+  glUniform1i(at("uAlbedo"), 4);                    // and a material's textures 4 and 5
+  glUniform1i(at("uDetail"), 5);
+  glUseProgram(0);
   return &p;
 }
 
@@ -235,8 +242,8 @@ void Renderer::Impl::ensureTarget(int w, int h) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     textureParameters(GL_LINEAR);
     glBindTexture(GL_TEXTURE_2D, depthTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                 nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, w, h, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     textureParameters(GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex, 0);
@@ -250,6 +257,8 @@ Renderer::~Renderer() = default;
 
 bool Renderer::init(std::string* error) {
   Impl& r = *impl_;
+  // Dithering a window of fewer than 8 bits a colour is what a player sees as grain.
+  glDisable(GL_DITHER);
   // The programs every frame may need are built now, so a broken driver shows at start-up.
   r.shapeProgram = buildProgram(shaders::kShapeVertex, shaders::kShapeFragment, "", error);
   if (!r.shapeProgram) return false;
@@ -262,6 +271,7 @@ bool Renderer::init(std::string* error) {
   for (int lights = 0; lights <= kMaxLightsHigh; ++lights) r.sceneProgram(lights, kPlain);
   r.sceneProgram(0, kBaked);
   r.sceneProgram(0, kBakedRound);
+  r.sceneProgram(0, kShade);
   r.finishProgram(QualitySettings{}.blurSamples);
   if (!r.programError.empty()) {
     if (error) *error = r.programError;
@@ -296,6 +306,10 @@ bool Renderer::init(std::string* error) {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
   glBindVertexArray(0);
   return true;
+}
+
+bool Renderer::loadMaterials(const std::string& path, std::string* error) {
+  return impl_->materials.load(path, error);
 }
 
 bool Renderer::openFont(const std::string& path, std::string* error) {
@@ -423,6 +437,14 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   const int sh = std::max(1, static_cast<int>(std::lround(h * scale)));
   const bool finish = blur > 0 || sw != w || sh != h;
   r.uploadBake();
+  {
+    // A scene's materials are made before its first frame is drawn (after a load, all at once).
+    std::vector<const std::string*> names;
+    for (const auto* list : {&v.opaque, &v.transparent})
+      for (const DrawItem& d : *list)
+        if (d.material) names.push_back(d.material);
+    r.materials.prepare(names);
+  }
   if (r.bakeTex) {
     glActiveTexture(GL_TEXTURE3);
     glBindTexture(GL_TEXTURE_2D, r.bakeTex);
@@ -436,7 +458,7 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   }
   glViewport(0, 0, sw, sh);
   const float exposure = std::exp2(std::clamp(v.exposure, -10.0f, 10.0f));
-  const Vec3 clear = glm::clamp(v.clearColor * exposure, Vec3(0), Vec3(1));
+  const Vec3 clear = toDisplay(v.clearColor * exposure);
   glClearColor(clear.r, clear.g, clear.b, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!finish) r.windowCleared = true;
@@ -452,8 +474,14 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   auto drawWith = [&](const DrawItem& d, const glm::mat3& linear, float det, uint32_t mask) {
     const bool instanced = d.instances >= 0;
     const bool baked = d.baked >= 0 && r.bakeTex;
-    const SceneVariant variant = instanced                                    ? kInstanced
-                                 : !baked                                     ? kPlain
+    const GpuMaterial& material = r.materials.get(d.material);
+    // Boxes, planes and quads face along their own axes; anything else blends the three.
+    const bool round = d.kit >= 0 || (d.primitive != engine::Primitive::Box &&
+                                      d.primitive != engine::Primitive::Plane &&
+                                      d.primitive != engine::Primitive::Quad);
+    const SceneVariant variant = d.shade     ? kShade
+                                 : instanced ? kInstanced
+                                 : !baked    ? round && material.albedo ? kPlainRound : kPlain
                                  : d.primitive == engine::Primitive::Cylinder ? kBakedRound
                                                                               : kBaked;
     SceneProgram* p = r.sceneProgram(std::popcount(mask), variant);
@@ -474,7 +502,7 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
       glUniform3fv(p->fogColor, 1, glm::value_ptr(v.fogColor));
       glUniform1f(p->fogDensity, v.fogDensity);
       glUniform1f(p->exposure, exposure);
-      glUniform1f(p->vignette, 0.35f);
+      glUniform1f(p->vignette, v.vignette);
       glUniform2f(p->targetSize, static_cast<float>(sw), static_cast<float>(sh));
       if (p->occlusion >= 0) glUniform1f(p->occlusion, occlusion);
     }
@@ -489,13 +517,28 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
     glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(baked ? d.whole : d.model));
     glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4fv(p->color, 1, glm::value_ptr(d.color));
-    glUniform1f(p->emissive, d.emissive);
-    if (baked) {
-      glUniform4fv(p->faceRect, 6, glm::value_ptr(r.bake.faces(d.baked).rect[0]));
-      glUniform3fv(p->pieceLow, 1, glm::value_ptr(d.pieceLow));
-      glUniform3fv(p->pieceHigh, 1, glm::value_ptr(d.pieceHigh));
+    // A material gives the colour unless it takes the mesh's; the mesh's alpha always counts.
+    const Vec4 color =
+        material.meshColor ? d.color * Vec4(material.tint, 1.0f) : Vec4(material.tint, d.color.a);
+    glUniform4fv(p->color, 1, glm::value_ptr(color));
+    glUniform1f(p->emissive, std::max(d.emissive, material.emissive));
+    const Vec3 scale(glm::length(Vec3(d.whole[0])), glm::length(Vec3(d.whole[1])),
+                     glm::length(Vec3(d.whole[2])));
+    glUniform3fv(p->scale, 1, glm::value_ptr(glm::max(scale, Vec3(1e-6f))));
+    glUniform4fv(p->mapping, 1, glm::value_ptr(material.mapping));
+    glUniform1f(p->gloss, material.gloss);
+    glUniform3fv(p->pieceLow, 1, glm::value_ptr(d.pieceLow));
+    glUniform3fv(p->pieceHigh, 1, glm::value_ptr(d.pieceHigh));
+    const GLuint albedo = material.albedo ? material.albedo : r.materials.whiteTexture();
+    const GLuint detail = material.detail ? material.detail : r.materials.flatTexture();
+    if (albedo != r.boundAlbedo || detail != r.boundDetail) {
+      glActiveTexture(GL_TEXTURE4);
+      glBindTexture(GL_TEXTURE_2D, r.boundAlbedo = albedo);
+      glActiveTexture(GL_TEXTURE5);
+      glBindTexture(GL_TEXTURE_2D, r.boundDetail = detail);
+      glActiveTexture(GL_TEXTURE0);
     }
+    if (baked) glUniform4fv(p->faceRect, 6, glm::value_ptr(r.bake.faces(d.baked).rect[0]));
     const GpuMesh& m = d.kit >= 0 ? r.kitMesh(d.kit) : r.meshes[static_cast<int>(d.primitive)];
     // The view's z flip mirrors every triangle; a mirrored object mirrors it back.
     const int cull = m.twoSided && !instanced ? 0 : det > 0 ? 1 : 2;
@@ -531,6 +574,15 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   };
   glDisable(GL_BLEND);
   for (const auto& d : v.opaque) draw(d);
+  if (!v.shades.empty()) {
+    // Shade darkens what is under it: black, its strength as alpha, depth kept as it was.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const auto& d : v.shades) draw(d);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
   if (!v.transparent.empty()) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

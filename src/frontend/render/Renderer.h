@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/common.hpp>
+#include <glm/exponential.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +25,13 @@ class MeshKit;
 
 // Quality 0 has fewer lights, no ambient occlusion and a cheaper blur. The occlusion is baked
 // with the still lamps' light; `aoSamples` 0 leaves it out.
+// Light to the screen: the scene's colours (0..1 after exposure) are raised to this power, which
+// lifts the darks more than the lights.
+inline constexpr float kDisplayPower = 0.8f;
+inline Vec3 toDisplay(Vec3 c) {
+  return glm::pow(glm::clamp(c, Vec3(0), Vec3(1)), Vec3(kDisplayPower));
+}
+
 struct QualitySettings {
   int maxLights = 16;
   int aoSamples = 8;
@@ -42,6 +51,9 @@ class Renderer {
 
   // Compiles the programs and builds the meshes; false with `error` set on failure.
   bool init(std::string* error);
+  // The material library meshes name; without one (or for a name it lacks) a mesh is drawn in
+  // its colour.
+  bool loadMaterials(const std::string& path, std::string* error);
   // The font for text; without one, text is simply not drawn.
   bool openFont(const std::string& path, std::string* error);
 

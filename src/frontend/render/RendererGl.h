@@ -12,6 +12,7 @@
 #include "frontend/render/MeshKit.h"
 #include "frontend/render/Renderer.h"
 #include "frontend/render/SceneView.h"
+#include "frontend/render/materials/MaterialCache.h"
 
 namespace dh::frontend {
 
@@ -35,6 +36,7 @@ struct SceneProgram {
   GLint model = -1, normalMatrix = -1, color = -1, emissive = -1, instanceScale = -1;
   GLint lightPosition = -1, lightDirection = -1, lightColor = -1, lightCone = -1;
   GLint faceRect = -1, pieceLow = -1, pieceHigh = -1, lightmap = -1, occlusion = -1;
+  GLint scale = -1, mapping = -1, gloss = -1;
   long frame = -1;        // the frame its per-frame uniforms were last set for
   uint32_t lightSet = 0;  // the lights its slots hold this frame
 };
@@ -45,8 +47,9 @@ struct PostProgram {
   GLint scene = -1, depth = -1, inverseViewProjection = -1, previousViewProjection = -1;
 };
 
-// How a mesh is drawn: lit forward, many copies at once, or from the light map.
-enum SceneVariant { kPlain, kInstanced, kBaked, kBakedRound, kVariants };
+// How a mesh is drawn: lit forward (a round or kit shape with its texture blended from three
+// axes), many copies at once, a contact shade, or from the light map.
+enum SceneVariant { kPlain, kPlainRound, kInstanced, kShade, kBaked, kBakedRound, kVariants };
 
 struct Renderer::Impl {
   GLuint shapeProgram = 0;
@@ -58,6 +61,8 @@ struct Renderer::Impl {
   std::string programError;                   // the first program that failed, reported once
   std::map<int, GpuMesh> meshes;              // by Primitive
   MeshKit kit;                                // the kit's shapes, built as scenes show them
+  MaterialCache materials;                    // textures by material name, made as shown
+  GLuint boundAlbedo = 0, boundDetail = 0;    // on units 4 and 5
   std::vector<GpuMesh> kitMeshes;             // by kit shape, uploaded when first drawn
   GLuint instanceVao = 0, instanceVbo = 0;    // the box with a per-copy offset
   GLuint emptyVao = 0;                        // the full-screen triangle needs no vertices

@@ -1,6 +1,7 @@
 #include "frontend/render/SceneView.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string_view>
@@ -29,6 +30,22 @@ float relevance(const LightItem& l, Vec3 eye) {
   const float strength = std::max({l.color.r, l.color.g, l.color.b});
   const float gap = std::max(0.0f, glm::length(l.position - eye) - l.range);
   return strength / (1.0f + gap * gap);
+}
+
+// A kit shape is a small thing lit forward: the lamps nearest it give nearly all its light, and
+// each further lamp costs every one of its pixels again.
+constexpr int kMostKitLights = 4;
+
+// Of the lights in `mask`, the `most` that add the most at `at`.
+uint32_t strongestAt(const std::vector<LightItem>& lights, uint32_t mask, Vec3 at, int most) {
+  if (std::popcount(mask) <= most) return mask;
+  std::vector<std::pair<float, int>> byStrength;
+  for (size_t i = 0; i < lights.size(); ++i)
+    if (mask & (1u << i)) byStrength.emplace_back(-relevance(lights[i], at), static_cast<int>(i));
+  std::partial_sort(byStrength.begin(), byStrength.begin() + most, byStrength.end());
+  uint32_t kept = 0;
+  for (int k = 0; k < most; ++k) kept |= 1u << byStrength[static_cast<size_t>(k)].second;
+  return kept;
 }
 
 // Big boxes and planes are drawn in pieces about this long (metres), at most this many a side.
@@ -104,6 +121,61 @@ bool lightReaches(const LightItem& l, Vec3 c, float r) {
   return across * l.cosOuter - along * sinOuter <= r;
 }
 
+namespace {
+
+// The lowest point of a placed unit shape (a capsule's unit shape runs 2 high).
+float bottomOf(Primitive p, const glm::mat4& m) {
+  const float ys = p == Primitive::Capsule ? 1.0f : 0.5f;
+  float lo = 1e30f;
+  for (int c = 0; c < 8; ++c) {
+    const glm::vec4 corner((c & 1) ? 0.5f : -0.5f, (c & 2) ? ys : -ys, (c & 4) ? 0.5f : -0.5f, 1);
+    lo = std::min(lo, (m * corner).y);
+  }
+  return lo;
+}
+
+// Contact shade: as strong as this where the mesh touches the floor, gone this high above it.
+constexpr float kShadeStrength = 0.55f, kShadeHeight = 1.0f;
+// The patch is this much wider than the mesh's footprint, and never narrower than the least.
+constexpr float kShadeSpread = 1.5f, kShadeLeast = 0.35f;
+// A mesh whose longest side is shorter than this (metres) casts no contact shade.
+constexpr float kShadeSmallest = 0.25f;
+// How far under a mesh's bottom its floor is looked for.
+constexpr float kShadeReach = 2.5f;
+
+}  // namespace
+
+bool contactShade(Primitive p, const glm::mat4& model, float floorY, DrawItem& shade) {
+  const float height = std::max(0.0f, bottomOf(p, model) - floorY);
+  const float fade = 1.0f - height / kShadeHeight;
+  // Too faint to see, or a thing too small to shade more than the bake's occlusion does (a
+  // handle, a number plate): no patch, and no draw spent on it.
+  if (fade <= 0.3f || largestScale(model) < kShadeSmallest) return false;
+  // The footprint along the mesh's own x and z, laid flat: a door leaf's shade turns with it.
+  auto flat = [](Vec3 axis) {
+    Vec3 f(axis.x, 0.0f, axis.z);
+    const float len = glm::length(f);
+    if (len < 1e-6f) return Vec3(0);
+    return f / len * std::max(len * kShadeSpread, kShadeLeast);
+  };
+  Vec3 across = flat(Vec3(model[0])), along = flat(Vec3(model[2]));
+  if (glm::length(across) < 1e-6f || glm::length(along) < 1e-6f) {
+    // A mesh turned on its side: a round patch its size.
+    const float r = std::max(largestScale(model) * kShadeSpread, kShadeLeast);
+    across = Vec3(r, 0, 0);
+    along = Vec3(0, 0, r);
+  }
+  const Vec3 at(model[3].x, floorY + 0.01f, model[3].z);
+  shade = DrawItem{Primitive::Quad};
+  shade.shade = true;
+  shade.model =
+      glm::mat4(glm::vec4(across, 0), glm::vec4(along, 0), glm::vec4(0, 1, 0, 0), glm::vec4(at, 1));
+  shade.color = Vec4(0, 0, 0, kShadeStrength * fade * fade);
+  shade.center = at;
+  shade.radius = 0.5f * (glm::length(across) + glm::length(along));
+  return true;
+}
+
 SceneView buildSceneView(const World& world, float aspect, float fovScale, int maxLights,
                          LightBake* bake, MeshKit* kit, const FigurePoser* figures) {
   SceneView v;
@@ -150,6 +222,8 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
         DrawItem d{m->primitive, figures ? figures->worldMatrix(*o) : o->worldMatrix(), m->color,
                    m->emissive, 0.0f};
         if (figures) d.emissive = std::max(d.emissive, figures->glow(*o));
+        d.whole = d.model;
+        if (!m->material.empty()) d.material = &m->material;
         if (m->isKitShape()) {
           // The kit's shapes are lit forward, whole: the light map holds boxes, planes, quads
           // and cylinders.
@@ -159,6 +233,17 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
           if (shape.mesh.indices.empty()) continue;
           d.center = Vec3(d.model * glm::vec4(shape.center, 1.0f));
           d.radius = shape.radius * largestScale(d.model);
+          // The bake sees the box around it: it casts shadows and shades its foot, and the
+          // lamps it cannot see are left out of its own lighting.
+          if (bake && m->color.a >= 1.0f) {
+            const glm::mat4 box =
+                d.model *
+                glm::scale(glm::translate(glm::mat4(1.0f), (shape.low + shape.high) * 0.5f),
+                           glm::max(shape.high - shape.low, Vec3(1e-3f)));
+            bakeMeshes.push_back(
+                {m, o->life(), Primitive::Box, box, !bake->knows(m) && canMove(*o), true});
+            d.mesh = m;
+          }
           keep(d);
           continue;
         }
@@ -206,6 +291,7 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
           hi = glm::max(hi, drops[static_cast<size_t>(i)]);
         }
         DrawItem d{Primitive::Box, o->worldMatrix(), r->color, r->emissive, 0.0f};
+        d.whole = d.model;
         d.center = Vec3(d.model * glm::vec4((lo + hi) * 0.5f, 1.0f));
         d.radius = (glm::length(hi - lo) * 0.5f + glm::length(r->dropSize)) * largestScale(d.model);
         d.instances = static_cast<int>(v.instances.size());
@@ -224,6 +310,7 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
         const float half = glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f);
         li.cosOuter = std::cos(half);
         li.cosInner = std::cos(half * 0.8f);
+        li.source = l;
         lights.push_back(li);
         if (bake) bakeLights.push_back({l, o->life(), li});
       }
@@ -236,6 +323,20 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
     for (DrawItem& d : v.opaque)
       if (d.baked >= 0) d.baked = entryOf[static_cast<size_t>(d.baked)];
     for (size_t i = 0; i < lights.size(); ++i) lights[i].baked = lightBaked[i] != 0;
+    // What moves is drawn forward and casts no baked shadow: a soft shade on its floor instead.
+    for (const BakeMesh& m : bakeMeshes) {
+      if (!bake->drawnForward(m.id)) continue;
+      const Vec3 at(m.model[3]);
+      const float bottom = bottomOf(m.primitive, m.model);
+      float floorY = 0.0f;
+      DrawItem shade;
+      if (!bake->floorBelow(Vec3(at.x, bottom + 0.05f, at.z), kShadeReach, floorY) ||
+          !contactShade(m.primitive, m.model, floorY, shade))
+        continue;
+      if (v.hasCamera && !frustum.sees(shade.center, shade.radius)) continue;
+      shade.distance = glm::length(shade.center - v.eye);
+      v.shades.push_back(shade);
+    }
   }
   std::stable_sort(lights.begin(), lights.end(), [&](const LightItem& a, const LightItem& b) {
     return relevance(a, v.eye) > relevance(b, v.eye);
@@ -244,10 +345,14 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
   if (static_cast<int>(lights.size()) > most) lights.resize(static_cast<size_t>(most));
   v.lights = std::move(lights);
   for (auto* list : {&v.opaque, &v.transparent})
-    for (DrawItem& d : *list)
+    for (DrawItem& d : *list) {
       for (size_t i = 0; i < v.lights.size(); ++i)
-        if (!(d.baked >= 0 && v.lights[i].baked) && lightReaches(v.lights[i], d.center, d.radius))
+        if (!(d.baked >= 0 && v.lights[i].baked) && lightReaches(v.lights[i], d.center, d.radius) &&
+            !(bake && d.mesh && v.lights[i].baked &&
+              bake->blockedFrom(d.mesh, v.lights[i].source, v.lights[i])))
           d.lights |= 1u << i;
+      if (d.kit >= 0) d.lights = strongestAt(v.lights, d.lights, d.center, kMostKitLights);
+    }
   // Near to far, by the far side of each mesh: what is hidden behind a nearer one fails the
   // depth test before it is shaded. Counted by the far side, the things standing in a room go
   // before the floor, walls and ceiling around them (whose centres may well be nearer), so the

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
+#include <string>
 #include <vector>
 
 #include "core/Math.h"
@@ -35,11 +36,15 @@ struct DrawItem {
   // placement, and the part of its unit box this piece is (-0.5..0.5 each way). A baked piece is
   // placed from the whole, so pieces meet without a crack.
   int baked = -1;
+  bool shade = false;  // a contact shade (see SceneView::shades)
   glm::mat4 whole{1.0f};
   Vec3 pieceLow{-0.5f, -0.5f, -0.5f}, pieceHigh{0.5f, 0.5f, 0.5f};
+  // The mesh's material name (owned by the mesh, valid while the frame is drawn); null: none.
+  const std::string* material = nullptr;
   // A shape of the mesh kit (its id in the MeshKit), drawn instead of the primitive; -1 for a
   // primitive. Kit shapes are lit forward.
   int kit = -1;
+  const void* mesh = nullptr;  // the mesh component it draws (for the bake's questions)
 };
 
 struct LightItem {
@@ -50,6 +55,7 @@ struct LightItem {
   float range = 10.0f;
   float cosOuter = 0.0f, cosInner = 0.0f;  // spot cone edges
   bool baked = false;                      // in the light map: baked meshes do not light it again
+  const void* source = nullptr;            // the light component it comes from
 };
 
 inline constexpr int kMaxLightsHigh = 16, kMaxLightsLow = 4;  // at most 32 (a bit each)
@@ -67,10 +73,15 @@ struct SceneView {
   Vec3 clearColor{0, 0, 0};
   float exposure = 0.0f;  // stops
   bool motionBlur = false, ambientOcclusion = false;
+  float vignette = 0.35f;  // how dark the view's edges go; 0 for a player who switched it off
   Vec3 ambient{0, 0, 0}, fogColor{0, 0, 0};
   float fogDensity = 0.0f;
   std::vector<DrawItem> opaque;       // near to far
   std::vector<DrawItem> transparent;  // far to near
+  // Soft patches of shade on the floor under what moves (the bake casts no shadow of it): unit
+  // quads laid flat, dark in the middle and fading to nothing at their rim; colour alpha is the
+  // shade's strength. Drawn after the solid meshes, before what is see-through.
+  std::vector<DrawItem> shades;
   std::vector<LightItem> lights;
   std::vector<std::vector<Vec3>> instances;
 };
@@ -81,6 +92,10 @@ bool lightReaches(const LightItem& light, Vec3 center, float radius);
 // Our frame is left-handed (+z forward); GL's eye space looks down -z. The view matrix is the
 // inverse of the camera's placement (scale ignored) followed by a flip of z.
 glm::mat4 glView(Vec3 cameraPosition, const Quat& cameraRotation);
+
+// The contact shade of a mesh placed by `model` (a unit shape of kind `p`) whose floor's top is
+// at `floorY`: false when it hangs too high over the floor to cast one.
+bool contactShade(engine::Primitive p, const glm::mat4& model, float floorY, DrawItem& shade);
 
 // `fovScale` multiplies the camera's field of view (the player's option); `maxLights` keeps the
 // strongest lights for this view. With a bake, still meshes are drawn from its light map (and

@@ -2,6 +2,44 @@
 
 namespace dh::frontend::shaders {
 
+const char* const kSceneMapping = R"(
+uniform vec3 uScale;    // the whole mesh's size along its own axes, metres
+uniform vec4 uMapping;  // metres a tile covers along u and v, the fit, the relief's strength
+
+// Where a face looking along `axis` of the mesh's own space reads the texture at `p` (the unit
+// shape's coordinates). The mesh is mapped in metres (its scale applied), so texels are the
+// same size on every wall and floor; rows run down walls. A fitted material spans the mesh once
+// instead: across its narrower floor-wise side (a runner's border) or over each face (a
+// painting). Linear across a flat face, so a box's is found at its corners.
+vec2 faceUv(int axis, vec3 p) {
+  vec3 m = p * uScale;
+  vec2 uv = axis == 0 ? vec2(m.z, -m.y) : axis == 1 ? vec2(m.x, m.z) : vec2(m.x, -m.y);
+  vec2 unit = axis == 0 ? vec2(p.z, -p.y) : axis == 1 ? vec2(p.x, p.z) : vec2(p.x, -p.y);
+  uv /= uMapping.xy;
+  if (uMapping.z > 1.5) return unit + 0.5;
+  if (uMapping.z > 0.5) {
+    bool acrossX = uScale.x <= uScale.z;
+    float across = (acrossX ? p.x : p.z) + 0.5;
+    float along = (acrossX ? m.z : m.x) / uMapping.y;
+    return axis == 1 ? vec2(across, along) : vec2(across, uv.y);
+  }
+  return uv;
+}
+
+// The axis of the mesh's own space a surface faces along most (its scale applied, which turns
+// a normal by the inverse), and the directions the face's u and v run along there.
+int faceAxis(vec3 unitNormal, out vec3 facing) {
+  facing = abs(normalize(unitNormal / uScale));
+  return facing.x >= facing.y && facing.x >= facing.z ? 0 : facing.y >= facing.z ? 1 : 2;
+}
+void faceAxes(int axis, out vec3 tu, out vec3 tv) {
+  tu = axis == 0 ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0);
+  tv = axis == 1 ? vec3(0.0, 0.0, 1.0) : vec3(0.0, -1.0, 0.0);
+}
+)";
+
+// BLEND (round shapes and the kit's) lays the texture from the three axes of the mesh's own
+// space, weighted by how squarely the surface faces each; boxes take the one they face.
 // INSTANCED draws many copies of one mesh in one call (rain), each moved by its own offset.
 // BAKED draws a piece of a still mesh placed from the whole (the piece's corners are picked
 // exactly, so neighbouring pieces share their edges to the bit and no crack shows between
@@ -17,19 +55,36 @@ uniform mat4 uViewProjection;
 layout(location = 2) in vec3 aOffset;
 uniform vec3 uInstanceScale;
 #endif
-#if BAKED
-uniform vec4 uFaceRect[6];
 uniform vec3 uPieceLow;
 uniform vec3 uPieceHigh;
+#if BAKED
+uniform vec4 uFaceRect[6];
 uniform vec3 uEye;
 out vec2 vUv;
 #if ROUND
 out vec4 vRound;  // the unit cylinder's x, z, height from 0 at the bottom, and 1 on a cap
 #endif
 #endif
+#if SHADE
+out vec2 vShade;  // -1..1 across the patch
+#endif
 out vec3 vWorld;
 out vec3 vNormal;
+// Where the pixel lies in the whole mesh's own space (before its scale) and which way the
+// shape faces there: the texture is laid from these, so pieces of a floor meet without a seam
+// and a door leaf keeps its grain as it swings.
+out vec3 vLocal;
+out vec3 vLocalNormal;
+#if !BLEND
+out vec2 vTexUv;
+out vec3 vTangentU;
+out vec3 vTangentV;
+#endif
 void main() {
+  vLocalNormal = aNormal;
+#if SHADE
+  vShade = aPosition.xy * 2.0;
+#endif
 #if BAKED
 #if ROUND
   vec3 w = aPosition;
@@ -45,6 +100,7 @@ void main() {
   vec3 s = w + 0.5;
   vec2 st = axis == 0 ? s.yz : axis == 1 ? s.zx : s.xy;
   vec4 placed = uModel * vec4(w, 1.0);
+  vLocal = w;
   vNormal = uNormalMatrix * aNormal;
   vWorld = placed.xyz;
   // A flat face is seen from one side all over, so the side is told here, once a corner.
@@ -55,13 +111,25 @@ void main() {
 #elif INSTANCED
   vec4 world = uModel * vec4(aPosition * uInstanceScale + aOffset, 1.0);
   vNormal = uNormalMatrix * (aNormal / uInstanceScale);
+  vLocal = aPosition;
 #else
   vec4 world = uModel * vec4(aPosition, 1.0);
   vNormal = uNormalMatrix * aNormal;
+  vLocal = mix(uPieceLow, uPieceHigh, aPosition + 0.5);
 #endif
 #if !BAKED
   vWorld = world.xyz;
   gl_Position = uViewProjection * world;
+#endif
+#if !BLEND
+  // A flat face reads its texture along one axis: found here, once a corner.
+  vec3 facing;
+  int texAxis = faceAxis(aNormal, facing);
+  vTexUv = faceUv(texAxis, vLocal);
+  vec3 tu, tv;
+  faceAxes(texAxis, tu, tv);
+  vTangentU = normalize(mat3(uModel) * tu);
+  vTangentV = normalize(mat3(uModel) * tv);
 #endif
 }
 )";
@@ -71,6 +139,9 @@ const char* const kSceneFragment = R"(
 #define LIGHT_SLOTS (LIGHT_COUNT > 0 ? LIGHT_COUNT : 1)
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vLocal;
+in vec3 vLocalNormal;
+uniform mat4 uModel;
 uniform vec4 uColor;
 uniform float uEmissive;
 uniform vec3 uAmbient;
@@ -84,6 +155,17 @@ uniform vec4 uLightPosition[LIGHT_SLOTS];   // xyz, w = kind (0 point, 1 spot, 2
 uniform vec4 uLightDirection[LIGHT_SLOTS];  // xyz, w = range
 uniform vec3 uLightColor[LIGHT_SLOTS];
 uniform vec2 uLightCone[LIGHT_SLOTS];       // cos of the outer and inner half angles
+uniform sampler2D uAlbedo;  // sRGB: filtered and mipmapped in linear light
+uniform sampler2D uDetail;  // the relief's slope along u and v (0.5 flat), its height in a
+uniform float uGloss;       // 0 matte, 1 a sharp highlight from the strongest forward lamp
+#if !BLEND
+in vec2 vTexUv;
+in vec3 vTangentU;
+in vec3 vTangentV;
+#endif
+#if SHADE
+in vec2 vShade;
+#endif
 #if BAKED
 in vec2 vUv;
 #if ROUND
@@ -94,6 +176,12 @@ uniform sampler2D uLightmap;  // rgb the square root of a quarter of the still l
 uniform float uOcclusion;     // how much the occlusion darkens (0: off)
 #endif
 out vec4 fragColor;
+
+vec3 gSpecular = vec3(0.0);  // the highlights, added over the albedo rather than tinted by it
+
+// Light to the screen: the darks lifted more than the lights, so a dim room still shows its
+// walls and doors while a lamp's pool keeps its edge (the clear colour is lifted the same way).
+vec3 toDisplay(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(DISPLAY_POWER)); }
 
 // One light's share at this pixel. Called with constant indices, one line per slot, so each
 // call reads its slot directly: a software rasteriser pays dearly for an array indexed at run
@@ -113,12 +201,60 @@ vec3 lightFrom(int i, vec3 n) {
   toLight = at.w > 1.5 ? -along.xyz : toLight;
   // A little wrap keeps faces turned just away from a lamp from going pitch black.
   float diffuse = clamp((dot(n, toLight) + 0.1) / 1.1, 0.0, 1.0);
+#if LIGHT_COUNT > 0
+  // The highlight of a glossy surface, from the strongest lamp only (slot 0): one is what the
+  // eye picks out, and each costs a software rasteriser dearly.
+  if (i == 0) {
+    vec3 halfway = normalize(toLight + normalize(uEye - vWorld));
+    float shine = pow(max(dot(n, halfway), 0.0), 8.0 + 56.0 * uGloss) * uGloss * diffuse;
+    gSpecular = uLightColor[i] * shine * reach;
+  }
+#endif
   return uLightColor[i] * diffuse * reach;
 }
 
 void main() {
+#if SHADE
+  // A contact shade: darkest under the middle, fading smoothly to nothing at the rim, and
+  // lost in the fog as the floor under it is.
+  float r = length(vShade);
+  float shade = 1.0 - smoothstep(0.0, 1.0, r);
+  fragColor = vec4(0.0, 0.0, 0.0, uColor.a * shade * exp(-uFogDensity * length(vWorld - uEye)));
+  return;
+#endif
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
+  vec3 geometric = n;
+#if BLEND
+  // A round shape blends the textures of the three axes, the one it faces most the most.
+  vec3 facing;
+  int axis = faceAxis(vLocalNormal, facing);
+  vec3 weight = facing * facing;
+  weight *= weight;
+  weight /= weight.x + weight.y + weight.z;
+  vec4 texel = texture(uAlbedo, faceUv(0, vLocal)) * weight.x +
+               texture(uAlbedo, faceUv(1, vLocal)) * weight.y +
+               texture(uAlbedo, faceUv(2, vLocal)) * weight.z;
+  vec2 uv = faceUv(axis, vLocal);
+  vec3 tangentU, tangentV;
+  faceAxes(axis, tangentU, tangentV);
+  tangentU = normalize(mat3(uModel) * tangentU);
+  tangentV = normalize(mat3(uModel) * tangentV);
+#else
+  vec2 uv = vTexUv;
+  vec4 texel = texture(uAlbedo, uv);
+  vec3 tangentU = vTangentU, tangentV = vTangentV;
+#endif
+  // The tile is stored as the square of the colour (in sRGB, so it is filtered and mipmapped
+  // in near-linear light); the square root gives the display value back, exactly and cheaply.
+  vec3 albedo = sqrt(texel.rgb);
+  float cavity = 1.0;
+  if (uMapping.w > 0.0) {
+    vec4 detail = texture(uDetail, uv);
+    vec2 slope = (detail.xy * 2.0 - 1.0) * uMapping.w;
+    n = normalize(n - slope.x * tangentU - slope.y * tangentV);
+    cavity = mix(1.0, 0.55 + 0.45 * detail.a, min(uMapping.w, 1.0) * 0.6);
+  }
   vec3 light = uAmbient;
 #if BAKED
 #if ROUND
@@ -128,7 +264,9 @@ void main() {
 #else
   vec4 baked = texture(uLightmap, vUv);
 #endif
-  light += baked.rgb * baked.rgb * 4.0;
+  // The map holds the light on the flat face; its relief is lit as if from above, where the
+  // hotel's lamps hang, so a wall shows its surface in baked light too.
+  light += baked.rgb * baked.rgb * 4.0 * clamp(1.0 + 2.0 * (n.y - geometric.y), 0.3, 1.7);
 #endif
 #if LIGHT_COUNT > 0
   light += lightFrom(0, n);
@@ -178,8 +316,8 @@ void main() {
 #if LIGHT_COUNT > 15
   light += lightFrom(15, n);
 #endif
-  vec3 base = uColor.rgb;
-  vec3 c = mix(base * light, base, clamp(uEmissive, 0.0, 1.0));
+  vec3 base = uColor.rgb * albedo;
+  vec3 c = mix(base * light * cavity + gSpecular, base, clamp(uEmissive, 0.0, 1.0));
   float fog = exp(-uFogDensity * length(vWorld - uEye));
   c = mix(uFogColor, c, fog) * uExposure;
   vec2 centred = gl_FragCoord.xy / uTargetSize - 0.5;
@@ -187,7 +325,7 @@ void main() {
 #if BAKED
   c = min(c, 1.0) * (1.0 - uOcclusion * baked.a);
 #endif
-  fragColor = vec4(c, uColor.a);
+  fragColor = vec4(toDisplay(c), uColor.a);
 }
 )";
 
@@ -216,10 +354,12 @@ vec3 blurred(vec2 uv, vec3 base) {
   world /= world.w;
   vec4 before = uPreviousViewProjection * world;
   vec2 previousUv = before.xy / before.w * 0.5 + 0.5;
-  // Half a frame's travel, as a camera shutter open for half the frame would smear it.
-  vec2 velocity = (uv - previousUv) * 0.5;
+  // A third of a frame's travel, as a shutter open for a third of the frame would smear it, and
+  // never more than about a hundredth of the picture: a quick turn softens edges, it does not
+  // smear the screen.
+  vec2 velocity = (uv - previousUv) * 0.35;
   float len = length(velocity);
-  if (len > 0.06) velocity *= 0.06 / len;
+  if (len > 0.012) velocity *= 0.012 / len;
   if (len < 0.0005) return base;
   vec3 sum = vec3(0.0);
   for (int i = 0; i < BLUR_SAMPLES; ++i) {

@@ -80,12 +80,18 @@ void FrontendSettings::clamp() {
   masterVolume = clampOr(masterVolume, 0.0f, 1.0f, d.masterVolume);
   musicVolume = clampOr(musicVolume, 0.0f, 1.0f, d.musicVolume);
   effectsVolume = clampOr(effectsVolume, 0.0f, 1.0f, d.effectsVolume);
+  voicesVolume = clampOr(voicesVolume, 0.0f, 1.0f, d.voicesVolume);
   fieldOfView = clampOr(fieldOfView, kMinFieldOfView, kMaxFieldOfView, d.fieldOfView);
   renderScale = clampOr(renderScale, kMinRenderScale, kMaxRenderScale, d.renderScale);
   subtitleScale = clampOr(subtitleScale, kMinSubtitleScale, kMaxSubtitleScale, d.subtitleScale);
   lookSensitivity =
       clampOr(lookSensitivity, kMinLookSensitivity, kMaxLookSensitivity, d.lookSensitivity);
   brightness = clampOr(brightness, kMinBrightness, kMaxBrightness, d.brightness);
+}
+
+float brightnessSymbolLevel(float brightness) {
+  const float b = std::clamp(brightness, kMinBrightness, kMaxBrightness);
+  return std::clamp(0.06f * (std::exp2(b) - std::exp2(kMinBrightness)), 0.0f, 1.0f);
 }
 
 std::string defaultSettingsPath() { return engine::configPath("frontend.json"); }
@@ -97,6 +103,7 @@ FrontendSettings parseSettings(const std::string& text) {
   read(j, "masterVolume", s.masterVolume);
   read(j, "musicVolume", s.musicVolume);
   read(j, "effectsVolume", s.effectsVolume);
+  read(j, "voicesVolume", s.voicesVolume);
   read(j, "fieldOfView", s.fieldOfView);
   read(j, "renderScale", s.renderScale);
   read(j, "invertLook", s.invertLook);
@@ -111,6 +118,11 @@ FrontendSettings parseSettings(const std::string& text) {
   read(j, "motionBlur", s.motionBlur);
   read(j, "ambientOcclusion", s.ambientOcclusion);
   read(j, "lowQuality", s.lowQuality);
+  read(j, "reduceFlashing", s.reduceFlashing);
+  read(j, "pressToHold", s.pressToHold);
+  read(j, "cameraSway", s.cameraSway);
+  read(j, "vignette", s.vignette);
+  read(j, "flashWarningSeen", s.flashWarningSeen);
   readBindings(j, s.bindings);
   s.clamp();
   return s;
@@ -161,6 +173,7 @@ bool saveSettings(const std::string& path, const FrontendSettings& settings, std
   j["masterVolume"] = s.masterVolume;
   j["musicVolume"] = s.musicVolume;
   j["effectsVolume"] = s.effectsVolume;
+  j["voicesVolume"] = s.voicesVolume;
   j["fieldOfView"] = s.fieldOfView;
   j["renderScale"] = s.renderScale;
   j["invertLook"] = s.invertLook;
@@ -175,9 +188,17 @@ bool saveSettings(const std::string& path, const FrontendSettings& settings, std
   j["motionBlur"] = s.motionBlur;
   j["ambientOcclusion"] = s.ambientOcclusion;
   j["lowQuality"] = s.lowQuality;
+  j["reduceFlashing"] = s.reduceFlashing;
+  j["pressToHold"] = s.pressToHold;
+  j["cameraSway"] = s.cameraSway;
+  j["vignette"] = s.vignette;
+  j["flashWarningSeen"] = s.flashWarningSeen;
   writeBindings(j, s.bindings);
   for (auto& [key, value] : j.items()) {
+    // Indented as the file always was, unless a later version's entries kept inside (the
+    // bindings) would grow many times over that way.
     std::string text = value.dump(2);
+    if (const std::string flat = value.dump(); text.size() > 2 * flat.size() + 4096) text = flat;
     // Indented one level deeper: the value sits inside the file's object.
     for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 3))
       text.replace(at, 1, "\n  ");

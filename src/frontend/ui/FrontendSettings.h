@@ -13,6 +13,7 @@ struct FrontendSettings {
   float masterVolume = 1.0f;   // 0..1, every sound
   float musicVolume = 0.8f;    // 0..1, sources marked as music
   float effectsVolume = 1.0f;  // 0..1, everything else
+  float voicesVolume = 1.0f;   // 0..1, the spoken lines
   float fieldOfView = 60.0f;   // degrees, vertical; the scene's cameras are scaled to it
   // 0.5..1, the share of the window's pixels (each way) the 3D view is drawn at, for weak
   // machines; the interface is drawn at the window's own size whatever it is.
@@ -36,6 +37,14 @@ struct FrontendSettings {
   bool motionBlur = true;
   bool ambientOcclusion = true;
   bool lowQuality = false;
+  // For players who need them: flickers swell and flashes fade; one press of an action's key
+  // holds it until the action is done; the walking camera's sway and the view's dark edges.
+  bool reduceFlashing = false;
+  bool pressToHold = false;
+  bool cameraSway = true;
+  bool vignette = true;
+  // The first-start warning about flashing lights has been shown once.
+  bool flashWarningSeen = false;
   // Kept under "bindings" by the keys' and buttons' names; a key or button the file names
   // wrongly leaves that action on its default.
   Bindings bindings;
@@ -48,6 +57,11 @@ struct FrontendSettings {
 inline constexpr float kMinFieldOfView = 40.0f, kMaxFieldOfView = 100.0f;
 inline constexpr float kMinLookSensitivity = 0.25f, kMaxLookSensitivity = 3.0f;
 inline constexpr float kMinBrightness = -1.0f, kMaxBrightness = 1.5f;
+
+// The grey (0..1) of the brightness screen's symbol at `brightness` (stops): the hotel's
+// darkest corners lifted by that exposure, less the black a screen cannot show. It is black at
+// the lowest setting, barely visible at the default, plain at the highest.
+float brightnessSymbolLevel(float brightness);
 inline constexpr float kMinSubtitleScale = 0.75f, kMaxSubtitleScale = 2.0f;
 inline constexpr float kMinRenderScale = 0.5f, kMaxRenderScale = 1.0f;
 // The field of view the scenes were made for; the option scales cameras relative to it.

@@ -54,8 +54,36 @@ InteractLabels interactLabels(const Bindings& bindings) {
   return out;
 }
 
+std::string boundKey(const std::string& action, const Bindings& bindings, InputDevice device) {
+  for (size_t i = 0; i < kActionCount; ++i) {
+    const auto a = static_cast<Action>(i);
+    if (action != actionId(a)) continue;
+    if (device == InputDevice::Gamepad) return std::string(buttonName(bindings.button(a)));
+    // The touch screen's buttons say what they do.
+    if (device == InputDevice::Touch && a == Action::Next) return "Next";
+    return std::string(keyName(bindings.key(a)));
+  }
+  return {};
+}
+
+std::string withBoundKeys(const std::string& text, const Bindings& bindings, InputDevice device) {
+  std::string out;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t open = text.find('{', at);
+    const size_t close = open == std::string::npos ? open : text.find('}', open);
+    if (close == std::string::npos) break;
+    const std::string key = boundKey(text.substr(open + 1, close - open - 1), bindings, device);
+    out += text.substr(at, open - at);
+    out += key.empty() ? text.substr(open, close - open + 1) : key;
+    at = close + 1;
+  }
+  return out + text.substr(std::min(at, text.size()));
+}
+
 PromptCaption promptCaption(const World& world, InputDevice device, const InteractLabels& labels) {
   PromptCaption out;
+  out.device = device;
   const Object* player = findPlayer(world);
   const Camera* cam = world.activeCamera();
   if (!player || !cam) return out;

@@ -32,8 +32,18 @@ InteractLabels interactLabels(const Bindings& bindings);
 struct PromptCaption {
   bool shown = false;  // the player stands in an interaction volume and faces it
   bool locked = false;
-  std::string text;  // "E  Open", "Locked"
+  std::string text;                            // "E  Open", "Locked"
+  InputDevice device = InputDevice::Keyboard;  // the one the player uses now
 };
+
+// A scene text with its keys named as the player has bound them on the device he uses: each
+// "{interact}", "{next}"... (an action's name in the options file) becomes its key ("E",
+// "Space"), its gamepad button ("X", "A"), or on a touch screen its button's label.
+std::string withBoundKeys(const std::string& text, const Bindings& bindings, InputDevice device);
+
+// The key that goes on from a line waiting for a press of `action` ("next"); empty for a name
+// that is no action.
+std::string boundKey(const std::string& action, const Bindings& bindings, InputDevice device);
 
 // The player is the active object tagged "Player"; he faces where the active camera looks.
 PromptCaption promptCaption(const engine::World& world, InputDevice device,

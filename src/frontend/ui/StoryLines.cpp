@@ -52,7 +52,8 @@ void StoryLines::update(const World& world, const std::string& sceneName, double
 float StoryLines::objectiveAlpha(bool paused) const {
   if (objective_.empty()) return 0.0f;
   if (paused) return 1.0f;
-  return fade(now_ - objectiveSince_, kObjectiveSeconds);
+  const double age = now_ - objectiveSince_;
+  return age < 0 ? 0.0f : static_cast<float>(std::min(1.0, age / kObjectiveFadeIn));
 }
 
 float StoryLines::titleAlpha() const {

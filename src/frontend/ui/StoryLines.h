@@ -14,13 +14,15 @@ namespace dh::frontend {
 
 class StoryLines {
  public:
-  // How long a new objective stays up, and the title card's whole life, in real seconds.
-  static constexpr double kObjectiveSeconds = 5.0, kTitleSeconds = 3.5;
+  // How long a new objective takes to come up (it then stays while it is tonight's task), and
+  // the title card's whole life, in real seconds.
+  static constexpr double kObjectiveFadeIn = 0.5, kTitleSeconds = 3.5;
 
   void update(const engine::World& world, const std::string& sceneName, double realNow);
 
   const std::string& objective() const { return objective_; }
-  // 0..1: up for a while after it changes, and always while `paused`.
+  // 0..1: comes up when it changes (a night's first once its title card has had its moment)
+  // and stays while the task is current; always up while `paused`.
   float objectiveAlpha(bool paused) const;
   const std::string& title() const { return title_; }
   float titleAlpha() const;

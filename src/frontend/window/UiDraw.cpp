@@ -68,7 +68,23 @@ UiBox drawText(Renderer& r, const UiNode& n, const Text& t, float scale, const F
     box.y -= grow;
     box.h += grow;
   }
-  return r.drawText(t.text(), box, size, toAlignment(t.align), t.color, backing);
+  const InputDevice device = prompt ? prompt->device : InputDevice::Keyboard;
+  const UiBox took = r.drawText(withBoundKeys(t.text(), s.bindings, device), box, size,
+                                toAlignment(t.align), t.color, backing);
+  // A line that waits for a press says which, small, above its right end.
+  if (n.subtitle && took.h > 0) {
+    const SubtitleRole* role = nullptr;
+    for (const Object* o = n.object; o && !role; o = dynamic_cast<const Object*>(o->parent()))
+      role = o->component<SubtitleRole>();
+    const std::string key = role ? boundKey(role->next, s.bindings, device) : std::string();
+    if (!key.empty()) {
+      const float hs = 20.0f * scale;
+      r.drawText(key + " \u25B8",
+                 {took.x + took.w - 140 * scale, took.y - hs * 1.7f, 140 * scale, hs * 1.5f}, hs,
+                 TextAlignment::Right, t.color * Vec4(1, 1, 1, 0.85f), 0.6f);
+    }
+  }
+  return took;
 }
 
 void drawSpeakerName(Renderer& r, const UiNode& n, const Text& t, float scale,
@@ -199,7 +215,8 @@ void drawStoryLines(Renderer& r, const StoryLines& story, bool objectiveOn, bool
                     float h) {
   const float s = canvasScale(w, h);
   if (const float a = story.titleAlpha(); a > 0) {
-    const UiBox card{0, h * 0.5f - 60 * s, w, 120 * s};
+    // High on the screen: the middle is where Drubo stands at his desk and the prompt shows.
+    const UiBox card{0, h * 0.18f - 60 * s, w, 120 * s};
     r.drawText(story.title(), card, 64 * s, TextAlignment::Center, {0.92f, 0.88f, 0.8f, a}, 0.0f);
   }
   const float a = objectiveOn ? story.objectiveAlpha(paused) : 0.0f;
@@ -207,7 +224,8 @@ void drawStoryLines(Renderer& r, const StoryLines& story, bool objectiveOn, bool
   // Paused, the line sits low on the screen, clear of the pause menu's buttons.
   const UiBox line = paused ? UiBox{40 * s, h - 90 * s, w - 80 * s, 50 * s}
                             : UiBox{40 * s, 90 * s, w * 0.6f, 50 * s};
-  r.drawText(story.objective(), line, 26 * s, TextAlignment::Left, {0.95f, 0.92f, 0.85f, a}, 0.55f);
+  // On a near-opaque backing the line reads against the brightest lamp behind it.
+  r.drawText(story.objective(), line, 26 * s, TextAlignment::Left, {0.97f, 0.95f, 0.9f, a}, 0.85f);
 }
 
 void drawTouchControls(Renderer& r, const TouchControls& touch) {
@@ -271,9 +289,11 @@ void drawOptions(Renderer& r, const OptionsMenu& menu) {
   const UiBox& p = menu.panel();
   r.drawBox({0, 0, 1e5f, 1e5f}, {0, 0, 0, 0.5f});
   r.drawBox(p, {0.07f, 0.07f, 0.09f, 0.96f}, 14 * s);
-  const char* title = menu.brightnessOnly()  ? "Brightness"
-                      : menu.controlsShown() ? "Controls"
-                                             : "Options";
+  const char* title = menu.brightnessOnly()      ? "Brightness"
+                      : menu.controlsShown()     ? "Controls"
+                      : menu.accessShown()       ? "Accessibility"
+                      : menu.flashWarningShown() ? "Flashing lights"
+                                                 : "Options";
   r.drawText(title, {p.x, p.y + 16 * s, p.w, 48 * s}, 32 * s, TextAlignment::Center, {1, 1, 1, 1});
   if (menu.brightnessOnly()) {
     // The symbol is as dark as the hotel's darkest corners, lifted by the same exposure the
@@ -282,10 +302,21 @@ void drawOptions(Renderer& r, const OptionsMenu& menu) {
                22 * s, TextAlignment::Center, {0.85f, 0.85f, 0.85f, 1});
     const UiBox sym = menu.symbol();
     r.drawBox(sym, {0, 0, 0, 1});
-    const float level = std::min(1.0f, 0.03f * std::exp2(menu.brightness()));
+    const float level = brightnessSymbolLevel(menu.brightness());
     r.drawDisc({sym.x + sym.w / 2, sym.y + sym.h / 2}, sym.w * 0.32f, {level, level, level, 1});
     r.drawText("\u2190 \u2192 to adjust, Enter when done", {p.x, p.y + p.h - 60 * s, p.w, 40 * s},
                18 * s, TextAlignment::Center, {0.6f, 0.6f, 0.6f, 1});
+  }
+  if (menu.flashWarningShown()) {
+    const char* lines[] = {
+        "This game has flickering lamps, flashes of light",
+        "and glitching screens that some players find hard to watch.",
+        "\u201cReduce flashing\u201d below makes them slow and soft;",
+        "it is also in Options \u2192 Accessibility.",
+    };
+    for (int i = 0; i < 4; ++i)
+      r.drawText(lines[i], {p.x, p.y + (120 + 48 * i) * s, p.w, 40 * s}, 22 * s,
+                 TextAlignment::Center, {0.88f, 0.88f, 0.88f, 1});
   }
   const Vec4 text{0.88f, 0.88f, 0.88f, 1}, accent{0.75f, 0.2f, 0.18f, 1};
   const Vec4 dim{0.55f, 0.55f, 0.55f, 1};

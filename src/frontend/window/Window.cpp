@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/Printable.h"
 #include "engine/Game.h"
+#include "engine/prefs/SafeFile.h"
 #include "frontend/render/Gl.h"
 #include "frontend/render/Png.h"
 #include "frontend/render/SceneView.h"
@@ -23,7 +25,10 @@ constexpr double kFixedStep = 1.0 / 60.0;
 // A frame longer than this (a breakpoint, a dragged window) counts as this long.
 constexpr double kLongestFrame = 0.25;
 
-void warn(const std::string& text) { std::fprintf(stderr, "drubos-hotel: %s\n", text.c_str()); }
+// A warning may quote a file's path or contents: escaped on its way to the terminal.
+void warn(const std::string& text) {
+  std::fprintf(stderr, "drubos-hotel: %s\n", printableText(text).c_str());
+}
 
 // The drawable follows the window, in the pixels per point SDL reports.
 void realSize(SDL_Window* window, int& windowW, int& windowH, int& drawableW, int& drawableH) {
@@ -102,6 +107,12 @@ int Session::openWindow() {
   window.reset(SDL_CreateWindow("Drubo\u2019s Hotel", SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, options.width, options.height, flags));
   if (!window) {
+    // A display without 8 bits a colour: take what it has (see Renderer::init's warning).
+    requestGlContext(false);
+    window.reset(SDL_CreateWindow("Drubo\u2019s Hotel", SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height, flags));
+  }
+  if (!window) {
     std::fprintf(stderr, "drubos-hotel: cannot open a window (%s); run with --headless instead.\n",
                  SDL_GetError());
     return kExitNoDisplay;
@@ -118,6 +129,13 @@ int Session::openGraphics() {
                  gl ? "the driver offers less" : SDL_GetError());
     return kExitGraphicsFailed;
   }
+  int red = 0, green = 0, blue = 0;
+  SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &red);
+  SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &green);
+  SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &blue);
+  if (std::min({red, green, blue}) < 8)
+    warn("the display has " + std::to_string(red) + "/" + std::to_string(green) + "/" +
+         std::to_string(blue) + " bits a colour, not 8: the dark will show in bands");
   SDL_StopTextInput();
   refreshSize();
   std::string error;
@@ -126,6 +144,8 @@ int Session::openGraphics() {
     return kExitGraphicsFailed;
   }
   if (!renderer->openFont(kFontPath, &error)) warn(error + "; text will not show");
+  if (!options.materialsFile.empty() && !renderer->loadMaterials(options.materialsFile, &error))
+    warn(error + "; meshes are drawn in their colours");
   return 0;
 }
 
@@ -135,8 +155,10 @@ void Session::openAudio() {
     return;
   }
   bank = std::make_unique<SoundBank>();
+  voices = std::make_unique<VoiceLibrary>(VoiceLibrary::besideProgram());
+  if (!voices->available()) warn(voices->warning());
   std::string warning;
-  audio = makeOpenAlAudio(*bank, &warning);
+  audio = makeOpenAlAudio(*bank, voices.get(), &warning);
   if (!audio) {
     warn(warning);
     audio = makeSilentAudio();
@@ -165,8 +187,9 @@ bool takeInput(Session& s, float dt) {
 // Sound, then the picture: the scene, its UI, the touch controls, the adverts, the options.
 void present(Session& s, double realNow) {
   Game& game = s.game;
-  s.audio->update(planVoices(game.world(), s.settings, game.audioPaused()),
-                  listenerPose(game.world()));
+  const SpokenLines speech{game.soundScene(), s.voices.get(), game.clock().unscaledTime};
+  s.audio->update(planVoices(game.world(), s.settings, game.audioPaused(), &speech),
+                  listenerPose(game.world(), &game.soundScene()));
   s.rebuildLayout();
   // The panel's settings are the player's: what he moved there is kept, and every panel
   // shows what he set last, here or on the options screen.
@@ -187,6 +210,7 @@ void present(Session& s, double realNow) {
                                   &s.renderer->bake(), &s.renderer->kit(), &s.figures);
   view.exposure += s.settings.brightness;  // the player's own level on top of the scene's
   view.motionBlur = view.motionBlur && s.settings.motionBlur;
+  if (!s.settings.vignette) view.vignette = 0.0f;
   view.ambientOcclusion = view.ambientOcclusion && s.settings.ambientOcclusion;
   s.renderer->beginFrame(s.drawableW, s.drawableH);
   s.renderer->drawScene(view, quality);
@@ -262,8 +286,14 @@ int Session::run() {
         if (!takeInput(*this, static_cast<float>(dt))) return false;
         if (brightnessDue && sceneOfPlay(game.world()) && !menu.isOpen()) {
           brightnessDue = false;
-          if (!settings.brightnessChosen) menu.openBrightness();
+          if (!settings.brightnessChosen)
+            menu.openBrightness();  // the warning about flashing follows it
+          else if (!settings.flashWarningSeen)
+            menu.openFlashWarning();
         }
+        game.presentation().reduceFlashing = settings.reduceFlashing;
+        game.presentation().cameraMotion = settings.cameraSway;
+        game.inputState().pressInsteadOfHold = settings.pressToHold;
         game.step(dt);
         if (game.quitRequested()) return false;
         present(*this, realNow);
@@ -292,6 +322,8 @@ int openSession(Session& s) {
   std::string warning;
   s.settings = loadSettings(s.settingsPath, &warning);
   if (!warning.empty()) warn(warning);
+  // A file this copy may not write was said so as it was read: a failed save says no more.
+  if (!warning.empty() && !engine::claimStoredFile(s.settingsPath)) s.settingsWarned = true;
   if (const int code = s.openWindow()) return code;
   if (const int code = s.openGraphics()) return code;
   s.openAudio();
@@ -336,8 +368,8 @@ int runWindowDriven(Game& game, const WindowOptions& options,
     // never a picture asked for, nor a quarter of a second of them in a row).
     const Uint64 now = SDL_GetPerformanceCounter();
     sinceDrawn += dt;
-    if (shot.empty() && now > due + static_cast<Uint64>(kFixedStep * ticks) &&
-        sinceDrawn < kLongestFrame) {
+    if (!options.asFastAsItGoes && shot.empty() &&
+        now > due + static_cast<Uint64>(kFixedStep * ticks) && sinceDrawn < kLongestFrame) {
       if (now - due > static_cast<Uint64>(kLongestFrame * ticks)) due = now - ticks / 60;
       return true;
     }
@@ -354,7 +386,7 @@ int runWindowDriven(Game& game, const WindowOptions& options,
     }
     SDL_GL_SwapWindow(s.window.get());
     const Uint64 shown = SDL_GetPerformanceCounter();
-    waitFor(due > shown ? (due - shown) / ticks : 0.0);
+    if (!options.asFastAsItGoes) waitFor(due > shown ? (due - shown) / ticks : 0.0);
     return true;
   };
   const int code = play(presenter);
@@ -379,7 +411,8 @@ int runWindow(Game& game, const WindowOptions& options) {
   if (options.brightnessScreen)
     s.menu.openBrightness();
   else
-    s.brightnessDue = !s.settings.brightnessChosen && options.screenshot.empty();
+    s.brightnessDue = (!s.settings.brightnessChosen || !s.settings.flashWarningSeen) &&
+                      options.screenshot.empty();
   if (options.optionsScreen) s.menu.setOpen(true);
   if (options.controlsScreen) s.menu.openControls();
   return s.run();

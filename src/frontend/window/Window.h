@@ -23,6 +23,9 @@ struct WindowOptions {
   // Render `frames` frames at a fixed 1/60 s, save the last as a PNG here and return.
   std::string screenshot;
   int frames = 0;
+  // The renderer's material library (data/materials.json); empty or broken: meshes are drawn
+  // in their colours.
+  std::string materialsFile;
   // The front end's settings file; empty: frontend.json in the user's config folder.
   std::string settingsFile;
   // Show the on-screen touch controls from the start rather than after the first touch (a
@@ -34,6 +37,9 @@ struct WindowOptions {
   bool optionsScreen = false, controlsScreen = false;
   // Show the offline advert service's interstitial cards over the game (a layout check).
   bool adCards = false;
+  // A window on a game something else plays draws every frame it is shown as soon as it can,
+  // rather than keeping real time (a check that looks at a few frames of a long route).
+  bool asFastAsItGoes = false;
 };
 
 // Exit codes of runWindow besides 0.
@@ -51,8 +57,9 @@ int runWindow(engine::Game& game, const WindowOptions& options);
 
 // A window on a game that something else plays (the autopilot): `play` runs the frames itself
 // and calls the presenter after each one, which draws it, waits out the rest of `dt` so the game
-// keeps real time, saves it as a PNG when `shot` names a file, and returns false once the window
-// was closed. The player's own keys and mouse do not reach the game.
+// keeps real time (unless `asFastAsItGoes`: then it draws each frame it is given, no more),
+// saves it as a PNG when `shot` names a file, and returns false once the window was closed. The
+// player's own keys and mouse do not reach the game.
 using Presenter = std::function<bool(double dt, const std::string& shot)>;
 int runWindowDriven(engine::Game& game, const WindowOptions& options,
                     const std::function<int(const Presenter&)>& play);

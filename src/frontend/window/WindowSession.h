@@ -9,6 +9,7 @@
 
 #include "frontend/audio/AudioBackend.h"
 #include "frontend/audio/SoundBank.h"
+#include "frontend/audio/VoiceLibrary.h"
 #include "frontend/input/InputMapper.h"
 #include "frontend/input/TouchControls.h"
 #include "frontend/render/FigurePose.h"
@@ -51,6 +52,7 @@ struct Session {
   std::map<SDL_JoystickID, PadHandle> pads;
   std::unique_ptr<Renderer> renderer = std::make_unique<Renderer>();
   std::unique_ptr<SoundBank> bank;
+  std::unique_ptr<VoiceLibrary> voices;  // outlives the back end that plays them
   std::unique_ptr<AudioBackend> audio;
 
   FigurePoser figures;  // Drubo's pose, worked out each frame from what is drawn

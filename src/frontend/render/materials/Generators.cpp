@@ -60,7 +60,8 @@ Texels plaster(const GeneratorInput& in) {
   each(t, [&](float u, float v, int x, int y) {
     const float n = tileFbm(u, v, cells, 4, in.seed);
     t.at(x, y) = base * (1.0f + amount * (n * 2.0f - 1.0f));
-    t.heightAt(x, y) = tileFbm(u, v, cells * 4, 2, in.seed + 1);
+    // Gentle trowel marks, broad rather than gritty: a wall seen close must not look grainy.
+    t.heightAt(x, y) = tileFbm(u, v, cells * 2, 3, in.seed + 1);
   });
   return t;
 }

@@ -7,6 +7,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "core/Printable.h"
+#include "engine/prefs/StoredJson.h"
+
 namespace dh::frontend {
 
 using nlohmann::json;
@@ -126,10 +129,20 @@ int sidePixels(float metres, int density) {
 
 uint8_t byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
+// The sRGB byte that GL reads back as `linear`.
+uint8_t srgbByte(float linear) {
+  linear = std::clamp(linear, 0.0f, 1.0f);
+  return byte(linear <= 0.0031308f ? linear * 12.92f
+                                   : 1.055f * std::pow(linear, 1.0f / 2.4f) - 0.055f);
+}
+
 }  // namespace
 
 bool MaterialLibrary::parse(const std::string& text, std::string* error) {
   try {
+    // Copies and dumps of a deep value recurse: a file past the limit is refused unread.
+    if (engine::jsonNesting(text) > engine::kMaxStoredDepth)
+      throw Fault{"nested deeper than " + std::to_string(engine::kMaxStoredDepth) + " levels"};
     const json doc = json::parse(text);
     if (!doc.is_object()) throw Fault{"expected an object with \"materials\""};
     int density = 128;
@@ -150,7 +163,7 @@ bool MaterialLibrary::parse(const std::string& text, std::string* error) {
   } catch (const Fault& f) {
     if (error) *error = f.what;
   } catch (const json::exception& e) {
-    if (error) *error = e.what();
+    if (error) *error = shortened(e.what());
   }
   return false;
 }
@@ -200,9 +213,11 @@ MaterialImage makeImage(const MaterialDef& m, int density) {
     for (int x = 0; x < t.width; ++x) {
       const size_t i = static_cast<size_t>(y * t.width + x);
       const Vec3 c = t.color[i];
-      image.albedo[i * 4 + 0] = byte(c.r);
-      image.albedo[i * 4 + 1] = byte(c.g);
-      image.albedo[i * 4 + 2] = byte(c.b);
+      // Stored as the square of the display value: what the GPU filters is then near linear
+      // light, and the shader's square root gives the colour back.
+      image.albedo[i * 4 + 0] = srgbByte(c.r * c.r);
+      image.albedo[i * 4 + 1] = srgbByte(c.g * c.g);
+      image.albedo[i * 4 + 2] = srgbByte(c.b * c.b);
       image.albedo[i * 4 + 3] = 255;
       // The slope across a texel each way, the tile wrapping round at its edges.
       auto h = [&](int dx, int dy) {

@@ -36,7 +36,8 @@ struct MaterialDef {
   bool textured() const { return generator != "color"; }
 };
 
-// A material's textures as the renderer uploads them: the albedo as sRGB bytes (RGBA), and the
+// A material's textures as the renderer uploads them: the albedo as sRGB bytes (RGBA) of the
+// square of each display value (the shader takes the root), and the
 // detail map (RGBA: the relief's slope along u and v, 128 flat, and its height in alpha).
 struct MaterialImage {
   int width = 0, height = 0;
