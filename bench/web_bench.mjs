@@ -32,14 +32,17 @@ await page.click('#start');
 while (!menuAt) await page.waitForTimeout(10);
 const menu = (menuAt - t0) / 1000;
 
-// The first night straight from its scene, the first start's brightness screen put away.
+// The first night straight from its scene, the first start's screens put away.
 await page.goto(base + '?scene=FirstNight');
 await page.waitForSelector('#start', { state: 'visible', timeout: 120000 });
 await page.click('#start');
 await page.waitForTimeout(1500);
-await page.keyboard.down('Enter');
-await page.waitForTimeout(100);
-await page.keyboard.up('Enter');
+for (const key of ['Enter', 'ArrowDown', 'Enter']) {  // the brightness, then the flashing warning
+  await page.keyboard.down(key);
+  await page.waitForTimeout(100);
+  await page.keyboard.up(key);
+  await page.waitForTimeout(300);
+}
 await page.waitForTimeout(1500);
 const fps = await page.evaluate((s) => new Promise((resolve) => {
   let frames = 0;

@@ -49,6 +49,9 @@ const intoTheNight = async (page, key, until) => {
   await until('FirstNight');
   await page.waitForTimeout(1000);
   await key('Enter');  // the brightness as it is
+  await page.waitForTimeout(300);
+  await key('ArrowDown');
+  await key('Enter');  // the warning about flashing lights read
   await page.waitForTimeout(1500);
 };
 
@@ -66,6 +69,9 @@ await shoot({}, async (page, key, until) => {
   await key('Space');
   await until('FirstNight');
   await page.waitForTimeout(1000);
+  await key('Enter');
+  await page.waitForTimeout(300);
+  await key('ArrowDown');
   await key('Enter');
   await page.waitForTimeout(1500);
   await page.screenshot({ path: path.join(out, 'web-firstnight.png') });

@@ -95,6 +95,11 @@ try {
   await page.waitForTimeout(1000);
   await tap('Enter');
   await until('the brightness kept', async () => /"brightnessChosen": true/.test(await readStored(frontendFile) || ''), 5);
+  // The warning about flashing lights that follows it, closed on its Done.
+  await page.waitForTimeout(300);
+  await tap('ArrowDown');
+  await tap('Enter');
+  await until('the flashing warning seen', async () => /"flashWarningSeen": true/.test(await readStored(frontendFile) || ''), 5);
   step('a new game, in the first night');
   await page.waitForTimeout(1500);
   const shot = path.join(out, 'web-firstnight.png');
