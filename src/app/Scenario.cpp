@@ -511,10 +511,14 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
         const long n = framesFor(num, dt_);
         if (n < 0) return failAt("more than " + std::to_string(kMaxFrames) + " frames");
         for (long f = 0; f < n && !game_.quitRequested(); ++f) frame();
-      } else if ((cmd == "hold" || cmd == "press" || cmd == "release") && w.size() == 2 &&
-                 keyByName(w[1], key)) {
+      } else if ((cmd == "hold" || cmd == "press" || cmd == "release" || cmd == "tap") &&
+                 w.size() == 2 && keyByName(w[1], key)) {
         auto& st = game_.inputState();
-        if (cmd == "release") {
+        if (cmd == "tap") {
+          // Down and up again before the next frame, as a quick finger does: pressed once,
+          // never seen held.
+          if (!st.down[static_cast<size_t>(key)]) st.press(key), st.release(key);
+        } else if (cmd == "release") {
           st.release(key);
         } else if (cmd == "press") {
           st.press(key);
@@ -551,6 +555,17 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
         auto* toggle = o ? o->component<ToggleComponent>() : nullptr;
         if (!toggle) return failAt("no Toggle at " + w[1]);
         toggle->setValue(w[2] == "true");
+      } else if (cmd == "option" && w.size() == 3 && (w[2] == "on" || w[2] == "off")) {
+        // The player's accessibility choices, as the options screen sets them.
+        const bool on = w[2] == "on";
+        if (w[1] == "press-instead-of-hold")
+          game_.inputState().pressInsteadOfHold = on;
+        else if (w[1] == "reduce-flashing")
+          game_.presentation().reduceFlashing = on;
+        else if (w[1] == "camera-sway")
+          game_.presentation().cameraMotion = on;
+        else
+          return failAt("no option named " + w[1]);
       } else if (cmd == "set" && w.size() == 3) {
         FlagRef* f = flag(w[1]);
         if (!f) return failAt("no flag named " + w[1]);
@@ -607,7 +622,8 @@ ScenarioResult ScenarioRunner::runText(const std::string& text, const std::strin
         if (ran < n) {
           char when[96];
           std::snprintf(when, sizeof when, "held only %.3f s of %g s: ", ran * dt_, num);
-          return failAt(std::string(when) + (failedLoad() ? "a scene failed to load" : "the game quit") +
+          return failAt(std::string(when) +
+                        (failedLoad() ? "a scene failed to load" : "the game quit") +
                         " before the time was up");
         }
       } else {

@@ -3,11 +3,13 @@
 //   load NAME | dt SECONDS (above 0, at most 1) | frames N (0 to 1,000,000)
 //   seconds S (0 to 3600, at most 1,000,000 frames)
 //   hold KEY | press KEY | release KEY | axis NAME VALUE
+//   tap KEY                  (down and up before the next frame: pressed once, never held)
 //   teleport PATH            (the object tagged "Player" to PATH's world position)
 //   call PATH Class.Operation
 //   slide PATH VALUE | switch PATH true|false   (moves the Slider / flips the Toggle on PATH as
 //                                                the player does: its listeners hear the change)
 //   set Class.Flag VALUE
+//   option press-instead-of-hold|reduce-flashing|camera-sway on|off   (the player's choice)
 //   expect flag Class.Flag VALUE | expect scene NAME | expect active PATH true|false
 //   expect text PATH "TEXT" | expect log "TEXT" [COUNT] | expect nolog "TEXT"
 //   expect ad CALL COUNT | expect quit true|false | expect sound PATH CALL [COUNT]

@@ -293,6 +293,7 @@ void AnimatorComponent::enter(int state) {
   for (auto& t : states[state].tracks) {
     Object* o = t.targetObject ? t.targetObject : &owner();
     t.startValue = readProperty(*o, codeOf(t));
+    t.hasEased = false;
   }
 }
 
@@ -311,7 +312,29 @@ int AnimatorComponent::choose() {
   return chosen;
 }
 
-void AnimatorComponent::advance(float dt) {
+namespace {
+
+// Reduced flashing: a flicker is a swell this slow at most (one rise and one fall every two
+// seconds), and every other brightness eases toward its clip's value with this time constant,
+// so a step or a fast loop reaches the screen as a fade well under the three-a-second limit.
+constexpr float kSwellHz = 0.5f;
+constexpr float kEaseSeconds = 0.5f;
+
+bool brightness(int prop) { return prop == Colour || prop == Alpha || prop == Intensity; }
+
+void ease(AnimTrack& t, Value& v, float dt) {
+  if (!t.hasEased) {
+    // From what the property shows now, so entering a state does not jump either.
+    for (size_t i = 0; i < 4; ++i) t.eased[i] = at(t.startValue, i);
+    t.hasEased = true;
+  }
+  const float k = dt > 0 ? 1.0f - std::exp(-dt / kEaseSeconds) : 0.0f;
+  for (size_t i = 0; i < v.n; ++i) v.v[i] = t.eased[i] += (v.v[i] - t.eased[i]) * k;
+}
+
+}  // namespace
+
+void AnimatorComponent::advance(float dt, const Presentation& presentation) {
   int chosen = choose();
   float before;
   if (chosen != current) {
@@ -340,12 +363,16 @@ void AnimatorComponent::advance(float dt) {
       float w = std::sin(6.2831853f * tr.frequency * clipTime) * tr.amplitude;
       v.n = std::min<size_t>(tr.startValue.size(), 4);
       for (size_t i = 0; i < v.n; ++i) v.v[i] = tr.startValue[i];
+      if (!presentation.cameraMotion && o->component<Camera>()) w = 0;
       for (size_t i = 0; i < 3 && i < v.n; ++i) v.v[i] += tr.axis[static_cast<int>(i)] * w;
       writeProperty(*o, tr, prop, v);
       continue;
     }
     if (prop == Flicker) {
-      float n = noise(clipTime * tr.frequency);
+      float n =
+          presentation.reduceFlashing
+              ? 0.5f - 0.5f * std::cos(6.2831853f * std::min(tr.frequency, kSwellHz) * clipTime)
+              : noise(clipTime * tr.frequency);
       v.n = 1;
       v.v[0] = at(tr.startValue, 0) * (1.0f - tr.amplitude * n);
       writeProperty(*o, tr, prop, v);
@@ -357,6 +384,7 @@ void AnimatorComponent::advance(float dt) {
     const auto& from = tr.from.empty() ? tr.startValue : tr.from;
     v.n = std::min<size_t>(std::max(from.size(), tr.to.size()), 4);
     for (size_t i = 0; i < v.n; ++i) v.v[i] = at(from, i) + (at(tr.to, i) - at(from, i)) * u;
+    if (presentation.reduceFlashing && brightness(prop)) ease(tr, v, dt * speed_);
     writeProperty(*o, tr, prop, v);
   }
 
@@ -365,6 +393,17 @@ void AnimatorComponent::advance(float dt) {
                           : (ev.time > before && ev.time <= clipTime);
     if (passed && ev.script && ev.op && !ev.life.expired()) (ev.script->*ev.op)();
   }
+}
+
+bool ColliderComponent::contains(const Object& o, Vec3 p, float reach) const {
+  const glm::mat4 m = o.worldMatrix();
+  const Vec3 local = Vec3(glm::inverse(m) * glm::vec4(p, 1.0f)) - center;
+  const Vec3 scale{glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))};
+  Vec3 half = size * 0.5f;
+  if (shape != ShapeKind::Box) half = Vec3(radius, height * 0.5f, radius);
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(local[i]) > half[i] + reach / std::max(scale[i], 1e-4f)) return false;
+  return true;
 }
 
 // ---- UI ----

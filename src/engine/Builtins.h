@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -131,6 +132,9 @@ struct RainComponent final : Component {
   int seed = 1;
 };
 
+// The player's capsule radius: how far outside a volume his centre may stand and touch it.
+inline constexpr float kPlayerReach = 0.4f;
+
 enum class LightKind { Point, Spot, Directional };
 
 struct Light final : Component {
@@ -201,6 +205,9 @@ struct ColliderComponent final : Component, Collider {
   Vec3 center{0, 0, 0};  // local offset
   float radius = 0.5f;   // sphere, capsule
   float height = 2.0f;   // capsule, along local y, caps included
+  // Whether `p` lies in the shape's bounding box on `owner`, grown by `reach` metres: a
+  // player's centre within his capsule's radius of a trigger's box touches it.
+  bool contains(const Object& owner, Vec3 p, float reach) const;
   bool isTrigger = false;
   bool walkable = false;  // floors the navigation mesh is built from
   // A solid that shoves character movers out of its way when it moves (a door's leaf swinging
@@ -340,6 +347,21 @@ struct AnimTrack {
   MeshRenderer* mesh = nullptr;
   Light* light = nullptr;
   std::vector<UiElement*> ui;
+  // With flashing reduced, what a brightness track last wrote: it moves toward the clip's
+  // value at a gentle pace instead of jumping.
+  std::array<float, 4> eased{};
+  bool hasEased = false;
+};
+
+// How the player wants the picture to move. The animators read it for what they draw only
+// (lights, colours, the camera's sway), never for anything the story reads, so flags, timings
+// and events are the same whatever it says.
+struct Presentation {
+  // Flickers become slow swells and flashes fades: no brightness a track writes steps up and
+  // down more than three times in a second.
+  bool reduceFlashing = false;
+  // The camera's bob and sway; off, a camera stays where the body carries it.
+  bool cameraMotion = true;
 };
 
 struct AnimEvent {
@@ -378,7 +400,7 @@ struct AnimatorComponent final : Component, Animator {
   void setSpeed(float s) override { speed_ = s; }
   float speed() const override { return speed_; }
   // Advances the current clip by dt × speed, applies its tracks, fires events it passed.
-  void advance(float dt);
+  void advance(float dt, const Presentation& presentation = {});
 
   std::map<std::string, bool, std::less<>> params;
   std::vector<AnimState> states;
@@ -587,6 +609,18 @@ struct InteractionRole final : Component {
   float facing = 60.0f;
 };
 
+// Where an action waits for a key held down (the check-in, a box, the cleaning, the sleep skip).
+// For a player who asked to press instead of hold, one press of `key` here holds it for the
+// game until he presses it again or the place is gone: on a trigger volume, while he stands in
+// it; on any other object (a hint on screen), while it is shown. Nothing changes otherwise.
+struct HeldActionRole final : Component {
+  static constexpr const char* kType = "HeldAction";
+  const char* typeName() const override { return kType; }
+  void describe(FieldVisitor& v) override { v.choice("key", key, {"E", "Space"}); }
+  enum Held { E, Space };
+  Held key = E;
+};
+
 // One step of tonight's task, for the objective line: the line says the text of the last step
 // (in the object's component order) whose condition holds: the flag named by `flag`
 // ("Class.Flag") reads `value` (a true/false flag) or at least `atLeast` (a counter). A step
@@ -700,7 +734,7 @@ using BuiltinComponents =
              NavAgentComponent, SoundSourceComponent, AnimatorComponent, Panel, Image, Text, Button,
              ToggleComponent, SliderComponent, PauseScreenRole, SubtitleRole, TouchControlsRole,
              PromptRole, InteractionRole, ObjectiveStep, TitleCardRole, FigureRole, SpokenLineRole,
-             SoundAreaComponent>;
+             SoundAreaComponent, HeldActionRole>;
 
 // Which built-in serves each kind of script handle (Ref<Handle>): a reference field of that kind
 // must point at an object carrying the component. Ref<SceneObject> takes any object.

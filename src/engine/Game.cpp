@@ -41,7 +41,10 @@ void Game::setSceneLibrary(std::shared_ptr<SceneLibrary> library) { library_ = s
 
 // ---- input ----
 
-bool Game::FrameInput::held(Key key) const { return state.down[static_cast<size_t>(key)]; }
+bool Game::FrameInput::held(Key key) const {
+  const auto k = static_cast<size_t>(key);
+  return state.down[k] || latched[k];
+}
 bool Game::FrameInput::pressed(Key key) const { return pressedNow[static_cast<size_t>(key)]; }
 bool Game::FrameInput::anyHeld() const {
   return state.otherKeyDown ||
@@ -102,6 +105,7 @@ void Game::step(double realSeconds) {
   ++clock_.frame;
   // 2. Input.
   input_.beginFrame(clock_.unscaledDeltaTime);
+  holdPressedKeys();
   // 3-7.
   runStart();
   runPhysics();
@@ -113,6 +117,44 @@ void Game::step(double realSeconds) {
   world_->pushMovers();
   scheduler_.runDue(clock_.time);
   endOfFrame();
+}
+
+void Game::holdPressedKeys() {
+  auto& latched = input_.latched;
+  auto& latchedAt = input_.latchedAt;
+  if (!input_.state.pressInsteadOfHold) {
+    latched.fill(false);
+    return;
+  }
+  const Object* player = nullptr;
+  for (const Object* o : world_->allObjects())
+    if (o->tag() == "Player" && o->activeInHierarchy()) player = o;
+  // The places in the scene that want a key held now: a volume he stands in, a hint on screen.
+  auto here = [&](const Object& o) {
+    const auto* volume = o.component<ColliderComponent>();
+    if (!volume || !volume->isTrigger) return true;
+    return player && volume->contains(o, player->position(), kPlayerReach);
+  };
+  const Key keys[] = {Key::E, Key::Space};
+  for (int held = 0; held < 2; ++held) {
+    const auto k = static_cast<size_t>(keys[held]);
+    const Object* place = nullptr;
+    bool stillThere = false;
+    for (const Object* o : world_->allObjects()) {
+      const auto* role = o->component<HeldActionRole>();
+      if (!role || role->key != held || !o->activeInHierarchy() || !here(*o)) continue;
+      if (!place) place = o;
+      stillThere = stillThere || o == latchedAt[k];
+    }
+    if (latched[k] && (!stillThere || input_.pressedNow[k])) {
+      // The press that lets go is not a press of its own.
+      if (stillThere) input_.pressedNow[k] = false;
+      latched[k] = false;
+    } else if (!latched[k] && place && input_.pressedNow[k]) {
+      latched[k] = true;
+      latchedAt[k] = place;
+    }
+  }
 }
 
 void Game::attachScript(Object& object, ScriptSlot& slot) {
@@ -228,7 +270,7 @@ void Game::runAnimators() {
   animatorCopy_.assign(animators.begin(), animators.end());
   for (AnimatorComponent* a : animatorCopy_)
     if (a->owner().activeInHierarchy())
-      a->advance(a->unscaledTime ? clock_.unscaledDeltaTime : clock_.deltaTime);
+      a->advance(a->unscaledTime ? clock_.unscaledDeltaTime : clock_.deltaTime, presentation_);
 }
 
 void Game::endOfFrame() {

@@ -66,6 +66,9 @@ class Game final : public Host {
   // The last scene load that failed (its file was missing or broken); empty if none did.
   const std::string& loadError() const { return loadError_; }
   const ScriptRegistry& registry() const { return registry_; }
+  // What the player chose for the picture's motion (flashing, the camera's sway): read by the
+  // animators for what they draw, set by the front end from the player's options.
+  Presentation& presentation() { return presentation_; }
 
   // Host
   Flags& flags() override { return flags_; }
@@ -109,10 +112,16 @@ class Game final : public Host {
 
     InputState state;
     std::array<bool, static_cast<size_t>(Key::Count)> pressedNow{};
+    // Keys a press holds for the game at a place that wants them held (E and Space), and the
+    // place that holds each: leaving it (for another such place too) lets go.
+    std::array<bool, static_cast<size_t>(Key::Count)> latched{};
+    std::array<const Object*, static_cast<size_t>(Key::Count)> latchedAt{};
     float mouseX = 0, mouseY = 0;
     std::array<float, 4> sticks{};  // this frame's stick values of the four named axes
   };
 
+  // A press at a place that wants its key held holds it, for a player who asked for that.
+  void holdPressedKeys();
   void runStart();
   void runPhysics();
   void runUpdate();
@@ -148,6 +157,7 @@ class Game final : public Host {
   bool quit_ = false;
   bool audioPaused_ = false;
   int quality_ = 1;
+  Presentation presentation_;
 };
 
 }  // namespace dh::engine

@@ -19,6 +19,8 @@ struct InputState {
   std::map<std::string, float, std::less<>> axes;
   // Mouse motion in pixels since the last frame; turned into "Mouse X"/"Mouse Y" rates.
   float mouseDx = 0.0f, mouseDy = 0.0f;
+  // The player's choice: at a place that wants a key held, one press holds it (HeldAction).
+  bool pressInsteadOfHold = false;
 
   void press(Key k) {
     down[static_cast<size_t>(k)] = true;

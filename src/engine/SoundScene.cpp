@@ -17,10 +17,6 @@ constexpr float kBelowFeet = 1.6f, kAboveFeet = 0.25f;
 // Slower than this, in metres a second, a pursuer stands.
 constexpr float kStanding = 0.3f;
 
-bool sameLife(const std::weak_ptr<Lifetime>& a, const std::weak_ptr<Lifetime>& b) {
-  return !a.expired() && !a.owner_before(b) && !b.owner_before(a);
-}
-
 // The text a label shows now, or null while it shows none.
 const std::string* shownText(const SpokenLineRole& label) {
   const Object& o = label.owner();
@@ -58,7 +54,8 @@ void SoundScene::update(Game& game) {
       ++it;
       continue;
     }
-    if (it->source && sameLife(it->sourceLife, it->source->owner().life())) it->source->stop();
+    // A source gone with its object has nothing to stop (and is not looked at).
+    if (it->source && !it->sourceLife.expired()) it->source->stop();
     record("voice", {{"call", "stop"}, {"text", it->text}});
     it = lines_.erase(it);
   }

@@ -135,7 +135,7 @@ Reading readLine(Voice voice, std::string_view text) {
     // The guest: a younger, lighter voice at a brisk pace; frightened lines breathy.
     r.voice = "en-us+m2";
     r.rate = 168;
-    r.pitch = 62;
+    r.pitch = 74;
     r.range = 60;
     r.loudness = -21;
     if (frightened(text)) {

@@ -31,7 +31,7 @@ class Synthesiser {
 // The processing after synthesis, on its own for the tests.
 std::vector<float> process(std::vector<float> speech, const Reading& r);
 
-// Ogg Vorbis at `rate`, mono; the same samples always give the same bytes.
+// Ogg Vorbis at `rate`, mono; the same samples always give the same bytes (OggWrite.cpp).
 bool writeOgg(const std::string& path, const std::vector<float>& samples, int rate,
               std::string* error);
 

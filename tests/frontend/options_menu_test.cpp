@@ -39,6 +39,28 @@ TEST_F(OptionsMenuTest, opens_from_its_corner_button_only_when_that_shows) {
   EXPECT_TRUE(menu.pointerDown(2, {5, 700})) << "open, it takes every press";
 }
 
+// A row added to a screen must not push its foot row of buttons off the panel (the Voices
+// volume once did), on a wide window or a phone held upright.
+TEST_F(OptionsMenuTest, every_row_of_every_screen_lies_inside_the_panel) {
+  const std::pair<float, float> windows[] = {{1280, 720}, {720, 1280}, {2560, 1080}};
+  for (auto [w, h] : windows) {
+    menu.layout(w, h);
+    for (int screen = 0; screen < 2; ++screen) {
+      menu.setOpen(false);
+      if (screen == 0)
+        menu.setOpen(true);
+      else
+        menu.openControls();
+      const UiBox p = menu.panel();
+      for (const auto& r : menu.rows()) {
+        const UiBox b = r.kind == OptionsMenu::RowKind::Button ? r.control : r.box;
+        EXPECT_GE(b.y, p.y) << r.label << " at " << w << "x" << h;
+        EXPECT_LE(b.y + b.h, p.y + p.h + 0.5f) << r.label << " at " << w << "x" << h;
+      }
+    }
+  }
+}
+
 TEST_F(OptionsMenuTest, a_slider_follows_the_pointer_in_whole_steps) {
   menu.setOpen(true);
   const UiBox track = row("Master volume").control;
@@ -66,6 +88,7 @@ TEST_F(OptionsMenuTest, toggles_flip_and_done_closes) {
 }
 
 TEST_F(OptionsMenuTest, the_brightness_screen_holds_its_slider_and_done_and_is_shown_once) {
+  settings.flashWarningSeen = true;  // the warning that would follow is seen (below)
   menu.openBrightness();
   ASSERT_TRUE(menu.brightnessOnly());
   rows = menu.rows();
@@ -84,6 +107,57 @@ TEST_F(OptionsMenuTest, the_brightness_screen_holds_its_slider_and_done_and_is_s
   menu.setOpen(true);
   EXPECT_FALSE(menu.brightnessOnly()) << "later it is one row of the options";
   EXPECT_EQ(row("Brightness").label, "Brightness");
+}
+
+// The first start: the brightness screen, then the warning about flashing lights with its one
+// switch, each shown once and never over another screen.
+TEST_F(OptionsMenuTest, the_flashing_warning_follows_the_brightness_screen_once) {
+  menu.openBrightness();
+  click(row("Done").control.center());
+  ASSERT_TRUE(menu.flashWarningShown()) << "it follows the brightness screen at once";
+  EXPECT_TRUE(settings.brightnessChosen);
+  rows = menu.rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].label, "Reduce flashing");
+  click(row("Reduce flashing").control.center());
+  EXPECT_TRUE(settings.reduceFlashing);
+  EXPECT_FALSE(settings.flashWarningSeen) << "seen only once it is closed";
+  menu.back();
+  EXPECT_FALSE(menu.isOpen());
+  EXPECT_TRUE(settings.flashWarningSeen);
+  menu.openBrightness();
+  click(row("Done").control.center());
+  EXPECT_FALSE(menu.isOpen()) << "not a second time";
+}
+
+// The accessibility page: reached from the options by pointer or keys, its switches flip the
+// player's settings, and Back returns to the options with the focus where it was.
+TEST_F(OptionsMenuTest, the_accessibility_page_switches_and_comes_back) {
+  menu.setOpen(true);
+  click(row("Accessibility").control.center());
+  ASSERT_TRUE(menu.accessShown());
+  for (const char* label : {"Press instead of hold", "Camera sway", "Motion blur", "Vignette"})
+    click(row(label).control.center());
+  EXPECT_TRUE(settings.pressToHold);
+  EXPECT_FALSE(settings.cameraSway);
+  EXPECT_FALSE(settings.motionBlur);
+  EXPECT_FALSE(settings.vignette);
+  EXPECT_EQ(row("Camera sway").value, "off");
+  menu.back();
+  EXPECT_TRUE(menu.isOpen());
+  EXPECT_FALSE(menu.accessShown());
+  menu.setOpen(false);
+  // By keys alone: down to the button, in, and back out onto it.
+  menu.setOpen(true);
+  menu.navigate(1);
+  while (!row("Accessibility").focused) menu.navigate(1);
+  menu.activate();
+  ASSERT_TRUE(menu.accessShown());
+  EXPECT_TRUE(row("Reduce flashing").focused) << "the keys keep a focus, on the first row";
+  menu.activate();
+  EXPECT_TRUE(settings.reduceFlashing);
+  menu.back();
+  EXPECT_TRUE(row("Accessibility").focused);
 }
 
 TEST_F(OptionsMenuTest, a_controls_row_takes_the_next_key_and_swaps_with_the_action_that_had_it) {

@@ -47,6 +47,11 @@ TEST_F(SettingsFile, a_saved_file_reads_back_the_same_and_leaves_no_temporary) {
   s.motionBlur = false;
   s.ambientOcclusion = false;
   s.lowQuality = true;
+  s.reduceFlashing = true;
+  s.pressToHold = true;
+  s.cameraSway = false;
+  s.vignette = false;
+  s.flashWarningSeen = true;
   s.bindings.bindKey(Action::Interact, PhysicalKey::W);
   s.bindings.bindKey(Action::Sprint, PhysicalKey::RightAlt);
   s.bindings.bindButton(Action::Next, PadButton::RightTrigger);

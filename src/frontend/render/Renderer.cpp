@@ -257,6 +257,8 @@ Renderer::~Renderer() = default;
 
 bool Renderer::init(std::string* error) {
   Impl& r = *impl_;
+  // Dithering a window of fewer than 8 bits a colour is what a player sees as grain.
+  glDisable(GL_DITHER);
   // The programs every frame may need are built now, so a broken driver shows at start-up.
   r.shapeProgram = buildProgram(shaders::kShapeVertex, shaders::kShapeFragment, "", error);
   if (!r.shapeProgram) return false;
@@ -503,7 +505,7 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
       glUniform3fv(p->fogColor, 1, glm::value_ptr(v.fogColor));
       glUniform1f(p->fogDensity, v.fogDensity);
       glUniform1f(p->exposure, exposure);
-      glUniform1f(p->vignette, 0.35f);
+      glUniform1f(p->vignette, v.vignette);
       glUniform2f(p->targetSize, static_cast<float>(sw), static_cast<float>(sh));
       if (p->occlusion >= 0) glUniform1f(p->occlusion, occlusion);
     }

@@ -73,6 +73,7 @@ struct SceneView {
   Vec3 clearColor{0, 0, 0};
   float exposure = 0.0f;  // stops
   bool motionBlur = false, ambientOcclusion = false;
+  float vignette = 0.35f;  // how dark the view's edges go; 0 for a player who switched it off
   Vec3 ambient{0, 0, 0}, fogColor{0, 0, 0};
   float fogDensity = 0.0f;
   std::vector<DrawItem> opaque;       // near to far

@@ -118,6 +118,11 @@ FrontendSettings parseSettings(const std::string& text) {
   read(j, "motionBlur", s.motionBlur);
   read(j, "ambientOcclusion", s.ambientOcclusion);
   read(j, "lowQuality", s.lowQuality);
+  read(j, "reduceFlashing", s.reduceFlashing);
+  read(j, "pressToHold", s.pressToHold);
+  read(j, "cameraSway", s.cameraSway);
+  read(j, "vignette", s.vignette);
+  read(j, "flashWarningSeen", s.flashWarningSeen);
   readBindings(j, s.bindings);
   s.clamp();
   return s;
@@ -183,6 +188,11 @@ bool saveSettings(const std::string& path, const FrontendSettings& settings, std
   j["motionBlur"] = s.motionBlur;
   j["ambientOcclusion"] = s.ambientOcclusion;
   j["lowQuality"] = s.lowQuality;
+  j["reduceFlashing"] = s.reduceFlashing;
+  j["pressToHold"] = s.pressToHold;
+  j["cameraSway"] = s.cameraSway;
+  j["vignette"] = s.vignette;
+  j["flashWarningSeen"] = s.flashWarningSeen;
   writeBindings(j, s.bindings);
   for (auto& [key, value] : j.items()) {
     // Indented as the file always was, unless a later version's entries kept inside (the

@@ -37,6 +37,14 @@ struct FrontendSettings {
   bool motionBlur = true;
   bool ambientOcclusion = true;
   bool lowQuality = false;
+  // For players who need them: flickers swell and flashes fade; one press of an action's key
+  // holds it until the action is done; the walking camera's sway and the view's dark edges.
+  bool reduceFlashing = false;
+  bool pressToHold = false;
+  bool cameraSway = true;
+  bool vignette = true;
+  // The first-start warning about flashing lights has been shown once.
+  bool flashWarningSeen = false;
   // Kept under "bindings" by the keys' and buttons' names; a key or button the file names
   // wrongly leaves that action on its default.
   Bindings bindings;

@@ -9,8 +9,9 @@
 namespace dh::frontend {
 
 namespace {
-// The panel keeps inside the 720 of the reference canvas, its foot row of buttons included.
-constexpr float kPanelW = 720, kPanelH = 712, kRowH = 44, kTop = 70, kSide = 40;
+// The panel keeps inside the 720 of the reference canvas, its foot row of buttons included:
+// fifteen rows of 42 under the title.
+constexpr float kPanelW = 720, kPanelH = 712, kRowH = 42, kTop = 70, kSide = 40;
 // The brightness screen's rows sit under its symbol and the line that says what to do.
 constexpr float kBrightnessTop = 400;
 constexpr float kTrackW = 300;
@@ -38,8 +39,23 @@ const std::vector<OptionsMenu::Def>& OptionsMenu::mainDefs() {
       {"Objective line", RowKind::Toggle, nullptr, &S::showObjective, 0, 1},
       {"Fullscreen", RowKind::Toggle, nullptr, &S::fullscreen, 0, 1},
       {"Vertical sync", RowKind::Toggle, nullptr, &S::vsync, 0, 1},
+      {"Accessibility", RowKind::Button, nullptr, nullptr, 0, 1, Command::Access},
       {"Controls", RowKind::Button, nullptr, nullptr, 0, 1, Command::Controls},
       {"Done", RowKind::Button, nullptr, nullptr, 0, 1, Command::Done},
+  };
+  return d;
+}
+
+const std::vector<OptionsMenu::Def>& OptionsMenu::accessDefs() {
+  using S = FrontendSettings;
+  static const std::vector<Def> d = {
+      {"Reduce flashing", RowKind::Toggle, nullptr, &S::reduceFlashing, 0, 1},
+      {"Press instead of hold", RowKind::Toggle, nullptr, &S::pressToHold, 0, 1},
+      {"Camera sway", RowKind::Toggle, nullptr, &S::cameraSway, 0, 1},
+      {"Motion blur", RowKind::Toggle, nullptr, &S::motionBlur, 0, 1},
+      {"Vignette", RowKind::Toggle, nullptr, &S::vignette, 0, 1},
+      {"Subtitle backing", RowKind::Toggle, nullptr, &S::subtitleBox, 0, 1},
+      {"Back", RowKind::Button, nullptr, nullptr, 0, 1, Command::Back},
   };
   return d;
 }
@@ -74,6 +90,12 @@ void OptionsMenu::setOpen(bool open) {
   if (!open && open_ && page_ == Page::Brightness && !settings_.brightnessChosen) {
     settings_.brightnessChosen = true;
     changed_ = true;
+    // The warning about flashing follows the brightness screen, never over another screen.
+    if (!settings_.flashWarningSeen) return showPage(Page::FlashWarning);
+  }
+  if (!open && open_ && page_ == Page::FlashWarning && !settings_.flashWarningSeen) {
+    settings_.flashWarningSeen = true;
+    changed_ = true;
   }
   open_ = open;
   showPage(Page::Main);
@@ -98,10 +120,30 @@ void OptionsMenu::openControls() {
   showPage(Page::Controls);
 }
 
+void OptionsMenu::openAccess() {
+  setOpen(true);
+  showPage(Page::Access);
+}
+
+void OptionsMenu::openFlashWarning() {
+  setOpen(true);
+  showPage(Page::FlashWarning);
+}
+
 std::vector<const OptionsMenu::Def*> OptionsMenu::shown() const {
   std::vector<const Def*> out;
   if (page_ == Page::Controls) {
     for (const Def& d : controlDefs()) out.push_back(&d);
+    return out;
+  }
+  if (page_ == Page::Access) {
+    for (const Def& d : accessDefs()) out.push_back(&d);
+    return out;
+  }
+  if (page_ == Page::FlashWarning) {
+    out.push_back(&accessDefs().front());  // Reduce flashing
+    for (const Def& d : mainDefs())
+      if (d.command == Command::Done) out.push_back(&d);
     return out;
   }
   for (const Def& d : mainDefs())
@@ -125,9 +167,9 @@ UiBox OptionsMenu::symbol() const {
 
 UiBox OptionsMenu::rowBox(size_t pos) const {
   const float s = scale_;
-  const float top = page_ == Page::Brightness ? kBrightnessTop
-                    : page_ == Page::Controls ? kControlsTop
-                                              : kTop;
+  const float top = page_ == Page::Brightness || page_ == Page::FlashWarning ? kBrightnessTop
+                    : page_ == Page::Controls                                ? kControlsTop
+                                                                             : kTop;
   return {panel_.x + kSide * s, panel_.y + (top + kRowH * static_cast<float>(lineOf(pos))) * s,
           panel_.w - 2 * kSide * s, kRowH * s};
 }
@@ -247,13 +289,14 @@ void OptionsMenu::activate() {
 void OptionsMenu::back() {
   if (waiting_) {
     waiting_.reset();
-  } else if (page_ == Page::Controls) {
+  } else if (page_ == Page::Controls || page_ == Page::Access) {
     const bool byKeys = focus_.has_value();
+    const Command came = page_ == Page::Controls ? Command::Controls : Command::Access;
     showPage(Page::Main);
-    // Back on the options, the focus is where the player left them for the controls.
+    // Back on the options, the focus is where the player left them for the page.
     if (byKeys)
       for (size_t pos = 0; pos < shown().size(); ++pos)
-        if (defAt(pos).command == Command::Controls) focus_ = pos;
+        if (defAt(pos).command == came) focus_ = pos;
   } else {
     setOpen(false);
   }
@@ -278,6 +321,9 @@ void OptionsMenu::work(size_t pos) {
           break;
         case Command::Controls:
           showPage(Page::Controls);
+          break;
+        case Command::Access:
+          showPage(Page::Access);
           break;
         case Command::Back:
           back();

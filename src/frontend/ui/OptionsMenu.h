@@ -19,7 +19,7 @@ namespace dh::frontend {
 class OptionsMenu {
  public:
   enum class RowKind { Slider, Toggle, Button, Binding };
-  enum class Page { Main, Brightness, Controls };
+  enum class Page { Main, Brightness, Controls, Access, FlashWarning };
   struct RowView {
     std::string label;
     std::string value;  // "80%", "on", the key of a binding row...
@@ -48,6 +48,13 @@ class OptionsMenu {
   // The keys and buttons: a row for each action, Reset to defaults and Back.
   void openControls();
   bool controlsShown() const { return open_ && page_ == Page::Controls; }
+  // What the game offers players who need it: flashing, held keys, the camera's motion.
+  void openAccess();
+  bool accessShown() const { return open_ && page_ == Page::Access; }
+  // Shown once at first start, after the brightness screen: the game has flashing lights, and
+  // the switch that reduces them. Closing it marks it seen.
+  void openFlashWarning();
+  bool flashWarningShown() const { return open_ && page_ == Page::FlashWarning; }
   // The symbol's square on the brightness screen.
   UiBox symbol() const;
   float brightness() const { return settings_.brightness; }
@@ -90,7 +97,7 @@ class OptionsMenu {
   bool takeChanged();
 
  private:
-  enum class Command { None, Done, Controls, Reset, Back };
+  enum class Command { None, Done, Controls, Access, Reset, Back };
   struct Def {
     const char* label;
     RowKind kind;
@@ -102,6 +109,7 @@ class OptionsMenu {
   };
   static const std::vector<Def>& mainDefs();
   static const std::vector<Def>& controlDefs();
+  static const std::vector<Def>& accessDefs();
   // Rows on screen, by position: the options, the brightness screen's two, or the controls.
   std::vector<const Def*> shown() const;
   const Def& defAt(size_t pos) const { return *shown()[pos]; }

@@ -289,9 +289,11 @@ void drawOptions(Renderer& r, const OptionsMenu& menu) {
   const UiBox& p = menu.panel();
   r.drawBox({0, 0, 1e5f, 1e5f}, {0, 0, 0, 0.5f});
   r.drawBox(p, {0.07f, 0.07f, 0.09f, 0.96f}, 14 * s);
-  const char* title = menu.brightnessOnly()  ? "Brightness"
-                      : menu.controlsShown() ? "Controls"
-                                             : "Options";
+  const char* title = menu.brightnessOnly()      ? "Brightness"
+                      : menu.controlsShown()     ? "Controls"
+                      : menu.accessShown()       ? "Accessibility"
+                      : menu.flashWarningShown() ? "Flashing lights"
+                                                 : "Options";
   r.drawText(title, {p.x, p.y + 16 * s, p.w, 48 * s}, 32 * s, TextAlignment::Center, {1, 1, 1, 1});
   if (menu.brightnessOnly()) {
     // The symbol is as dark as the hotel's darkest corners, lifted by the same exposure the
@@ -304,6 +306,17 @@ void drawOptions(Renderer& r, const OptionsMenu& menu) {
     r.drawDisc({sym.x + sym.w / 2, sym.y + sym.h / 2}, sym.w * 0.32f, {level, level, level, 1});
     r.drawText("\u2190 \u2192 to adjust, Enter when done", {p.x, p.y + p.h - 60 * s, p.w, 40 * s},
                18 * s, TextAlignment::Center, {0.6f, 0.6f, 0.6f, 1});
+  }
+  if (menu.flashWarningShown()) {
+    const char* lines[] = {
+        "This game has flickering lamps, flashes of light",
+        "and glitching screens that some players find hard to watch.",
+        "\u201cReduce flashing\u201d below makes them slow and soft;",
+        "it is also in Options \u2192 Accessibility.",
+    };
+    for (int i = 0; i < 4; ++i)
+      r.drawText(lines[i], {p.x, p.y + (120 + 48 * i) * s, p.w, 40 * s}, 22 * s,
+                 TextAlignment::Center, {0.88f, 0.88f, 0.88f, 1});
   }
   const Vec4 text{0.88f, 0.88f, 0.88f, 1}, accent{0.75f, 0.2f, 0.18f, 1};
   const Vec4 dim{0.55f, 0.55f, 0.55f, 1};

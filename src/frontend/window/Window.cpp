@@ -106,6 +106,12 @@ int Session::openWindow() {
   window.reset(SDL_CreateWindow("Drubo\u2019s Hotel", SDL_WINDOWPOS_CENTERED,
                                 SDL_WINDOWPOS_CENTERED, options.width, options.height, flags));
   if (!window) {
+    // A display without 8 bits a colour: take what it has (see Renderer::init's warning).
+    requestGlContext(false);
+    window.reset(SDL_CreateWindow("Drubo\u2019s Hotel", SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height, flags));
+  }
+  if (!window) {
     std::fprintf(stderr, "drubos-hotel: cannot open a window (%s); run with --headless instead.\n",
                  SDL_GetError());
     return kExitNoDisplay;
@@ -122,6 +128,13 @@ int Session::openGraphics() {
                  gl ? "the driver offers less" : SDL_GetError());
     return kExitGraphicsFailed;
   }
+  int red = 0, green = 0, blue = 0;
+  SDL_GL_GetAttribute(SDL_GL_RED_SIZE, &red);
+  SDL_GL_GetAttribute(SDL_GL_GREEN_SIZE, &green);
+  SDL_GL_GetAttribute(SDL_GL_BLUE_SIZE, &blue);
+  if (std::min({red, green, blue}) < 8)
+    warn("the display has " + std::to_string(red) + "/" + std::to_string(green) + "/" +
+         std::to_string(blue) + " bits a colour, not 8: the dark will show in bands");
   SDL_StopTextInput();
   refreshSize();
   std::string error;
@@ -196,6 +209,7 @@ void present(Session& s, double realNow) {
                                   &s.renderer->bake(), &s.renderer->kit(), &s.figures);
   view.exposure += s.settings.brightness;  // the player's own level on top of the scene's
   view.motionBlur = view.motionBlur && s.settings.motionBlur;
+  if (!s.settings.vignette) view.vignette = 0.0f;
   view.ambientOcclusion = view.ambientOcclusion && s.settings.ambientOcclusion;
   s.renderer->beginFrame(s.drawableW, s.drawableH);
   s.renderer->drawScene(view, quality);
@@ -266,8 +280,14 @@ int Session::run() {
     if (!takeInput(*this, static_cast<float>(dt))) break;
     if (brightnessDue && sceneOfPlay(game.world()) && !menu.isOpen()) {
       brightnessDue = false;
-      if (!settings.brightnessChosen) menu.openBrightness();
+      if (!settings.brightnessChosen)
+        menu.openBrightness();  // the warning about flashing follows it
+      else if (!settings.flashWarningSeen)
+        menu.openFlashWarning();
     }
+    game.presentation().reduceFlashing = settings.reduceFlashing;
+    game.presentation().cameraMotion = settings.cameraSway;
+    game.inputState().pressInsteadOfHold = settings.pressToHold;
     game.step(dt);
     if (game.quitRequested()) break;
     present(*this, realNow);
@@ -376,7 +396,8 @@ int runWindow(Game& game, const WindowOptions& options) {
   if (options.brightnessScreen)
     s.menu.openBrightness();
   else
-    s.brightnessDue = !s.settings.brightnessChosen && options.screenshot.empty();
+    s.brightnessDue = (!s.settings.brightnessChosen || !s.settings.flashWarningSeen) &&
+                      options.screenshot.empty();
   if (options.optionsScreen) s.menu.setOpen(true);
   if (options.controlsScreen) s.menu.openControls();
   return s.run();
