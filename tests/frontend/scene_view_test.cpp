@@ -7,6 +7,7 @@
 
 #include "engine/Builtins.h"
 #include "frontend/render/LightBake.h"
+#include "frontend/render/MeshKit.h"
 #include "frontend/render/Meshes.h"
 #include "frontend/render/SceneView.h"
 #include "support/CaseName.h"
@@ -263,6 +264,41 @@ TEST(SceneViewBuild, rain_is_one_item_holding_every_drop) {
   EXPECT_NE(drops[0].x, drops[3].x) << "columns stand apart";
   EXPECT_EQ(buildSceneView(tg.world(), 1.0f, 1.0f, 16).instances[0], drops)
       << "the same every frame";
+}
+
+// A shape of the kit is drawn from the kit, whole and lit forward even with a light map, by the
+// lamps that light it most; with no kit to build it, it is left out rather than drawn as a box.
+TEST(SceneViewBuild, draws_a_kit_shape_lit_forward_by_its_strongest_lamps) {
+  test::TestGame tg;
+  tg.object("Camera").addComponent(std::make_unique<engine::Camera>());
+  auto* vase =
+      tg.object("Vase", nullptr, {0, 0, 5}).addComponent(std::make_unique<engine::MeshRenderer>());
+  vase->primitive = Primitive::Lathe;
+  vase->profile = {{0, -0.5f, 0}, {0.3f, -0.4f, 0}, {0.2f, 0.5f, 0}};
+  // Six lamps that all reach it, the weaker ones the further.
+  for (int i = 0; i < 6; ++i) {
+    auto* l = tg.object("Lamp" + std::to_string(i), nullptr, {static_cast<float>(i), 2, 5})
+                  .addComponent(std::make_unique<engine::Light>());
+    l->intensity = 6.0f - static_cast<float>(i);
+    l->range = 20;
+  }
+  EXPECT_TRUE(buildSceneView(tg.world(), 1.0f, 1.0f, 16).opaque.empty());
+
+  LightBake bake;
+  MeshKit kit;
+  buildSceneView(tg.world(), 1.0f, 1.0f, 16, &bake, &kit);
+  const SceneView v = buildSceneView(tg.world(), 1.0f, 1.0f, 16, &bake, &kit);
+  ASSERT_EQ(v.opaque.size(), 1u);
+  const DrawItem& d = v.opaque[0];
+  EXPECT_GE(d.kit, 0);
+  EXPECT_EQ(d.baked, -1);
+  EXPECT_EQ(kit.shapeCount(), 1) << "built once over two frames";
+  EXPECT_NEAR(d.center.z, 5.0f, 1e-4f);
+  EXPECT_NEAR(d.radius, kit.shape(d.kit).radius, 1e-4f);
+  uint32_t strongest = 0;
+  for (size_t i = 0; i < v.lights.size(); ++i)
+    if (v.lights[i].color.r > 2.5f) strongest |= 1u << i;
+  EXPECT_EQ(d.lights, strongest) << "the four brightest of the six";
 }
 
 // What moves casts no baked shadow; it gets a soft shade on the floor it stands over, as

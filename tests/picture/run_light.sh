@@ -43,3 +43,12 @@ done
 run "$scene" "$out/quick.png" quick,no-ui,bright 12
 run "$scene" "$out/quick-sharp.png" quick,no-ui,bright,no-blur 12
 "$light" softer "$out/quick.png" "$out/quick-sharp.png" 0.75 0.97
+
+# A display of 16 bits a colour still opens the game (asked for 8, it is asked again without),
+# and its picture is the same hotel.
+if command -v xvfb-run >/dev/null 2>&1; then
+  rm -f "$out/prefs.json"
+  xvfb-run -a -s "-screen 0 640x360x16" "$game" --data "$data" --settings "$out/settings.json" \
+    --prefs "$out/prefs.json" --scene FirstNight --frames 30 --screenshot "$out/sixteen-bits.png"
+  "$light" levels 15 60 "$out/sixteen-bits.png"
+fi

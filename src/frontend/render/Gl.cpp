@@ -4,7 +4,7 @@
 
 namespace dh::frontend {
 
-void requestGlContext() {
+void requestGlContext(bool trueColour) {
 #ifdef __EMSCRIPTEN__
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -16,6 +16,12 @@ void requestGlContext() {
 #endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  // SDL's own default asks for 3, 3 and 2 bits, and some drivers take it at its word: a
+  // 16-bit window whose dithering covers every dim wall and Drubo's skin in grain.
+  const int bits = trueColour ? 8 : 0;
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, bits);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, bits);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, bits);
 }
 
 bool glContextUsable() {

@@ -22,8 +22,9 @@ inline constexpr const char* kShaderHeader = "#version 330 core\n";
 inline constexpr const char* kGlNeeded = "OpenGL 3.3";
 #endif
 
-// Tells SDL which context to make; before the window opens.
-void requestGlContext();
+// Tells SDL which context to make; before the window opens. `trueColour` asks for 8 bits a
+// colour (a display that has fewer is asked again without).
+void requestGlContext(bool trueColour = true);
 
 // True when the current context is one the renderer can draw with (kGlNeeded).
 bool glContextUsable();

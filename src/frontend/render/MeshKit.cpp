@@ -354,7 +354,8 @@ KitShape MeshKit::build(const engine::MeshRenderer& m, Vec3 scale) const {
     case Primitive::Rounded: {
       // Built at the object's own size, then brought back to the unit box its placement scales:
       // the normals scale the other way, so once placed they are the rounding's own.
-      k.mesh = roundedBox(scale, m.bevel);
+      // A narrow bevel shows no facets at two a quarter turn, and costs a third of four.
+      k.mesh = roundedBox(scale, m.bevel, m.bevel < 0.03f ? 2 : 4);
       for (size_t i = 0; i < k.mesh.vertexCount(); ++i) {
         float* v = &k.mesh.vertices[i * 6];
         const Vec3 p = Vec3(v[0], v[1], v[2]) / scale;

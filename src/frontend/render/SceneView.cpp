@@ -1,6 +1,7 @@
 #include "frontend/render/SceneView.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string_view>
@@ -30,6 +31,27 @@ float relevance(const LightItem& l, Vec3 eye) {
   const float gap = std::max(0.0f, glm::length(l.position - eye) - l.range);
   return strength / (1.0f + gap * gap);
 }
+
+// A kit shape is a small thing lit forward: the lamps nearest it give nearly all its light, and
+// each further lamp costs every one of its pixels again.
+constexpr int kMostKitLights = 4;
+
+// Of the lights in `mask`, the `most` that add the most at `at`.
+uint32_t strongestAt(const std::vector<LightItem>& lights, uint32_t mask, Vec3 at, int most) {
+  if (std::popcount(mask) <= most) return mask;
+  std::vector<std::pair<float, int>> byStrength;
+  for (size_t i = 0; i < lights.size(); ++i)
+    if (mask & (1u << i)) byStrength.emplace_back(-relevance(lights[i], at), static_cast<int>(i));
+  std::partial_sort(byStrength.begin(), byStrength.begin() + most, byStrength.end());
+  uint32_t kept = 0;
+  for (int k = 0; k < most; ++k) kept |= 1u << byStrength[static_cast<size_t>(k)].second;
+  return kept;
+}
+
+// A figure is many small parts close together, each lit forward: the fewer lights that matter
+// most at each part light it, which the eye cannot tell from all of them on a moving body and
+// which keeps a figure filling the view at the desk from costing every lamp per part.
+constexpr int kFigureLights = 3;
 
 // Big boxes and planes are drawn in pieces about this long (metres), at most this many a side.
 constexpr float kPieceSize = 3.0f;
@@ -121,6 +143,8 @@ float bottomOf(Primitive p, const glm::mat4& m) {
 constexpr float kShadeStrength = 0.55f, kShadeHeight = 1.0f;
 // The patch is this much wider than the mesh's footprint, and never narrower than the least.
 constexpr float kShadeSpread = 1.5f, kShadeLeast = 0.35f;
+// A mesh whose longest side is shorter than this (metres) casts no contact shade.
+constexpr float kShadeSmallest = 0.25f;
 // How far under a mesh's bottom its floor is looked for.
 constexpr float kShadeReach = 2.5f;
 
@@ -129,7 +153,9 @@ constexpr float kShadeReach = 2.5f;
 bool contactShade(Primitive p, const glm::mat4& model, float floorY, DrawItem& shade) {
   const float height = std::max(0.0f, bottomOf(p, model) - floorY);
   const float fade = 1.0f - height / kShadeHeight;
-  if (fade <= 0.05f) return false;
+  // Too faint to see, or a thing too small to shade more than the bake's occlusion does (a
+  // handle, a number plate): no patch, and no draw spent on it.
+  if (fade <= 0.3f || largestScale(model) < kShadeSmallest) return false;
   // The footprint along the mesh's own x and z, laid flat: a door leaf's shade turns with it.
   auto flat = [](Vec3 axis) {
     Vec3 f(axis.x, 0.0f, axis.z);
@@ -200,7 +226,10 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
         if (m->color.a <= 0.0f) continue;
         DrawItem d{m->primitive, figures ? figures->worldMatrix(*o) : o->worldMatrix(), m->color,
                    m->emissive, 0.0f};
-        if (figures) d.emissive = std::max(d.emissive, figures->glow(*o));
+        if (figures && figures->posed(*o)) {
+          d.figure = true;
+          d.emissive = std::max(d.emissive, figures->glow(*o));
+        }
         d.whole = d.model;
         if (!m->material.empty()) d.material = &m->material;
         if (m->isKitShape()) {
@@ -324,12 +353,17 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
   if (static_cast<int>(lights.size()) > most) lights.resize(static_cast<size_t>(most));
   v.lights = std::move(lights);
   for (auto* list : {&v.opaque, &v.transparent})
-    for (DrawItem& d : *list)
+    for (DrawItem& d : *list) {
       for (size_t i = 0; i < v.lights.size(); ++i)
         if (!(d.baked >= 0 && v.lights[i].baked) && lightReaches(v.lights[i], d.center, d.radius) &&
             !(bake && d.mesh && v.lights[i].baked &&
               bake->blockedFrom(d.mesh, v.lights[i].source, v.lights[i])))
           d.lights |= 1u << i;
+      if (d.figure)
+        d.lights = strongestAt(v.lights, d.lights, d.center, kFigureLights);
+      else if (d.kit >= 0)
+        d.lights = strongestAt(v.lights, d.lights, d.center, kMostKitLights);
+    }
   // Near to far, by the far side of each mesh: what is hidden behind a nearer one fails the
   // depth test before it is shaded. Counted by the far side, the things standing in a room go
   // before the floor, walls and ceiling around them (whose centres may well be nearer), so the
