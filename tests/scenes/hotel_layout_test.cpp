@@ -127,3 +127,48 @@ INSTANTIATE_TEST_SUITE_P(Hotel, DoorSides,
 
 }  // namespace
 }  // namespace dh::test
+
+namespace dh {
+namespace {
+
+// What the player carries hangs in front of his eyes: looking up or down, the box, the knife and
+// the broom go with the view rather than staying at his chest.
+struct Carried {
+  const char* scene;
+  const char* path;
+};
+
+class CarriedThings : public ::testing::TestWithParam<Carried> {};
+
+TEST_P(CarriedThings, follow_the_view_up_and_down) {
+  test::TestGame g;
+  g.useData(DH_TEST_DATA "/../../data");
+  g.load(GetParam().scene);
+  g.frame();
+  engine::Object* thing = g.world().find(GetParam().path);
+  engine::Object* camera = g.world().find("Player/Camera");
+  ASSERT_TRUE(thing && camera);
+  thing->setActive(true);
+  const Vec3 level = thing->position() - camera->position();
+  camera->setLocalRotation(fromEuler({-40, 0, 0}));  // looking up
+  const Vec3 up = thing->position() - camera->position();
+  camera->setLocalRotation(fromEuler({40, 0, 0}));  // looking down
+  const Vec3 down = thing->position() - camera->position();
+  EXPECT_GT(up.y, level.y + 0.2f);
+  EXPECT_LT(down.y, level.y - 0.2f);
+  EXPECT_NEAR(glm::length(up), glm::length(level), 1e-3f) << "it stays at arm's length";
+}
+
+INSTANTIATE_TEST_SUITE_P(Nights, CarriedThings,
+                         ::testing::Values(Carried{"SecondNight", "Player/Camera/Hands/CarriedBox"},
+                                           Carried{"SecondNight", "Player/Camera/Hands/Knife"},
+                                           Carried{"ThirdNight", "Player/Camera/BroomInHands"}),
+                         [](const auto& info) {
+                           std::string n = std::string(info.param.scene) + "_" + info.param.path;
+                           for (char& c : n)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return n;
+                         });
+
+}  // namespace
+}  // namespace dh

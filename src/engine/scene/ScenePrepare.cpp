@@ -123,7 +123,7 @@ constexpr std::string_view kKeyNames[kKeyCount] = {
 constexpr unsigned kObjectKeys = (1u << kSet) - 1;
 constexpr unsigned kOverrideKeys = (1u << kName) | (1u << kTag) | (1u << kLayer) | (1u << kActive) |
                                    (1u << kPosition) | (1u << kRotation) | (1u << kScale) |
-                                   (1u << kComponents) | (1u << kSet);
+                                   (1u << kComponents) | (1u << kChildren) | (1u << kSet);
 
 struct Members {
   const json* at[kKeyCount] = {};
@@ -263,21 +263,23 @@ struct Expander {
     if (out.name.empty()) fail(file, where, "expected a \"name\"");
     if (auto why = objectNameProblem(out.name); !why.empty()) fail(file, where + "/name", why);
     readCommon(m, file, where, out, base);
-    if (const json* children = m[kChildren]) {
-      const json& ch = *children;
-      if (!ch.is_array()) fail(file, where + "/children", "expected an array of objects");
-      out.children.reserve(out.children.size() + ch.size());
-      for (size_t i = 0; i < ch.size(); ++i) {
-        const std::string at = pathTo(where, "/children/", i);
-        budget.take(file, at, stack);
-        auto child = std::make_unique<PlanObject>();
-        child->parent = &out;
-        read(ch[i], file, at, *child, base);
-        out.children.push_back(std::move(child));
-      }
-    }
+    if (const json* children = m[kChildren]) readChildren(*children, file, where, out, base);
     if (const json* overrides = m[kOverrides])
       applyOverrides(*overrides, file, where + "/overrides", out, base);
+  }
+
+  void readChildren(const json& ch, const std::string& file, const std::string& where,
+                    PlanObject& out, const PlanObject* base) {
+    if (!ch.is_array()) fail(file, where + "/children", "expected an array of objects");
+    out.children.reserve(out.children.size() + ch.size());
+    for (size_t i = 0; i < ch.size(); ++i) {
+      const std::string at = pathTo(where, "/children/", i);
+      budget.take(file, at, stack);
+      auto child = std::make_unique<PlanObject>();
+      child->parent = &out;
+      read(ch[i], file, at, *child, base);
+      out.children.push_back(std::move(child));
+    }
   }
 
   void readCommon(const Members& m, const std::string& file, const std::string& where,
@@ -326,7 +328,7 @@ struct Expander {
       if (unknown)
         fail(file, at + "/" + *unknown,
              "unknown override key (expected name, tag, layer, active, position, rotation, "
-             "scale, components or set)");
+             "scale, components, children or set)");
       if (const json* name = m[kName]) {
         if (!name->is_string()) fail(file, at + "/name", "expected a string");
         if (auto why = objectNameProblem(name->get_ref<const std::string&>()); !why.empty())
@@ -334,6 +336,8 @@ struct Expander {
         target->name = name->get_ref<const std::string&>();
       }
       readCommon(m, file, at, *target, base);
+      // Objects added inside the prefab (what the player carries, on his camera) are this file's.
+      if (const json* children = m[kChildren]) readChildren(*children, file, at, *target, base);
       // A transform set here is this file's: a bound it breaks is reported here.
       if (m[kPosition] || m[kRotation] || m[kScale]) {
         target->placedIn = file;
