@@ -1,9 +1,12 @@
 #include "frontend/window/Window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <memory>
 
 #include "core/Printable.h"
+#include "engine/Builtins.h"
 #include "engine/Game.h"
 #include "engine/prefs/SafeFile.h"
 #include "frontend/render/Gl.h"
@@ -183,12 +186,46 @@ bool takeInput(Session& s, float dt) {
   return true;
 }
 
+// The menus read aloud: the focused row of the options or the focused control of the scene's
+// own menus (the pause screen, the consent question), with its value, one word after another.
+void readMenus(Session& s, double now, std::vector<VoiceRequest>& plan) {
+  std::string label, value;
+  if (s.menu.isOpen()) {
+    for (const auto& row : s.menu.rows())
+      if (row.focused) label = row.label, value = row.value;
+  } else if (const engine::UiElement* e = s.focus.focused()) {
+    if (const auto* b = dynamic_cast<const engine::Button*>(e)) {
+      label = b->label;
+    } else if (const auto* t = dynamic_cast<const engine::ToggleComponent*>(e)) {
+      label = t->label;
+      value = t->value() ? "on" : "off";
+    } else if (const auto* sl = dynamic_cast<const engine::SliderComponent*>(e)) {
+      label = sl->label;
+      value = std::to_string(std::lround(sl->value()));
+    }
+  }
+  s.menuReader.focus(label, value, now);
+  const std::string word = s.menuReader.current(
+      now, [&](const std::string& w) { return s.voices ? s.voices->seconds(w) : 0.0; });
+  if (word.empty()) return;
+  VoiceRequest v;
+  v.id = &s.menuReader;
+  v.life = s.menuReader.life();
+  v.line = word;
+  v.serial = s.menuReader.serial();
+  v.audible = true;
+  v.gain = s.settings.masterVolume * s.settings.voicesVolume;
+  plan.push_back(std::move(v));
+}
+
 // Sound, then the picture: the scene, its UI, the touch controls, the adverts, the options.
 void present(Session& s, double realNow) {
   Game& game = s.game;
   const SpokenLines speech{game.soundScene(), s.voices.get(), game.clock().unscaledTime};
-  s.audio->update(planVoices(game.world(), s.settings, game.audioPaused(), &speech),
-                  listenerPose(game.world(), &game.soundScene()));
+  std::vector<VoiceRequest> plan =
+      planVoices(game.world(), s.settings, game.audioPaused(), &speech);
+  if (s.settings.readMenusAloud) readMenus(s, realNow, plan);
+  s.audio->update(plan, listenerPose(game.world(), &game.soundScene()));
   s.rebuildLayout();
   // The panel's settings are the player's: what he moved there is kept, and every panel
   // shows what he set last, here or on the options screen.
@@ -265,44 +302,53 @@ int Session::run() {
   const bool screenshot = !options.screenshot.empty();
   const int frames = screenshot ? std::max(1, options.frames) : options.frames;
   touchSeen = options.touchControls;
-  Uint64 last = SDL_GetPerformanceCounter();
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+  // The loop's state lives in the frame itself: in the browser the frames run long after this
+  // call has gone.
+  auto code = std::make_shared<int>(0);
+  int frame = 0;
+  Uint64 last = SDL_GetPerformanceCounter();
   double realNow = 0.0;
   FrontendSettings applied = settings;
+  runFrames(
+      [=, this]() mutable {
+        if (closed) return false;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        double dt = screenshot ? kFixedStep : std::min(kLongestFrame, (now - last) / ticks);
+        if (dt <= 0) dt = 1e-4;
+        last = now;
+        realNow += dt;
 
-  for (int frame = 0; !closed; ++frame) {
-    const Uint64 now = SDL_GetPerformanceCounter();
-    double dt = screenshot ? kFixedStep : std::min(kLongestFrame, (now - last) / ticks);
-    if (dt <= 0) dt = 1e-4;
-    last = now;
-    realNow += dt;
-
-    if (!takeInput(*this, static_cast<float>(dt))) break;
-    if (brightnessDue && sceneOfPlay(game.world()) && !menu.isOpen()) {
-      brightnessDue = false;
-      if (!settings.brightnessChosen)
-        menu.openBrightness();  // the warning about flashing follows it
-      else if (!settings.flashWarningSeen)
-        menu.openFlashWarning();
-    }
-    game.presentation().reduceFlashing = settings.reduceFlashing;
-    game.presentation().cameraMotion = settings.cameraSway;
-    game.inputState().pressInsteadOfHold = settings.pressToHold;
-    game.step(dt);
-    if (game.quitRequested()) break;
-    present(*this, realNow);
-    if (screenshot && frame + 1 >= frames) return saveScreenshot(*this);
-    SDL_GL_SwapWindow(window.get());
-    if (menu.takeChanged() || !(applied == settings)) {
-      applySettings(true);
-      applied = settings;
-    }
-    if (frames > 0 && frame + 1 >= frames) break;
-    // Without vsync, leave the processor some rest rather than drawing thousands of frames
-    // (in the browser, the page its frame).
-    if (!screenshot) endFrame((SDL_GetPerformanceCounter() - now) / ticks, settings.vsync);
-  }
-  return 0;
+        if (!takeInput(*this, static_cast<float>(dt))) return false;
+        if (brightnessDue && sceneOfPlay(game.world()) && !menu.isOpen()) {
+          brightnessDue = false;
+          if (!settings.brightnessChosen)
+            menu.openBrightness();  // the warning about flashing follows it
+          else if (!settings.flashWarningSeen)
+            menu.openFlashWarning();
+        }
+        game.presentation().reduceFlashing = settings.reduceFlashing;
+        game.presentation().cameraMotion = settings.cameraSway;
+        game.inputState().pressInsteadOfHold = settings.pressToHold;
+        game.step(dt);
+        if (game.quitRequested()) return false;
+        present(*this, realNow);
+        if (screenshot && frame + 1 >= frames) {
+          *code = saveScreenshot(*this);
+          return false;
+        }
+        SDL_GL_SwapWindow(window.get());
+        if (menu.takeChanged() || !(applied == settings)) {
+          applySettings(true);
+          applied = settings;
+        }
+        if (++frame >= frames && frames > 0) return false;
+        // Without vsync, leave the processor some rest rather than drawing thousands of frames.
+        if (!screenshot) endFrame((SDL_GetPerformanceCounter() - now) / ticks, settings.vsync);
+        return true;
+      },
+      [code] { return *code; });
+  return *code;
 }
 
 namespace {
@@ -385,10 +431,15 @@ int runWindowDriven(Game& game, const WindowOptions& options,
 
 int runWindow(Game& game, const WindowOptions& options) {
   setWindowHints();
-  const SdlLibrary sdl;  // outlives the session, which closes everything it opened
+  // Held from the heap: in the browser the frames go on after this call has unwound (they are
+  // never freed there; the page closing ends them). SDL outlives the session, which closes
+  // everything it opened.
+  auto library = std::make_unique<const SdlLibrary>();
+  const SdlLibrary& sdl = *library;
   if (const int code = checkDisplay(sdl, !options.screenshot.empty())) return code;
 
-  Session s(game, options);
+  auto session = std::make_unique<Session>(game, options);
+  Session& s = *session;
   s.pausesWhenLeft = options.screenshot.empty();
   if (const int code = openSession(s)) return code;
   // The first start asks for a brightness (a watched autoplay does not stop for it), over the
@@ -400,6 +451,8 @@ int runWindow(Game& game, const WindowOptions& options) {
                       options.screenshot.empty();
   if (options.optionsScreen) s.menu.setOpen(true);
   if (options.controlsScreen) s.menu.openControls();
+  if (options.accessibilityScreen) s.menu.openAccess();
+  if (options.flashWarning) s.menu.openFlashWarning();
   return s.run();
 }
 
