@@ -41,7 +41,7 @@ for (const key of ['Enter', 'ArrowDown', 'Enter']) {  // the brightness, then th
   await page.keyboard.down(key);
   await page.waitForTimeout(100);
   await page.keyboard.up(key);
-  await page.waitForTimeout(300);
+  await page.waitForTimeout(1000);
 }
 await page.waitForTimeout(1500);
 const fps = await page.evaluate((s) => new Promise((resolve) => {

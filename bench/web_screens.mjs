@@ -28,16 +28,28 @@ async function shoot(options, steps) {
     await page.keyboard.up(k);
     await page.waitForTimeout(200);
   };
+  // The first start's two screens: the brightness as it is, then the flashing warning read.
+  const firstScreens = async () => {
+    const stored = () => page.evaluate(() => {
+      try { return FS.readFile('/home/web_user/.config/drubos-hotel/frontend.json', { encoding: 'utf8' }); } catch { return ''; }
+    });
+    await key('Enter');
+    for (let i = 0; i < 100 && !/"brightnessChosen": true/.test(await stored()); ++i) await page.waitForTimeout(50);
+    await page.waitForTimeout(800);
+    await key('ArrowDown');
+    await key('Enter');
+    for (let i = 0; i < 100 && !/"flashWarningSeen": true/.test(await stored()); ++i) await page.waitForTimeout(50);
+  };
   const until = async (name) => {
     for (let i = 0; i < 600 && !scenes.includes(name); ++i) await page.waitForTimeout(50);
   };
   await page.goto(base + '?trace');
   await page.waitForSelector('#start', { state: 'visible', timeout: 120000 });
-  await steps(page, key, until);
+  await steps(page, key, until, firstScreens);
   await browser.close();
 }
 
-const intoTheNight = async (page, key, until) => {
+const intoTheNight = async (page, key, until, firstScreens) => {
   await until('MainMenu');
   await page.waitForTimeout(600);
   await key('ArrowRight');
@@ -48,14 +60,11 @@ const intoTheNight = async (page, key, until) => {
   await key('Space');
   await until('FirstNight');
   await page.waitForTimeout(1000);
-  await key('Enter');  // the brightness as it is
-  await page.waitForTimeout(300);
-  await key('ArrowDown');
-  await key('Enter');  // the warning about flashing lights read
+  await firstScreens();
   await page.waitForTimeout(1500);
 };
 
-await shoot({}, async (page, key, until) => {
+await shoot({}, async (page, key, until, firstScreens) => {
   await page.click('#start');
   await until('MainMenu');
   await page.waitForTimeout(600);
@@ -69,17 +78,14 @@ await shoot({}, async (page, key, until) => {
   await key('Space');
   await until('FirstNight');
   await page.waitForTimeout(1000);
-  await key('Enter');
-  await page.waitForTimeout(300);
-  await key('ArrowDown');
-  await key('Enter');
+  await firstScreens();
   await page.waitForTimeout(1500);
   await page.screenshot({ path: path.join(out, 'web-firstnight.png') });
 });
 
-await shoot({ width: 390, height: 844, mobile: true, scale: 2 }, async (page, key, until) => {
+await shoot({ width: 390, height: 844, mobile: true, scale: 2 }, async (page, key, until, firstScreens) => {
   await page.tap('#start');
-  await intoTheNight(page, key, until);
+  await intoTheNight(page, key, until, firstScreens);
   // A finger on the screen brings up the touch controls.
   await page.touchscreen.tap(195, 600);
   await page.waitForTimeout(1000);

@@ -96,7 +96,7 @@ try {
   await tap('Enter');
   await until('the brightness kept', async () => /"brightnessChosen": true/.test(await readStored(frontendFile) || ''), 5);
   // The warning about flashing lights that follows it, closed on its Done.
-  await page.waitForTimeout(300);
+  await page.waitForTimeout(800);
   await tap('ArrowDown');
   await tap('Enter');
   await until('the flashing warning seen', async () => /"flashWarningSeen": true/.test(await readStored(frontendFile) || ''), 5);

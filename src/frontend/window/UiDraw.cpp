@@ -69,8 +69,9 @@ UiBox drawText(Renderer& r, const UiNode& n, const Text& t, float scale, const F
     box.h += grow;
   }
   const InputDevice device = prompt ? prompt->device : InputDevice::Keyboard;
-  const UiBox took = r.drawText(withBoundKeys(t.text(), s.bindings, device), box, size,
-                                toAlignment(t.align), t.color, backing);
+  const UiBox took =
+      r.drawText(withBoundKeys(withHoldWord(t.text(), s.pressToHold), s.bindings, device), box,
+                 size, toAlignment(t.align), t.color, backing);
   // A line that waits for a press says which, small, above its right end.
   if (n.subtitle && took.h > 0) {
     const SubtitleRole* role = nullptr;
