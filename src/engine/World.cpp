@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <unordered_set>
 
@@ -248,21 +249,22 @@ void World::rebuildHearing() {
   const unsigned version = hearing_.version + 1;
   hearing_ = {};
   hearing_.version = version;
-  // By the type's name (one pointer each): cheaper than a cast for every component of the scene.
+  // By the type's name: cheaper than five casts for every component of the scene. (Names, not
+  // their addresses: a literal is not the same object in every build.)
   for (Object* o : allObjects())
     for (auto& c : o->components_) {
       Component* p = c.get();
       const char* type = p->typeName();
-      if (type == SpokenLineRole::kType) {
+      if (std::strcmp(type, SpokenLineRole::kType) == 0) {
         hearing_.labels.push_back(static_cast<SpokenLineRole*>(p));
-      } else if (type == SoundAreaComponent::kType) {
+      } else if (std::strcmp(type, SoundAreaComponent::kType) == 0) {
         hearing_.areas.push_back(static_cast<SoundAreaComponent*>(p));
-      } else if (type == Camera::kType) {
+      } else if (std::strcmp(type, Camera::kType) == 0) {
         hearing_.cameras.push_back(static_cast<Camera*>(p));
-      } else if (type == MeshRenderer::kType) {
+      } else if (std::strcmp(type, MeshRenderer::kType) == 0) {
         auto* m = static_cast<MeshRenderer*>(p);
         if (SoundAreaComponent::surfaceOfMaterial(m->material)) hearing_.floors.push_back(m);
-      } else if (type == SoundSourceComponent::kType) {
+      } else if (std::strcmp(type, SoundSourceComponent::kType) == 0) {
         auto* s = static_cast<SoundSourceComponent*>(p);
         if (!s->line.empty()) hearing_.voices.push_back(s);
         if (s->steps) hearing_.steps.push_back(s);
