@@ -211,6 +211,12 @@ void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
     drawFocusOutline(r, f->box, layout.scale());
 }
 
+void drawNotice(Renderer& r, const std::string& text, float w, float h) {
+  const float s = canvasScale(w, h);
+  r.drawText(text, {40 * s, h - 150 * s, w - 80 * s, 110 * s}, 24 * s, TextAlignment::Center,
+             {1.0f, 0.95f, 0.85f, 1.0f}, 0.85f);
+}
+
 void drawStoryLines(Renderer& r, const StoryLines& story, bool objectiveOn, bool paused, float w,
                     float h) {
   const float s = canvasScale(w, h);
