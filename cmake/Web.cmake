@@ -23,6 +23,19 @@ foreach(dir glm nlohmann CLI)
     file(CREATE_LINK /usr/include/${dir} ${headers}/${dir} SYMBOLIC)
   endif()
 endforeach()
+# The reverb's names (EFX) from the desktop's OpenAL headers: emscripten's OpenAL has no EFX, so
+# the sound code finds the extension missing and plays dry.
+file(MAKE_DIRECTORY ${headers}/AL)
+foreach(file efx.h efx-presets.h)
+  if(NOT EXISTS ${headers}/AL/${file})
+    file(CREATE_LINK /usr/include/AL/${file} ${headers}/AL/${file} SYMBOLIC)
+  endif()
+endforeach()
+foreach(file al.h alc.h)  # what efx.h includes beside itself: emscripten's own
+  if(NOT EXISTS ${headers}/AL/${file})
+    file(CREATE_LINK ${EMSCRIPTEN_SYSROOT}/include/AL/${file} ${headers}/AL/${file} SYMBOLIC)
+  endif()
+endforeach()
 foreach(target glm::glm nlohmann_json::nlohmann_json CLI11::CLI11)
   add_library(${target} INTERFACE IMPORTED)
   set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${headers})
@@ -44,8 +57,6 @@ function(dh_web_program target)
   target_link_options(${target} PRIVATE
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1 -lopenal -lidbfs.js
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=5242880
-    # The frame loop gives the page its turn and picks up where it was (FrameDriver).
-    -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=131072
     -sENVIRONMENT=web,node -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
     -sEXPORTED_RUNTIME_METHODS=callMain,FS,addRunDependency,removeRunDependency
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data@/data" "SHELL:--preload-file ${font}@${font}")

@@ -88,7 +88,11 @@
   // on the desktop. A release the game asked for itself (a menu) is not a key.
   let releasing = false;
   const exitPointerLock = document.exitPointerLock.bind(document);
-  document.exitPointerLock = function () { releasing = true; exitPointerLock(); };
+  document.exitPointerLock = function () {
+    // Only a release that happens brings an event; one asked for while free brings none.
+    releasing = !!document.pointerLockElement;
+    exitPointerLock();
+  };
   document.addEventListener('pointerlockchange', function () {
     if (document.pointerLockElement) return;
     if (releasing) { releasing = false; return; }

@@ -21,7 +21,7 @@ export function playwright() {
   return createRequire(path.join(base, 'x.js'))('playwright-core');
 }
 
-export async function launch({ width = 1280, height = 720, mobile = false } = {}) {
+export async function launch({ width = 1280, height = 720, mobile = false, scale = 1, extraArgs = [] } = {}) {
   const { chromium } = playwright();
   const root = process.getuid?.() === 0;
   const browser = await chromium.launch({
@@ -30,10 +30,10 @@ export async function launch({ width = 1280, height = 720, mobile = false } = {}
     chromiumSandbox: !root,
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
            '--no-first-run', '--disable-background-networking', '--disable-component-update',
-           '--disable-sync', '--disable-quic'],
+           '--disable-sync', '--disable-quic', ...extraArgs],
   });
   const context = await browser.newContext({
-    viewport: { width, height }, deviceScaleFactor: 1, isMobile: mobile, hasTouch: mobile,
+    viewport: { width, height }, deviceScaleFactor: scale, isMobile: mobile, hasTouch: mobile,
   });
   return { browser, context };
 }

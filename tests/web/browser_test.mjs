@@ -1,7 +1,8 @@
 // The browser build played in headless Chromium: the page loads without a console error, the
 // game reaches its main menu, takes the keyboard through the first-start screens into a new
-// game, draws the first night bright enough to see, walks when a key is held, and finds the
-// player's settings and checkpoint again after a reload.
+// game, draws the first night bright enough to see, walks when a key is held, pauses when the
+// browser takes the pointer back, and finds the player's settings and checkpoint again after a
+// reload.
 //
 //   node browser_test.mjs SITE PNG_CHECK OUT      (SITE: build/web/site; PNG_CHECK: the
 //                                                  release build's tests/png_check)
@@ -35,7 +36,7 @@ page.on('console', (m) => {
     try { trace.push(JSON.parse(text)); } catch {}
   }
 });
-page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+page.on('pageerror', (e) => problems.push(`page error: ${e.stack || e.message}`));
 
 function fail(why) {
   throw new Error(why + (problems.length ? '\n' + problems.join('\n') : ''));
@@ -81,9 +82,8 @@ try {
   await page.waitForTimeout(500);
   await page.screenshot({ path: path.join(out, 'web-menu.png') });
 
-  // The first start's brightness screen, then the consent question refused, all by keyboard.
-  await tap('Enter');
-  await until('the brightness kept', async () => /"brightnessChosen": true/.test(await readStored(frontendFile) || ''), 5);
+  // The consent question refused, the intro skipped, the first start's brightness screen
+  // confirmed, all by keyboard.
   await tap('ArrowRight');
   await tap('Enter');
   await page.waitForTimeout(300);
@@ -92,8 +92,16 @@ try {
   await page.waitForTimeout(500);
   await tap('Space');
   await until('the first night', async () => scene('FirstNight'), 10);
+  await page.waitForTimeout(1000);
+  await tap('Enter');
+  await until('the brightness kept', async () => /"brightnessChosen": true/.test(await readStored(frontendFile) || ''), 5);
+  // The warning about flashing lights that follows it, closed on its Done.
+  await page.waitForTimeout(800);
+  await tap('ArrowDown');
+  await tap('Enter');
+  await until('the flashing warning seen', async () => /"flashWarningSeen": true/.test(await readStored(frontendFile) || ''), 5);
   step('a new game, in the first night');
-  await page.waitForTimeout(2500);
+  await page.waitForTimeout(1500);
   const shot = path.join(out, 'web-firstnight.png');
   await page.screenshot({ path: shot });
   try {
@@ -110,6 +118,30 @@ try {
   const walked = trace.slice(before).some((e) => e.event === 'sound' && /step/i.test(e.object || ''));
   if (!walked) fail('holding W did not start the footsteps');
   step('W walks');
+
+  // The canvas follows the window: a narrower, taller one (a phone turned) is drawn in full.
+  await page.setViewportSize({ width: 600, height: 800 });
+  await until('the canvas following the window', async () => {
+    const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    return size[0] === 600 && size[1] === 800;
+  }, 5);
+  await page.setViewportSize({ width: 1280, height: 720 });
+  await page.waitForTimeout(500);
+  step('the canvas follows the window');
+
+  // Play holds the pointer; the browser giving it back (on its Escape) pauses the game, so a
+  // held W walks no more.
+  if (!(await page.evaluate(() => document.pointerLockElement === Module.canvas)))
+    fail('the pointer was not captured in play');
+  await page.evaluate(() => Document.prototype.exitPointerLock.call(document));
+  await page.waitForTimeout(500);
+  const paused = trace.length;
+  await page.keyboard.down('KeyW');
+  await page.waitForTimeout(1000);
+  await page.keyboard.up('KeyW');
+  if (trace.slice(paused).some((e) => e.event === 'sound' && /step/i.test(e.object || '')))
+    fail('the game went on after the pointer was released');
+  step('the pointer captured in play; released, the game pauses');
 
   // The settings and the night reached survive a reload, kept in the browser's storage.
   await until('the checkpoint kept', async () => (await readStored(checkpointFile)) !== null, 5);

@@ -1,6 +1,7 @@
 /* The browser build's OpenAL has no extension header. These are the names of the loopback
-   extension (ALC_SOFT_loopback) the sound code refers to; in the browser the extension is not
-   present, so the sound plays through the page's own device and these are never called. */
+   extension (ALC_SOFT_loopback) the sound code refers to, and the calling conventions the
+   reverb's header (efx.h) expects; in the browser neither extension is present, so the sound
+   plays dry through the page's own device and none of these is called. */
 #pragma once
 
 #include <AL/al.h>
@@ -8,6 +9,12 @@
 
 #ifndef ALC_APIENTRY
 #define ALC_APIENTRY
+#endif
+#ifndef AL_APIENTRY
+#define AL_APIENTRY
+#endif
+#ifndef AL_API
+#define AL_API extern
 #endif
 
 #define ALC_FORMAT_CHANNELS_SOFT 0x1990

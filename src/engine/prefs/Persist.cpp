@@ -4,25 +4,26 @@
 #include <emscripten.h>
 
 // One copy to the browser's storage at a time; changes made while one runs go in the next.
+// clang-format off
 EM_JS(void, syncToBrowserStorage, (), {
-  if (typeof IDBFS == = 'undefined' || typeof indexedDB == = 'undefined') return;  // Node.js
-  const state = Module.storageSync || (Module.storageSync = {running : false, again : false});
+  if (typeof IDBFS === 'undefined' || typeof indexedDB === 'undefined') return;  // Node.js
+  var state = Module.storageSync || (Module.storageSync = {running: false, again: false});
   if (state.running) {
     state.again = true;
     return;
   }
-  const run = () = > {
+  function run() {
     state.running = true;
     state.again = false;
-    FS.syncfs(
-        false, (error) = > {
-          state.running = false;
-          if (error) console.warn('drubos-hotel: the browser storage was not written: ' + error);
-          if (state.again) run();
-        });
-  };
+    FS.syncfs(false, function(error) {
+      state.running = false;
+      if (error) console.warn('drubos-hotel: the browser storage was not written: ' + error);
+      if (state.again) run();
+    });
+  }
   run();
 });
+// clang-format on
 #endif
 
 namespace dh::engine {

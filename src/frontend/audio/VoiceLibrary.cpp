@@ -44,7 +44,14 @@ double VoiceLibrary::seconds(std::string_view text) const {
 fs::path VoiceLibrary::besideProgram() {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::path("voices") : self.parent_path() / "voices";
+  if (ec) return fs::path("voices");
+  const fs::path beside = self.parent_path() / "voices";
+  // Installed, the program is in /usr/games and its voices with its data in
+  // /usr/share/games/drubos-hotel.
+  const fs::path installed =
+      self.parent_path() / ".." / "share" / "games" / "drubos-hotel" / "voices";
+  if (!fs::is_directory(beside, ec) && fs::is_directory(installed, ec)) return installed;
+  return beside;
 }
 
 }  // namespace dh::frontend

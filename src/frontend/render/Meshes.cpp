@@ -105,8 +105,8 @@ MeshData capsule() {
   Builder b;
   // Two half spheres 1 m across joined by a 1 m tube: the lower half of the profile sits 0.5 m
   // down, the upper 0.5 m up.
-  const int half = kRings / 2;
-  lathe(b, kRings + 1, [half](float t) {
+  constexpr int half = kRings / 2;
+  lathe(b, kRings + 1, [](float t) {
     const int row = static_cast<int>(std::lround(t * (kRings + 1)));
     const int r = row <= half ? row : row - 1;
     const float phi = kPi * (static_cast<float>(r) / kRings - 0.5f);

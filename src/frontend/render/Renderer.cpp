@@ -475,10 +475,13 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
     const bool instanced = d.instances >= 0;
     const bool baked = d.baked >= 0 && r.bakeTex;
     const GpuMaterial& material = r.materials.get(d.material);
-    // Boxes, planes and quads face along their own axes; anything else blends the three.
-    const bool round = d.kit >= 0 || (d.primitive != engine::Primitive::Box &&
-                                      d.primitive != engine::Primitive::Plane &&
-                                      d.primitive != engine::Primitive::Quad);
+    // Turned and curved shapes blend the textures of three axes; flat-faced ones (boxes, and
+    // the kit's rounded boxes, outlines and labels, whose narrow bevels hide the change of
+    // axis) read theirs along the axis each face looks along, found at its corners.
+    const engine::Primitive shape = d.primitive;
+    const bool round = shape == engine::Primitive::Sphere || shape == engine::Primitive::Capsule ||
+                       shape == engine::Primitive::Cylinder || shape == engine::Primitive::Lathe ||
+                       shape == engine::Primitive::Tube;
     const SceneVariant variant = d.shade     ? kShade
                                  : instanced ? kInstanced
                                  : !baked    ? round && material.albedo ? kPlainRound : kPlain

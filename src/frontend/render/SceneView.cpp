@@ -48,6 +48,11 @@ uint32_t strongestAt(const std::vector<LightItem>& lights, uint32_t mask, Vec3 a
   return kept;
 }
 
+// A figure is many small parts close together, each lit forward: the fewer lights that matter
+// most at each part light it, which the eye cannot tell from all of them on a moving body and
+// which keeps a figure filling the view at the desk from costing every lamp per part.
+constexpr int kFigureLights = 3;
+
 // Big boxes and planes are drawn in pieces about this long (metres), at most this many a side.
 constexpr float kPieceSize = 3.0f;
 constexpr int kMostPieces = 8;
@@ -221,7 +226,10 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
         if (m->color.a <= 0.0f) continue;
         DrawItem d{m->primitive, figures ? figures->worldMatrix(*o) : o->worldMatrix(), m->color,
                    m->emissive, 0.0f};
-        if (figures) d.emissive = std::max(d.emissive, figures->glow(*o));
+        if (figures && figures->posed(*o)) {
+          d.figure = true;
+          d.emissive = std::max(d.emissive, figures->glow(*o));
+        }
         d.whole = d.model;
         if (!m->material.empty()) d.material = &m->material;
         if (m->isKitShape()) {
@@ -351,7 +359,10 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
             !(bake && d.mesh && v.lights[i].baked &&
               bake->blockedFrom(d.mesh, v.lights[i].source, v.lights[i])))
           d.lights |= 1u << i;
-      if (d.kit >= 0) d.lights = strongestAt(v.lights, d.lights, d.center, kMostKitLights);
+      if (d.figure)
+        d.lights = strongestAt(v.lights, d.lights, d.center, kFigureLights);
+      else if (d.kit >= 0)
+        d.lights = strongestAt(v.lights, d.lights, d.center, kMostKitLights);
     }
   // Near to far, by the far side of each mesh: what is hidden behind a nearer one fails the
   // depth test before it is shaded. Counted by the far side, the things standing in a room go

@@ -28,6 +28,7 @@ struct DrawItem {
   Vec3 center{0, 0, 0};   // a sphere around all of it, in the world
   float radius = 0.0f;
   uint32_t lights = 0;  // bit i: the view's light i reaches it
+  bool figure = false;  // a posed figure's part: lit by the few lights that matter most
   // Several copies in one draw (rain): index into SceneView::instances, each copy placed at
   // its offset in the model's space and scaled by `instanceScale` there.
   int instances = -1;

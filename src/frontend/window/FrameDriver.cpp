@@ -2,28 +2,51 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <memory>
+
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-
-// The game's stack waits (Asyncify) while the page draws the frame and handles its events.
-EM_ASYNC_JS(void, waitForAnimationFrame, (),
-            { await new Promise((resolve) = > requestAnimationFrame(resolve)); });
 #endif
 
 namespace dh::frontend {
 
 #ifdef __EMSCRIPTEN__
 
-void setSwapInterval(int) {}
+namespace {
 
-void endFrame(double, bool) { waitForAnimationFrame(); }
+struct Frames {
+  std::function<bool()> frame;
+  std::function<int()> exitCode;
+};
 
-void waitFor(double seconds) {
-  if (seconds > 1.0 / 60) emscripten_sleep(static_cast<unsigned>(seconds * 1000 - 1000.0 / 60));
-  waitForAnimationFrame();
+void oneFrame(void* arg) {
+  auto* frames = static_cast<Frames*>(arg);
+  if (frames->frame()) return;
+  emscripten_cancel_main_loop();
+  std::exit(frames->exitCode());
 }
 
+}  // namespace
+
+void runFrames(std::function<bool()> frame, std::function<int()> exitCode) {
+  // Kept for the page's lifetime: the frames run after this call has unwound.
+  auto* frames = new Frames{std::move(frame), std::move(exitCode)};
+  emscripten_set_main_loop_arg(oneFrame, frames, 0, 1);
+}
+
+void setSwapInterval(int) {}
+
+void endFrame(double, bool) {}
+
+void waitFor(double) {}
+
 #else
+
+void runFrames(std::function<bool()> frame, std::function<int()>) {
+  while (frame()) {
+  }
+}
 
 void setSwapInterval(int interval) { SDL_GL_SetSwapInterval(interval); }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "core/Printable.h"
 #include "engine/Game.h"
@@ -269,44 +270,53 @@ int Session::run() {
   const bool screenshot = !options.screenshot.empty();
   const int frames = screenshot ? std::max(1, options.frames) : options.frames;
   touchSeen = options.touchControls;
-  Uint64 last = SDL_GetPerformanceCounter();
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+  // The loop's state lives in the frame itself: in the browser the frames run long after this
+  // call has gone.
+  auto code = std::make_shared<int>(0);
+  int frame = 0;
+  Uint64 last = SDL_GetPerformanceCounter();
   double realNow = 0.0;
   FrontendSettings applied = settings;
+  runFrames(
+      [=, this]() mutable {
+        if (closed) return false;
+        const Uint64 now = SDL_GetPerformanceCounter();
+        double dt = screenshot ? kFixedStep : std::min(kLongestFrame, (now - last) / ticks);
+        if (dt <= 0) dt = 1e-4;
+        last = now;
+        realNow += dt;
 
-  for (int frame = 0; !closed; ++frame) {
-    const Uint64 now = SDL_GetPerformanceCounter();
-    double dt = screenshot ? kFixedStep : std::min(kLongestFrame, (now - last) / ticks);
-    if (dt <= 0) dt = 1e-4;
-    last = now;
-    realNow += dt;
-
-    if (!takeInput(*this, static_cast<float>(dt))) break;
-    if (brightnessDue && sceneOfPlay(game.world()) && !menu.isOpen()) {
-      brightnessDue = false;
-      if (!settings.brightnessChosen)
-        menu.openBrightness();  // the warning about flashing follows it
-      else if (!settings.flashWarningSeen)
-        menu.openFlashWarning();
-    }
-    game.presentation().reduceFlashing = settings.reduceFlashing;
-    game.presentation().cameraMotion = settings.cameraSway;
-    game.inputState().pressInsteadOfHold = settings.pressToHold;
-    game.step(dt);
-    if (game.quitRequested()) break;
-    present(*this, realNow);
-    if (screenshot && frame + 1 >= frames) return saveScreenshot(*this);
-    SDL_GL_SwapWindow(window.get());
-    if (menu.takeChanged() || !(applied == settings)) {
-      applySettings(true);
-      applied = settings;
-    }
-    if (frames > 0 && frame + 1 >= frames) break;
-    // Without vsync, leave the processor some rest rather than drawing thousands of frames
-    // (in the browser, the page its frame).
-    if (!screenshot) endFrame((SDL_GetPerformanceCounter() - now) / ticks, settings.vsync);
-  }
-  return 0;
+        if (!takeInput(*this, static_cast<float>(dt))) return false;
+        if (brightnessDue && sceneOfPlay(game.world()) && !menu.isOpen()) {
+          brightnessDue = false;
+          if (!settings.brightnessChosen)
+            menu.openBrightness();  // the warning about flashing follows it
+          else if (!settings.flashWarningSeen)
+            menu.openFlashWarning();
+        }
+        game.presentation().reduceFlashing = settings.reduceFlashing;
+        game.presentation().cameraMotion = settings.cameraSway;
+        game.inputState().pressInsteadOfHold = settings.pressToHold;
+        game.step(dt);
+        if (game.quitRequested()) return false;
+        present(*this, realNow);
+        if (screenshot && frame + 1 >= frames) {
+          *code = saveScreenshot(*this);
+          return false;
+        }
+        SDL_GL_SwapWindow(window.get());
+        if (menu.takeChanged() || !(applied == settings)) {
+          applySettings(true);
+          applied = settings;
+        }
+        if (++frame >= frames && frames > 0) return false;
+        // Without vsync, leave the processor some rest rather than drawing thousands of frames.
+        if (!screenshot) endFrame((SDL_GetPerformanceCounter() - now) / ticks, settings.vsync);
+        return true;
+      },
+      [code] { return *code; });
+  return *code;
 }
 
 namespace {
@@ -389,10 +399,15 @@ int runWindowDriven(Game& game, const WindowOptions& options,
 
 int runWindow(Game& game, const WindowOptions& options) {
   setWindowHints();
-  const SdlLibrary sdl;  // outlives the session, which closes everything it opened
+  // Held from the heap: in the browser the frames go on after this call has unwound (they are
+  // never freed there; the page closing ends them). SDL outlives the session, which closes
+  // everything it opened.
+  auto library = std::make_unique<const SdlLibrary>();
+  const SdlLibrary& sdl = *library;
   if (const int code = checkDisplay(sdl, !options.screenshot.empty())) return code;
 
-  Session s(game, options);
+  auto session = std::make_unique<Session>(game, options);
+  Session& s = *session;
   s.pausesWhenLeft = options.screenshot.empty();
   if (const int code = openSession(s)) return code;
   // The first start asks for a brightness (a watched autoplay does not stop for it), over the

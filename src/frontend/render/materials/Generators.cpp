@@ -18,12 +18,14 @@ uint32_t mix32(uint32_t h) {
   return h;
 }
 
-// 0..1, the same for the same cell and seed.
-float hash(int x, int y, uint32_t seed) {
+// 0..1, the same for the same cell and seed (the seed already mixed, by seedOf).
+float hashMixed(int x, int y, uint32_t mixed) {
   const uint32_t h = mix32(static_cast<uint32_t>(x) * 0x8DA6B343u ^
-                           static_cast<uint32_t>(y) * 0xD8163841u ^ mix32(seed + 0x9E3779B9u));
+                           static_cast<uint32_t>(y) * 0xD8163841u ^ mixed);
   return static_cast<float>(h >> 8) / static_cast<float>(1u << 24);
 }
+uint32_t seedOf(uint32_t seed) { return mix32(seed + 0x9E3779B9u); }
+float hash(int x, int y, uint32_t seed) { return hashMixed(x, y, seedOf(seed)); }
 
 int wrap(int i, int n) { return ((i % n) + n) % n; }
 
@@ -437,9 +439,11 @@ float tileNoise(float u, float v, int cells, uint32_t seed) {
   const float fx = u * static_cast<float>(cells), fy = v * static_cast<float>(cells);
   const int ix = static_cast<int>(std::floor(fx)), iy = static_cast<int>(std::floor(fy));
   const float tx = smooth(fx - static_cast<float>(ix)), ty = smooth(fy - static_cast<float>(iy));
-  auto corner = [&](int dx, int dy) {
-    return hash(wrap(ix + dx, cells), wrap(iy + dy, cells), seed);
-  };
+  const uint32_t mixed = seedOf(seed);
+  // Inside the tile (the usual case) the cell and the next need no division to wrap.
+  const int x0 = ix >= 0 && ix < cells ? ix : wrap(ix, cells), x1 = x0 + 1 == cells ? 0 : x0 + 1;
+  const int y0 = iy >= 0 && iy < cells ? iy : wrap(iy, cells), y1 = y0 + 1 == cells ? 0 : y0 + 1;
+  auto corner = [&](int dx, int dy) { return hashMixed(dx ? x1 : x0, dy ? y1 : y0, mixed); };
   const float top = corner(0, 0) + (corner(1, 0) - corner(0, 0)) * tx;
   const float bottom = corner(0, 1) + (corner(1, 1) - corner(0, 1)) * tx;
   return top + (bottom - top) * ty;

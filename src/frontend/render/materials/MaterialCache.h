@@ -3,7 +3,7 @@
 // GL context; only the renderer includes this.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "frontend/render/Gl.h"
 
 #include <set>
 #include <string>

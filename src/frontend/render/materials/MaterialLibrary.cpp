@@ -1,6 +1,7 @@
 #include "frontend/render/materials/MaterialLibrary.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <fstream>
@@ -129,11 +130,18 @@ int sidePixels(float metres, int density) {
 
 uint8_t byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
-// The sRGB byte that GL reads back as `linear`.
+// The sRGB byte that GL reads back as `linear`, from a table: a pow a channel of every texel
+// would be most of what making a tile costs.
 uint8_t srgbByte(float linear) {
-  linear = std::clamp(linear, 0.0f, 1.0f);
-  return byte(linear <= 0.0031308f ? linear * 12.92f
-                                   : 1.055f * std::pow(linear, 1.0f / 2.4f) - 0.055f);
+  static const std::array<uint8_t, 4097> table = [] {
+    std::array<uint8_t, 4097> t{};
+    for (size_t i = 0; i < t.size(); ++i) {
+      const float l = static_cast<float>(i) / 4096.0f;
+      t[i] = byte(l <= 0.0031308f ? l * 12.92f : 1.055f * std::pow(l, 1.0f / 2.4f) - 0.055f);
+    }
+    return t;
+  }();
+  return table[static_cast<size_t>(std::lround(std::clamp(linear, 0.0f, 1.0f) * 4096.0f))];
 }
 
 }  // namespace
