@@ -40,7 +40,7 @@ void Object::notifyActiveChanged(bool before) {
     }
     for (Object* child : o->children_) stack.push_back(child);
   }
-  world_->markOrderDirty();
+  world_->markActivityChanged();
 }
 
 void Object::destroy() { world_->requestDestroy(*this); }

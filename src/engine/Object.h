@@ -142,6 +142,9 @@ class Object final : public SceneObject {
     return Ref<T>(target, life_);
   }
 
+  // Bumped whenever any object anywhere is switched on or off (or goes).
+  static uint64_t activityVersion() { return activityClock_; }
+
  private:
   friend class World;
   void notifyActiveChanged(bool before);

@@ -16,6 +16,14 @@ namespace {
 constexpr float kBelowFeet = 1.6f, kAboveFeet = 0.25f;
 // Slower than this, in metres a second, a pursuer stands.
 constexpr float kStanding = 0.3f;
+// Moved this far (metres) since the last look, a source or the listener is looked up again.
+constexpr float kLookAgain = 0.25f;
+constexpr float kCell = 2.0f;  // metres across a cell of the floors' grid
+
+int cellOf(float v) { return static_cast<int>(std::floor(v / kCell)); }
+int64_t cellKey(int x, int z) {
+  return (static_cast<int64_t>(x) << 32) ^ static_cast<int64_t>(static_cast<uint32_t>(z));
+}
 
 // The text a label shows now, or null while it shows none.
 const std::string* shownText(const SpokenLineRole& label) {
@@ -26,18 +34,17 @@ const std::string* shownText(const SpokenLineRole& label) {
   return &t->text();
 }
 
-// The smallest active area holding `p` that names a `what` (its surface or its reverb).
-const SoundAreaComponent* smallest(const std::vector<SoundAreaComponent*>& areas, Vec3 p,
-                                   int SoundAreaComponent::*what) {
-  const SoundAreaComponent* best = nullptr;
-  for (const SoundAreaComponent* a : areas)
-    if (a->*what && a->owner().activeInHierarchy() && a->contains(p) &&
-        (!best || a->volume() < best->volume()))
-      best = a;
-  return best;
-}
-
 }  // namespace
+
+const SoundAreaComponent* SoundScene::smallest(Vec3 p, int Area::*what) const {
+  const Area* best = nullptr;
+  for (const Area& a : areas_)
+    if (a.*what && p.x >= a.lo.x && p.x <= a.hi.x && p.y >= a.lo.y && p.y <= a.hi.y &&
+        p.z >= a.lo.z && p.z <= a.hi.z && (!best || a.volume < best->volume) &&
+        a.component->owner().activeInHierarchy())
+      best = &a;
+  return best ? best->component : nullptr;
+}
 
 void SoundScene::update(Game& game) {
   World& world = game.world();
@@ -85,11 +92,19 @@ void SoundScene::update(Game& game) {
     lines_.push_back(std::move(line));
   }
 
-  // The floors' boxes, found again when the scene's list changes.
+  // The floors' boxes, found again when the scene's list changes, filed by the cells of a
+  // grid across the ground so a lookup reads only the few under a point.
   if (floorsOf_ != h.version) {
     floorsOf_ = h.version;
     floors_.clear();
-    lastAt_.clear();  // the sources may be others now
+    grid_.clear();
+    areas_.clear();
+    for (const SoundAreaComponent* a : h.areas) {
+      const Vec3 c = a->owner().position() + a->centre, half = glm::abs(a->size) * 0.5f;
+      areas_.push_back({c - half, c + half, a->volume(), a->surface, a->reverb, a});
+    }
+    steppers_.clear();  // the sources may be others now
+    hasListener_ = false;
     for (const MeshRenderer* m : h.floors) {
       const glm::mat4 world = m->owner().worldMatrix();
       Vec3 lo(1e30f), hi(-1e30f);
@@ -100,56 +115,85 @@ void SoundScene::update(Game& game) {
         lo = glm::min(lo, w);
         hi = glm::max(hi, w);
       }
+      // Nothing a body walks on is a kilometre across; such a box is not filed cell by cell.
+      if (!(hi.x - lo.x < 1000 && hi.z - lo.z < 1000)) continue;
+      const auto index = static_cast<uint32_t>(floors_.size());
       floors_.push_back({lo, hi, SoundAreaComponent::surfaceOfMaterial(m->material)});
+      for (int x = cellOf(lo.x); x <= cellOf(hi.x); ++x)
+        for (int z = cellOf(lo.z); z <= cellOf(hi.z); ++z) grid_[cellKey(x, z)].push_back(index);
     }
   }
 
+  // An area or a floor switched on or off changes what is heard where nobody moved.
+  if (activitySeen_ != Object::activityVersion()) {
+    activitySeen_ = Object::activityVersion();
+    for (Stepper& st : steppers_) st.looked = false;
+    hasListener_ = false;
+  }
+
   // The surface under each footsteps source: the material of the highest floor top just under
-  // it, or where no floor says, the smallest area naming one.
+  // it, or where no floor says, the smallest area naming one. Looked up again once it has moved
+  // a few centimetres.
   const float dt = clock.deltaTime;
   for (SoundSourceComponent* s : h.steps) {
     if (!s->owner().activeInHierarchy()) continue;
     const Vec3 p = s->owner().position();
-    int found = 0;
-    float top = -1e30f;
-    for (const Floor& f : floors_)
-      if (p.x >= f.lo.x && p.x <= f.hi.x && p.z >= f.lo.z && p.z <= f.hi.z &&
-          f.hi.y <= p.y + kAboveFeet && f.hi.y >= p.y - kBelowFeet && f.hi.y > top) {
-        top = f.hi.y;
-        found = f.surface;
+    auto it = std::find_if(steppers_.begin(), steppers_.end(),
+                           [&](const Stepper& st) { return st.source == s; });
+    if (it == steppers_.end()) it = steppers_.insert(steppers_.end(), {s, p, p, false});
+    Stepper& st = *it;
+    if (!st.looked || glm::distance(p, st.lookedAt) > kLookAgain) {
+      st.looked = true;
+      st.lookedAt = p;
+      int found = 0;
+      float top = -1e30f;
+      if (auto cell = grid_.find(cellKey(cellOf(p.x), cellOf(p.z))); cell != grid_.end())
+        for (uint32_t i : cell->second) {
+          const Floor& f = floors_[i];
+          if (p.x >= f.lo.x && p.x <= f.hi.x && p.z >= f.lo.z && p.z <= f.hi.z &&
+              f.hi.y <= p.y + kAboveFeet && f.hi.y >= p.y - kBelowFeet && f.hi.y > top) {
+            top = f.hi.y;
+            found = f.surface;
+          }
+        }
+      std::string surface = found ? SoundAreaComponent::surfaceNames()[found] : "";
+      if (!found)
+        if (const SoundAreaComponent* a = smallest(p, &Area::surface)) surface = a->surfaceName();
+      if (surface != s->surface) {
+        s->surface = surface;
+        record("sound", {{"object", s->owner().path()}, {"call", "surface"}, {"value", surface}});
       }
-    std::string surface = found ? SoundAreaComponent::surfaceNames()[found] : "";
-    if (!found)
-      if (const SoundAreaComponent* a = smallest(h.areas, p, &SoundAreaComponent::surface))
-        surface = a->surfaceName();
-    if (surface != s->surface) {
-      s->surface = surface;
-      record("sound", {{"object", s->owner().path()}, {"call", "surface"}, {"value", surface}});
     }
     // A pursuer's steps keep pace with him, and stop while he stands.
     if (s->pace > 0 && dt > 0) {
-      auto it =
-          std::find_if(lastAt_.begin(), lastAt_.end(), [&](const auto& l) { return l.first == s; });
-      if (it == lastAt_.end()) {
-        lastAt_.emplace_back(s, p);
-        continue;
-      }
-      const Vec3 d = p - it->second;
-      it->second = p;
+      const Vec3 d = p - st.lastAt;
+      st.lastAt = p;
       const float speed = std::sqrt(d.x * d.x + d.z * d.z) / dt;
       s->setPitch(speed < kStanding ? 0.0f : std::clamp(speed / s->pace, 0.5f, 2.5f));
     }
   }
 
-  // The reverb where the listener stands.
+  // The reverb where the listener stands, looked up again once he has moved.
   const Camera* camera = nullptr;
   for (const Camera* c : h.cameras)
     if (c->owner().activeInHierarchy()) {
       camera = c;
       break;
     }
-  const SoundAreaComponent* room =
-      camera ? smallest(h.areas, camera->owner().position(), &SoundAreaComponent::reverb) : nullptr;
+  if (!camera) {
+    hasListener_ = false;
+    if (!reverb_.empty()) {
+      reverb_.clear();
+      record("reverb", {{"name", ""}});
+    }
+    return;
+  }
+  const Vec3 at = camera->owner().position();
+  if (hasListener_ && camera == listener_ && glm::distance(at, listenerAt_) <= kLookAgain) return;
+  hasListener_ = true;
+  listener_ = camera;
+  listenerAt_ = at;
+  const SoundAreaComponent* room = smallest(at, &Area::reverb);
   const std::string reverb = room ? room->reverbName() : "";
   if (reverb != reverb_) {
     reverb_ = reverb;

@@ -4,8 +4,10 @@
 // trace); the front end finds the clips and plays them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Math.h"
@@ -15,6 +17,7 @@ namespace dh::engine {
 
 class Game;
 class World;
+struct SoundAreaComponent;
 struct SoundSourceComponent;
 struct SpokenLineRole;
 
@@ -49,9 +52,31 @@ class SoundScene {
     int surface;
   };
   std::vector<Floor> floors_;
+  // The areas' boxes, likewise: areas stay where the scene put them.
+  struct Area {
+    Vec3 lo, hi;
+    float volume;
+    int surface, reverb;
+    const SoundAreaComponent* component;
+  };
+  std::vector<Area> areas_;
+  // The smallest active area holding `p` that names a `what` (its surface or its reverb).
+  const SoundAreaComponent* smallest(Vec3 p, int Area::*what) const;
+  std::unordered_map<int64_t, std::vector<uint32_t>> grid_;  // cell -> floors over it
   unsigned floorsOf_ = 0;
-  // Where each paced footsteps source stood last frame, to tell its speed.
-  std::vector<std::pair<const SoundSourceComponent*, Vec3>> lastAt_;
+  // Each footsteps source: where its surface was last looked up, and where it stood last frame
+  // (a paced source's speed).
+  struct Stepper {
+    const SoundSourceComponent* source;
+    Vec3 lookedAt, lastAt;
+    bool looked;
+  };
+  std::vector<Stepper> steppers_;
+  // Where the listener's reverb was last looked up.
+  const void* listener_ = nullptr;
+  Vec3 listenerAt_{0, 0, 0};
+  bool hasListener_ = false;
+  uint64_t activitySeen_ = 0;
 };
 
 }  // namespace dh::engine

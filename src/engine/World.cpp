@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <unordered_set>
 
@@ -229,24 +230,10 @@ const std::vector<World::ScriptEntry>& World::scriptOrder() {
   if (orderDirty_) {
     order_.clear();
     animators_.clear();
-    const unsigned version = hearing_.version + 1;
-    hearing_ = {};
-    hearing_.version = version;
     for (Object* o : allObjects()) {
       for (auto& slot : o->scripts_) order_.push_back({o, &slot});
-      for (auto& c : o->components_) {
-        Component* p = c.get();
-        if (auto* a = dynamic_cast<AnimatorComponent*>(p)) animators_.push_back(a);
-        if (auto* l = dynamic_cast<SpokenLineRole*>(p)) hearing_.labels.push_back(l);
-        if (auto* a = dynamic_cast<SoundAreaComponent*>(p)) hearing_.areas.push_back(a);
-        if (auto* cam = dynamic_cast<Camera*>(p)) hearing_.cameras.push_back(cam);
-        if (auto* m = dynamic_cast<MeshRenderer*>(p))
-          if (SoundAreaComponent::surfaceOfMaterial(m->material)) hearing_.floors.push_back(m);
-        if (auto* s = dynamic_cast<SoundSourceComponent*>(p)) {
-          if (!s->line.empty()) hearing_.voices.push_back(s);
-          if (s->steps) hearing_.steps.push_back(s);
-        }
-      }
+      for (auto& c : o->components_)
+        if (auto* a = dynamic_cast<AnimatorComponent*>(c.get())) animators_.push_back(a);
     }
     if (shuffleSeed_) {
       // Scripts must not depend on their order within a phase; tests check that by shuffling.
@@ -256,6 +243,34 @@ const std::vector<World::ScriptEntry>& World::scriptOrder() {
     orderDirty_ = false;
   }
   return order_;
+}
+
+void World::rebuildHearing() {
+  const unsigned version = hearing_.version + 1;
+  hearing_ = {};
+  hearing_.version = version;
+  // By the type's name: cheaper than five casts for every component of the scene. (Names, not
+  // their addresses: a literal is not the same object in every build.)
+  for (Object* o : allObjects())
+    for (auto& c : o->components_) {
+      Component* p = c.get();
+      const char* type = p->typeName();
+      if (std::strcmp(type, SpokenLineRole::kType) == 0) {
+        hearing_.labels.push_back(static_cast<SpokenLineRole*>(p));
+      } else if (std::strcmp(type, SoundAreaComponent::kType) == 0) {
+        hearing_.areas.push_back(static_cast<SoundAreaComponent*>(p));
+      } else if (std::strcmp(type, Camera::kType) == 0) {
+        hearing_.cameras.push_back(static_cast<Camera*>(p));
+      } else if (std::strcmp(type, MeshRenderer::kType) == 0) {
+        auto* m = static_cast<MeshRenderer*>(p);
+        if (SoundAreaComponent::surfaceOfMaterial(m->material)) hearing_.floors.push_back(m);
+      } else if (std::strcmp(type, SoundSourceComponent::kType) == 0) {
+        auto* s = static_cast<SoundSourceComponent*>(p);
+        if (!s->line.empty()) hearing_.voices.push_back(s);
+        if (s->steps) hearing_.steps.push_back(s);
+      }
+    }
+  hearingDirty_ = false;
 }
 
 void World::makeRoot(Object& o) {

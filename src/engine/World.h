@@ -74,6 +74,13 @@ class World {
   void markOrderDirty() {
     orderDirty_ = true;
     listenersDirty_ = true;
+    hearingDirty_ = true;
+  }
+  // An object switched on or off: the orders are made again, the sound lists need not be
+  // (their users ask each item whether it is active).
+  void markActivityChanged() {
+    orderDirty_ = true;
+    listenersDirty_ = true;
   }
   // Non-zero: scripts run in an order shuffled with this seed instead of scene order.
   void setShuffleSeed(unsigned seed) {
@@ -112,7 +119,7 @@ class World {
     unsigned version = 0;               // new with every rebuild
   };
   const Hearing& hearing() {
-    scriptOrder();
+    if (hearingDirty_) rebuildHearing();
     return hearing_;
   }
 
@@ -136,6 +143,8 @@ class World {
   std::vector<ScriptEntry> order_;
   std::vector<AnimatorComponent*> animators_;
   Hearing hearing_;
+  bool hearingDirty_ = true;
+  void rebuildHearing();
   std::vector<Collider*> physicsColliders_;  // the same components as physicsOwners_, as colliders
   void rebuildListeners();
   bool orderDirty_ = true;

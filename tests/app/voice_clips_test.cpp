@@ -36,6 +36,17 @@ int readWords(std::string text) {
   return n;
 }
 
+// The menus' words (the menus read aloud), which are single words and names, not lines.
+std::set<std::string> menuTexts() {
+  std::set<std::string> out;
+#ifdef DH_MENU_TEXTS
+  std::ifstream in(DH_MENU_TEXTS);
+  std::string row;
+  while (std::getline(in, row)) out.insert(row.substr(row.find('\t') + 1));
+#endif
+  return out;
+}
+
 std::vector<std::string> manifestTexts() {
   std::ifstream in(fs::path(DH_VOICES_DIR) / frontend::kVoiceManifest);
   std::vector<std::string> texts;
@@ -66,6 +77,7 @@ TEST(VoiceClips, every_line_the_scenarios_show_has_its_voice) {
 TEST(VoiceClips, each_clip_sounds_and_lasts_about_its_reading_time) {
   frontend::VoiceLibrary voices(DH_VOICES_DIR);
   const auto texts = manifestTexts();
+  const auto menu = menuTexts();
   ASSERT_FALSE(texts.empty());
   double bytes = 0;
   for (const std::string& text : texts) {
@@ -75,13 +87,30 @@ TEST(VoiceClips, each_clip_sounds_and_lasts_about_its_reading_time) {
     for (int16_t s : clip->samples) sum += double(s) * s;
     const double rms = std::sqrt(sum / double(clip->samples.size())) / 32768.0;
     EXPECT_GT(rms, 0.02) << "silent: " << text;
-    const double reading = readWords(text) / 150.0 * 60.0;  // 150 words a minute
-    EXPECT_GE(clip->seconds(), 0.3 * reading) << text;
-    EXPECT_LE(clip->seconds(), 2.0 * reading) << text;
+    if (menu.count(text)) {
+      // A menu's word or name is said quickly, so the focus can move on.
+      EXPECT_GE(clip->seconds(), 0.1) << text;
+      EXPECT_LE(clip->seconds(), 1.6) << text;
+    } else {
+      const double reading = readWords(text) / 150.0 * 60.0;  // 150 words a minute
+      EXPECT_GE(clip->seconds(), 0.3 * reading) << text;
+      EXPECT_LE(clip->seconds(), 2.0 * reading) << text;
+    }
     EXPECT_NEAR(clip->seconds(), voices.seconds(text), 0.01) << "the list says the clip's length";
     bytes += double(fs::file_size(fs::path(DH_VOICES_DIR) / frontend::voiceClipFile(text)));
   }
   EXPECT_LT(bytes, 10e6) << "the voices together stay under 10 MB";
+}
+
+// Every word the menus read aloud has its voice: the options' rows, the scenes' buttons, the
+// words of every value.
+TEST(VoiceClips, every_word_the_menus_say_has_its_voice) {
+  frontend::VoiceLibrary voices(DH_VOICES_DIR);
+  const auto menu = menuTexts();
+  ASSERT_GT(menu.size(), 100u);
+  for (const std::string& text : menu) EXPECT_GT(voices.seconds(text), 0.0) << text;
+  for (const char* label : {"Reduce flashing", "Read menus aloud", "Resume", "Main menu", "Accept"})
+    EXPECT_TRUE(menu.count(label)) << label;
 }
 
 TEST(VoiceClips, a_game_without_the_clips_speaks_nothing_and_says_so) {

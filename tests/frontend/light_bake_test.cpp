@@ -325,6 +325,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {0.4f, 0.4f, 0.4f},
                    false,
                    false},
+        ShadowCase{"fitting_by_the_bulb",
+                   Primitive::Box,
+                   {-2.4f, 2.2f, 0},
+                   {0.5f, 0.5f, 0.5f},
+                   false,
+                   false},
         ShadowCase{
             "wall_behind_the_lamp", Primitive::Box, {-5, 1.5f, 0}, {0.2f, 3, 6}, false, false},
         ShadowCase{
@@ -390,6 +396,19 @@ TEST(BakedShadow, a_kit_shape_casts_as_its_box_and_is_kept_from_lamps_it_cannot_
   EXPECT_LT(s.read(floor, 3, behind).r, 0.05f * s.forward(floor, behind, {0, 1, 0}, {lamp}).r);
   EXPECT_TRUE(s.bake.blockedFrom(s.meshes[chair].id, s.lights[l].id, lamp)) << "beyond the wall";
   EXPECT_FALSE(s.bake.blockedFrom(s.meshes[desk].id, s.lights[l].id, lamp)) << "in the lamp's room";
+}
+
+TEST(BakedShadow, a_tall_kit_block_whose_middle_is_hidden_is_lit_by_its_top) {
+  Scene s;
+  // Two steps of a stair, the lower one before the higher: the higher one's middle is behind
+  // the lower one as the lamp above the stair sees it, its top is not.
+  const size_t lower = s.mesh(Primitive::Box, placed({0, 1.75f, -0.7f}, {2, 3.5f, 1}));
+  const size_t higher = s.mesh(Primitive::Box, placed({0, 2, 0.5f}, {2, 4, 1}));
+  s.meshes[lower].faceless = s.meshes[higher].faceless = true;
+  const LightItem lamp = point({0, 6, -4}, {1, 1, 1}, 12);
+  const size_t l = s.light(lamp);
+  s.frame();
+  EXPECT_FALSE(s.bake.blockedFrom(s.meshes[higher].id, s.lights[l].id, lamp));
 }
 
 }  // namespace

@@ -130,17 +130,28 @@ TEST_F(OptionsMenuTest, the_flashing_warning_follows_the_brightness_screen_once)
   EXPECT_FALSE(menu.isOpen()) << "not a second time";
 }
 
+// The options fit the reference canvas, their foot line of buttons included.
+TEST_F(OptionsMenuTest, every_row_lies_inside_the_panel) {
+  menu.setOpen(true);
+  for (int page : {0, 1, 2}) {
+    if (page == 1) menu.openAccess();
+    if (page == 2) menu.openControls();
+    const UiBox& p = menu.panel();
+    for (const auto& r : menu.rows())
+      EXPECT_LE(r.control.y + r.control.h, p.y + p.h) << r.label << " on page " << page;
+  }
+}
+
 // The accessibility page: reached from the options by pointer or keys, its switches flip the
 // player's settings, and Back returns to the options with the focus where it was.
 TEST_F(OptionsMenuTest, the_accessibility_page_switches_and_comes_back) {
   menu.setOpen(true);
   click(row("Accessibility").control.center());
   ASSERT_TRUE(menu.accessShown());
-  for (const char* label : {"Press instead of hold", "Camera sway", "Motion blur", "Vignette"})
+  for (const char* label : {"Press instead of hold", "Camera sway", "Vignette"})
     click(row(label).control.center());
   EXPECT_TRUE(settings.pressToHold);
   EXPECT_FALSE(settings.cameraSway);
-  EXPECT_FALSE(settings.motionBlur);
   EXPECT_FALSE(settings.vignette);
   EXPECT_EQ(row("Camera sway").value, "off");
   menu.back();

@@ -217,11 +217,23 @@ TEST(HintKeys, name_the_bound_key_of_the_device_in_use) {
       {"{next} to skip", &plain, InputDevice::Gamepad, "A to skip"},
       {"hold {interact} to call out to the desk", &rebound, InputDevice::Keyboard,
        "hold F to call out to the desk"},
+      {"{hold} {interact}", &plain, InputDevice::Keyboard, "{hold} E"},
       {"{next} to skip", &plain, InputDevice::Touch, "Next to skip"},
       {"{nothing} and {next", &plain, InputDevice::Keyboard, "{nothing} and {next"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(withBoundKeys(c.text, *c.bindings, c.device), c.shown) << c.text;
+}
+
+// A hint for a held key says "press" to a player who chose to press instead of hold.
+TEST(HintKeys, say_press_for_a_player_who_presses_instead_of_holding) {
+  const char* sleep = "{Hold} {next} to sleep through the night";
+  EXPECT_EQ(withHoldWord(sleep, false), "Hold {next} to sleep through the night");
+  EXPECT_EQ(withHoldWord(sleep, true), "Press {next} to sleep through the night");
+  EXPECT_EQ(withHoldWord("{hold} {interact} to call out, {hold} on", true),
+            "press {interact} to call out, press on");
+  EXPECT_EQ(withBoundKeys(withHoldWord(sleep, true), Bindings{}, InputDevice::Keyboard),
+            "Press Space to sleep through the night");
 }
 
 }  // namespace

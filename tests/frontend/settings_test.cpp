@@ -51,6 +51,7 @@ TEST_F(SettingsFile, a_saved_file_reads_back_the_same_and_leaves_no_temporary) {
   s.pressToHold = true;
   s.cameraSway = false;
   s.vignette = false;
+  s.readMenusAloud = true;
   s.flashWarningSeen = true;
   s.bindings.bindKey(Action::Interact, PhysicalKey::W);
   s.bindings.bindKey(Action::Sprint, PhysicalKey::RightAlt);

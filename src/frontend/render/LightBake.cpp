@@ -564,7 +564,18 @@ void soften(std::vector<float>& v, int w, int h, bool wrap) {
 // How far off its surface a texel's ray to a lamp starts, so the surface does not shade itself.
 constexpr float kRayLift = 0.02f;
 
+// A lamp's own fitting (its shade, its rose, its arm: a thing no longer than this close round
+// the bulb) casts none of its light's shadow: given to the bake as a box, it would throw a
+// square of dark over the ceiling.
+constexpr float kFittingSize = 1.2f, kFittingReach = 0.5f;
+
 }  // namespace
+
+bool LightBake::fittingOf(const Entry& o, const LightItem& light) {
+  if (o.size > kFittingSize) return false;
+  const Vec3 nearest = glm::clamp(light.position, o.lo, o.hi);
+  return glm::length(nearest - light.position) < kFittingReach;
+}
 
 void LightBake::bakeEntry(const Entry& e) {
   std::vector<LightItem> lit;
@@ -583,7 +594,8 @@ void LightBake::bakeEntry(const Entry& e) {
       if (lit[k].kind == 2) continue;
       const Vec3 lo = glm::min(e.lo, lit[k].position), hi = glm::max(e.hi, lit[k].position);
       for (const Entry& o : entries_)
-        if (!o.left && o.casts && &o != &e && near(lo, hi, o.lo, o.hi, 0.0f))
+        if (!o.left && o.casts && &o != &e && near(lo, hi, o.lo, o.hi, 0.0f) &&
+            !fittingOf(o, lit[k]))
           casters[k].push_back(&o);
     }
 
@@ -693,15 +705,27 @@ bool LightBake::blockedFrom(const void* id, const void* lightId, const LightItem
   auto& known = blocked_[id];
   for (const auto& [l, b] : known)
     if (l == lightId) return b;
-  const Vec3 middle = (e.lo + e.hi) * 0.5f;
-  const Vec3 lo = glm::min(middle, light.position), hi = glm::max(middle, light.position);
-  bool b = false;
-  for (const Entry& o : entries_)
-    if (!o.left && o.casts && &o != &e && near(lo, hi, o.lo, o.hi, 0.0f) &&
-        blocks(o, middle, light.position)) {
-      b = true;
-      break;
-    }
+  // Seen from any face of its box that faces the lamp, it is lit: a tall block's middle lies
+  // buried behind its neighbours (a stair's step), its top does not.
+  const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(e.model)));
+  bool b = true;
+  for (int face = 0; face < 6 && b; ++face) {
+    Vec3 n(0);
+    n[face / 2] = (face & 1) ? 1.0f : -1.0f;
+    const Vec3 centre(e.model * glm::vec4(n * 0.5f, 1.0f));
+    const Vec3 out = glm::normalize(normalMatrix * n);
+    if (glm::dot(light.position - centre, out) <= 0.0f) continue;
+    const Vec3 from = centre + out * kRayLift;
+    const Vec3 lo = glm::min(from, light.position), hi = glm::max(from, light.position);
+    bool hidden = false;
+    for (const Entry& o : entries_)
+      if (!o.left && o.casts && &o != &e && near(lo, hi, o.lo, o.hi, 0.0f) &&
+          !fittingOf(o, light) && blocks(o, from, light.position)) {
+        hidden = true;
+        break;
+      }
+    b = hidden;
+  }
   known.emplace_back(lightId, b);
   return b;
 }

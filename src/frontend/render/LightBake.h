@@ -160,6 +160,8 @@ class LightBake {
   void bakeEntry(const Entry& e);
   // Whether the still mesh `o` stands between `from` and `to` (neither end inside it).
   static bool blocks(const Entry& o, Vec3 from, Vec3 to);
+  // Whether `o` is part of the lamp's own fitting, which casts none of its light's shadow.
+  static bool fittingOf(const Entry& o, const LightItem& light);
   float occlusion(const Entry& self, const std::vector<const Entry*>& near, Vec3 p, Vec3 n) const;
   void dirty(int first, int last);
 

@@ -122,6 +122,7 @@ FrontendSettings parseSettings(const std::string& text) {
   read(j, "pressToHold", s.pressToHold);
   read(j, "cameraSway", s.cameraSway);
   read(j, "vignette", s.vignette);
+  read(j, "readMenusAloud", s.readMenusAloud);
   read(j, "flashWarningSeen", s.flashWarningSeen);
   readBindings(j, s.bindings);
   s.clamp();
@@ -192,6 +193,7 @@ bool saveSettings(const std::string& path, const FrontendSettings& settings, std
   j["pressToHold"] = s.pressToHold;
   j["cameraSway"] = s.cameraSway;
   j["vignette"] = s.vignette;
+  j["readMenusAloud"] = s.readMenusAloud;
   j["flashWarningSeen"] = s.flashWarningSeen;
   writeBindings(j, s.bindings);
   for (auto& [key, value] : j.items()) {

@@ -43,6 +43,8 @@ struct FrontendSettings {
   bool pressToHold = false;
   bool cameraSway = true;
   bool vignette = true;
+  // The focused button or row and its value spoken as the focus moves.
+  bool readMenusAloud = false;
   // The first-start warning about flashing lights has been shown once.
   bool flashWarningSeen = false;
   // Kept under "bindings" by the keys' and buttons' names; a key or button the file names

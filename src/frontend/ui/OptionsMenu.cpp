@@ -52,9 +52,8 @@ const std::vector<OptionsMenu::Def>& OptionsMenu::accessDefs() {
       {"Reduce flashing", RowKind::Toggle, nullptr, &S::reduceFlashing, 0, 1},
       {"Press instead of hold", RowKind::Toggle, nullptr, &S::pressToHold, 0, 1},
       {"Camera sway", RowKind::Toggle, nullptr, &S::cameraSway, 0, 1},
-      {"Motion blur", RowKind::Toggle, nullptr, &S::motionBlur, 0, 1},
       {"Vignette", RowKind::Toggle, nullptr, &S::vignette, 0, 1},
-      {"Subtitle backing", RowKind::Toggle, nullptr, &S::subtitleBox, 0, 1},
+      {"Read menus aloud", RowKind::Toggle, nullptr, &S::readMenusAloud, 0, 1},
       {"Back", RowKind::Button, nullptr, nullptr, 0, 1, Command::Back},
   };
   return d;
@@ -72,6 +71,13 @@ const std::vector<OptionsMenu::Def>& OptionsMenu::controlDefs() {
     return out;
   }();
   return d;
+}
+
+std::vector<std::string> OptionsMenu::spokenLabels() {
+  std::vector<std::string> out;
+  for (const auto* defs : {&mainDefs(), &accessDefs(), &controlDefs()})
+    for (const Def& d : *defs) out.emplace_back(d.label);
+  return out;
 }
 
 void OptionsMenu::layout(float w, float h) {

@@ -93,6 +93,8 @@ class OptionsMenu {
   bool pointerUp(long id, Vec2 p);
 
   std::vector<RowView> rows() const;
+  // Every row's and button's label on every page, for the menus read aloud.
+  static std::vector<std::string> spokenLabels();
   // Set when a value changed since the last call; the window saves and applies it.
   bool takeChanged();
 

@@ -81,6 +81,15 @@ std::string withBoundKeys(const std::string& text, const Bindings& bindings, Inp
   return out + text.substr(std::min(at, text.size()));
 }
 
+std::string withHoldWord(const std::string& text, bool pressInsteadOfHold) {
+  std::string out = text;
+  for (const auto& [mark, word] : {std::pair{"{hold}", pressInsteadOfHold ? "press" : "hold"},
+                                   std::pair{"{Hold}", pressInsteadOfHold ? "Press" : "Hold"}})
+    for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at))
+      out.replace(at, std::string_view(mark).size(), word);
+  return out;
+}
+
 PromptCaption promptCaption(const World& world, InputDevice device, const InteractLabels& labels) {
   PromptCaption out;
   out.device = device;

@@ -41,6 +41,10 @@ struct PromptCaption {
 // "Space"), its gamepad button ("X", "A"), or on a touch screen its button's label.
 std::string withBoundKeys(const std::string& text, const Bindings& bindings, InputDevice device);
 
+// "{hold}" and "{Hold}" in a scene text: how the player works a key that must be held, as he
+// chose it: "hold", or "press" for a player who presses instead of holding.
+std::string withHoldWord(const std::string& text, bool pressInsteadOfHold);
+
 // The key that goes on from a line waiting for a press of `action` ("next"); empty for a name
 // that is no action.
 std::string boundKey(const std::string& action, const Bindings& bindings, InputDevice device);

@@ -69,7 +69,8 @@ UiBox drawText(Renderer& r, const UiNode& n, const Text& t, float scale, const F
     box.h += grow;
   }
   const InputDevice device = prompt ? prompt->device : InputDevice::Keyboard;
-  const std::string shown = withBoundKeys(t.text(), s.bindings, device);
+  const std::string shown =
+      withBoundKeys(withHoldWord(t.text(), s.pressToHold), s.bindings, device);
   if (n.subtitle && t.box) {
     // However many rows a long line takes at the player's size, it grows upwards from its foot
     // rather than running off the bottom of a narrow screen.

@@ -1,10 +1,12 @@
 #include "frontend/window/Window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "core/Printable.h"
+#include "engine/Builtins.h"
 #include "engine/Game.h"
 #include "engine/prefs/SafeFile.h"
 #include "frontend/render/Gl.h"
@@ -184,12 +186,46 @@ bool takeInput(Session& s, float dt) {
   return true;
 }
 
+// The menus read aloud: the focused row of the options or the focused control of the scene's
+// own menus (the pause screen, the consent question), with its value, one word after another.
+void readMenus(Session& s, double now, std::vector<VoiceRequest>& plan) {
+  std::string label, value;
+  if (s.menu.isOpen()) {
+    for (const auto& row : s.menu.rows())
+      if (row.focused) label = row.label, value = row.value;
+  } else if (const engine::UiElement* e = s.focus.focused()) {
+    if (const auto* b = dynamic_cast<const engine::Button*>(e)) {
+      label = b->label;
+    } else if (const auto* t = dynamic_cast<const engine::ToggleComponent*>(e)) {
+      label = t->label;
+      value = t->value() ? "on" : "off";
+    } else if (const auto* sl = dynamic_cast<const engine::SliderComponent*>(e)) {
+      label = sl->label;
+      value = std::to_string(std::lround(sl->value()));
+    }
+  }
+  s.menuReader.focus(label, value, now);
+  const std::string word = s.menuReader.current(
+      now, [&](const std::string& w) { return s.voices ? s.voices->seconds(w) : 0.0; });
+  if (word.empty()) return;
+  VoiceRequest v;
+  v.id = &s.menuReader;
+  v.life = s.menuReader.life();
+  v.line = word;
+  v.serial = s.menuReader.serial();
+  v.audible = true;
+  v.gain = s.settings.masterVolume * s.settings.voicesVolume;
+  plan.push_back(std::move(v));
+}
+
 // Sound, then the picture: the scene, its UI, the touch controls, the adverts, the options.
 void present(Session& s, double realNow) {
   Game& game = s.game;
   const SpokenLines speech{game.soundScene(), s.voices.get(), game.clock().unscaledTime};
-  s.audio->update(planVoices(game.world(), s.settings, game.audioPaused(), &speech),
-                  listenerPose(game.world(), &game.soundScene()));
+  std::vector<VoiceRequest> plan =
+      planVoices(game.world(), s.settings, game.audioPaused(), &speech);
+  if (s.settings.readMenusAloud) readMenus(s, realNow, plan);
+  s.audio->update(plan, listenerPose(game.world(), &game.soundScene()));
   s.rebuildLayout();
   // The panel's settings are the player's: what he moved there is kept, and every panel
   // shows what he set last, here or on the options screen.
@@ -419,6 +455,8 @@ int runWindow(Game& game, const WindowOptions& options) {
                       options.screenshot.empty();
   if (options.optionsScreen) s.menu.setOpen(true);
   if (options.controlsScreen) s.menu.openControls();
+  if (options.accessibilityScreen) s.menu.openAccess();
+  if (options.flashWarning) s.menu.openFlashWarning();
   return s.run();
 }
 

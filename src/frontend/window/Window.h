@@ -35,6 +35,7 @@ struct WindowOptions {
   bool brightnessScreen = false;
   // Open on the options screen, or on its Controls screen (a look at them in a screenshot run).
   bool optionsScreen = false, controlsScreen = false;
+  bool accessibilityScreen = false, flashWarning = false;
   // Show the offline advert service's interstitial cards over the game (a layout check).
   bool adCards = false;
   // A window on a game something else plays draws every frame it is shown as soon as it can,

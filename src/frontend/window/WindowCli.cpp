@@ -42,6 +42,10 @@ void addWindowOptions(CLI::App& cli, WindowOptions& o) {
   cli.add_flag("--ad-cards", o.adCards,
                "Show the offline advert service's interstitial cards (a look at their layout)");
   cli.add_flag("--options-screen", o.optionsScreen, "Open on the options screen (a look at it)");
+  cli.add_flag("--accessibility-screen", o.accessibilityScreen,
+               "Open on the options' accessibility page (a look at it)");
+  cli.add_flag("--flash-warning", o.flashWarning,
+               "Open on the first start's warning about flashing lights (a look at it)");
   cli.add_flag("--controls-screen", o.controlsScreen,
                "Open on the options' Controls screen, the keys and buttons (a look at it)");
   cli.add_flag("--brightness-screen", o.brightnessScreen,

@@ -15,6 +15,7 @@
 #include "frontend/render/FigurePose.h"
 #include "frontend/render/Renderer.h"
 #include "frontend/ui/FrontendSettings.h"
+#include "frontend/ui/MenuSpeech.h"
 #include "frontend/ui/OptionsMenu.h"
 #include "frontend/ui/SettingControls.h"
 #include "frontend/ui/StoryLines.h"
@@ -53,6 +54,7 @@ struct Session {
   std::unique_ptr<Renderer> renderer = std::make_unique<Renderer>();
   std::unique_ptr<SoundBank> bank;
   std::unique_ptr<VoiceLibrary> voices;  // outlives the back end that plays them
+  MenuReader menuReader;                 // the menus read aloud, for a player who asked
   std::unique_ptr<AudioBackend> audio;
 
   FigurePoser figures;  // Drubo's pose, worked out each frame from what is drawn

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "core/Printable.h"
+
 namespace dh::frontend {
 
 namespace {
@@ -55,8 +57,9 @@ void MaterialCache::prepare(const std::vector<const std::string*>& names) {
     if (!name || made_.count(*name) || unknown_.count(*name)) continue;
     const MaterialDef* def = library_.find(*name);
     if (!def) {
+      // The name comes from a scene file: escaped on its way to the terminal.
       std::fprintf(stderr, "drubos-hotel: no material \"%s\"; the mesh keeps its colour\n",
-                   name->c_str());
+                   printableText(shortened(*name)).c_str());
       unknown_.insert(*name);
       continue;
     }
