@@ -249,9 +249,13 @@ int runMain(int argc, char** argv) {
     services.checkpointFile = (std::filesystem::path(stateDir) / "checkpoint.json").string();
   else if (played)
     services.checkpointFile = statePath("checkpoint.json");
-  // Headless runs and scenarios only record an address in the trace; they open nothing.
+  // Headless runs and scenarios only record an address in the trace; they open nothing. In a
+  // window, a scenario's or a route's run opens nothing either, and shows it as a machine
+  // without a browser would.
   if (!headless && scenario.empty() && route.empty())
     services.urlOpener = [](const std::string& url) { return openInBrowser(url); };
+  else if (!headless)
+    services.urlOpener = [](const std::string&) { return false; };
   Game game(registry, std::move(services));
   game.setSceneLibrary(library);
   game.world().setShuffleSeed(shuffle);

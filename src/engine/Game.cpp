@@ -354,13 +354,19 @@ void Game::openUrl(std::string_view url) {
   std::string u(url);
   const std::string address = addressToOpen(u, library_ ? library_->dataDir() : std::string());
   const bool allowed = !address.empty();
+  // No browser could be started: the trace says so, and the window tells the player where the
+  // page is, rather than nothing happening at all.
+  const bool opened = allowed && (!services_.urlOpener || services_.urlOpener(address));
+  if (allowed && !opened) {
+    unopened_ = address;
+    unopenedAt_ = clock_.unscaledTime;
+  }
   if (allowed && address != u)
     trace_.record(clock_.frame, clock_.time, "url",
-                  {{"url", u}, {"opened", "true"}, {"address", address}});
+                  {{"url", u}, {"opened", opened ? "true" : "false"}, {"address", address}});
   else
     trace_.record(clock_.frame, clock_.time, "url",
-                  {{"url", u}, {"opened", allowed ? "true" : "false"}});
-  if (allowed && services_.urlOpener) services_.urlOpener(address);
+                  {{"url", u}, {"opened", opened ? "true" : "false"}});
 }
 
 Progress& Game::progress() { return *checkpoints_; }

@@ -83,6 +83,10 @@ class Game final : public Host {
   void quit() override;
   void log(std::string_view text) override;
   void openUrl(std::string_view url) override;
+  // The last address asked for that no browser could be started for (empty: none), and the
+  // unscaled time it was asked at.
+  const std::string& unopenedAddress() const { return unopened_; }
+  double unopenedAt() const { return unopenedAt_; }
   Preferences& preferences() override { return *services_.preferences; }
   AdService& ads() override { return *services_.ads; }
   Progress& progress() override;
@@ -157,6 +161,8 @@ class Game final : public Host {
   bool quit_ = false;
   bool audioPaused_ = false;
   int quality_ = 1;
+  std::string unopened_;
+  double unopenedAt_ = 0.0;
   Presentation presentation_;
 };
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/ScriptRegistry.h"
+#include "engine/Game.h"
 #include "engine/Url.h"
 
 namespace dh {
@@ -84,6 +86,23 @@ TEST(WebAddresses, a_local_page_opens_only_from_inside_the_data_folder) {
   fs::create_symlink(root / "data" / "game.desktop", root / "data" / "privacy.html");
   EXPECT_EQ(engine::addressToOpen("privacy.html", data), "");
   fs::remove_all(root);
+}
+
+// A machine without a browser: the address is said not opened, and the game keeps it for the
+// window to tell the player where the page is; an opened one leaves nothing to say.
+TEST(OpeningAnAddress, that_no_browser_took_is_reported_and_kept_for_the_player) {
+  for (const bool browser : {false, true}) {
+    ScriptRegistry registry;
+    engine::GameServices services;
+    services.urlOpener = [browser](const std::string&) { return browser; };
+    engine::Game game(registry, std::move(services));
+    game.openUrl("https://example.org/privacy");
+    std::string opened;
+    for (const auto& e : game.trace().events())
+      if (e.event == "url") opened = *e.field("opened");
+    EXPECT_EQ(opened, browser ? "true" : "false");
+    EXPECT_EQ(game.unopenedAddress(), browser ? "" : "https://example.org/privacy");
+  }
 }
 
 }  // namespace

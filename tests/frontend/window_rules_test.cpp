@@ -65,6 +65,24 @@ TEST_F(WindowRules, the_mouse_looks_only_while_he_walks_and_nothing_wants_a_poin
   EXPECT_TRUE(looks());
 }
 
+// The options' corner button shows on a screen of controls with the cursor free, not over a
+// scene where nothing can be clicked (the logo, a cut scene, a scare).
+TEST_F(WindowRules, the_options_button_shows_only_where_something_can_be_clicked) {
+  auto shown = [&](bool mouseLooking) {
+    const UiLayout layout = UiLayout::build(tg.world(), 1280, 720);
+    return optionsButtonShown(tg.world(), layout, mouseLooking);
+  };
+  engine::Object& card = tg.object("Card");
+  card.addComponent(std::make_unique<engine::Text>());
+  EXPECT_FALSE(shown(false)) << "a text is nothing to click";
+  engine::Object& menu = tg.object("Menu");
+  menu.addComponent(std::make_unique<engine::Button>());
+  EXPECT_TRUE(shown(false));
+  EXPECT_FALSE(shown(true)) << "not while the mouse looks around";
+  menu.setActive(false);
+  EXPECT_FALSE(shown(false));
+}
+
 // The sleep screen and the toilet visit look through a camera of their own: no aiming dot, no
 // options button. The player's eyes, or a menu's camera, are not a stand-in.
 TEST_F(WindowRules, a_stand_in_view_is_a_camera_of_play_not_the_players) {

@@ -69,9 +69,18 @@ UiBox drawText(Renderer& r, const UiNode& n, const Text& t, float scale, const F
     box.h += grow;
   }
   const InputDevice device = prompt ? prompt->device : InputDevice::Keyboard;
-  const UiBox took =
-      r.drawText(withBoundKeys(withHoldWord(t.text(), s.pressToHold), s.bindings, device), box,
-                 size, toAlignment(t.align), t.color, backing);
+  const std::string shown =
+      withBoundKeys(withHoldWord(t.text(), s.pressToHold), s.bindings, device);
+  if (n.subtitle && t.box) {
+    // However many rows a long line takes at the player's size, it grows upwards from its foot
+    // rather than running off the bottom of a narrow screen.
+    const float need = r.measureText(shown, size, box.w).y + size * 0.4f;
+    if (need > box.h) {
+      box.y = std::max(0.0f, box.y + box.h - need);
+      box.h = need;
+    }
+  }
+  const UiBox took = r.drawText(shown, box, size, toAlignment(t.align), t.color, backing);
   // A line that waits for a press says which, small, above its right end.
   if (n.subtitle && took.h > 0) {
     const SubtitleRole* role = nullptr;
@@ -82,7 +91,7 @@ UiBox drawText(Renderer& r, const UiNode& n, const Text& t, float scale, const F
       const float hs = 20.0f * scale;
       r.drawText(key + " \u25B8",
                  {took.x + took.w - 140 * scale, took.y - hs * 1.7f, 140 * scale, hs * 1.5f}, hs,
-                 TextAlignment::Right, t.color * Vec4(1, 1, 1, 0.85f), 0.6f);
+                 TextAlignment::Right, t.color * Vec4(1, 1, 1, 0.9f));
     }
   }
   return took;
@@ -212,6 +221,12 @@ void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
     drawFocusOutline(r, f->box, layout.scale());
 }
 
+void drawNotice(Renderer& r, const std::string& text, float w, float h) {
+  const float s = canvasScale(w, h);
+  r.drawText(text, {40 * s, h - 150 * s, w - 80 * s, 110 * s}, 24 * s, TextAlignment::Center,
+             {1.0f, 0.95f, 0.85f, 1.0f}, 0.85f);
+}
+
 void drawStoryLines(Renderer& r, const StoryLines& story, bool objectiveOn, bool paused, float w,
                     float h) {
   const float s = canvasScale(w, h);
@@ -226,7 +241,7 @@ void drawStoryLines(Renderer& r, const StoryLines& story, bool objectiveOn, bool
   const UiBox line = paused ? UiBox{40 * s, h - 90 * s, w - 80 * s, 50 * s}
                             : UiBox{40 * s, 90 * s, w * 0.6f, 50 * s};
   // On a near-opaque backing the line reads against the brightest lamp behind it.
-  r.drawText(story.objective(), line, 26 * s, TextAlignment::Left, {0.97f, 0.95f, 0.9f, a}, 0.85f);
+  r.drawText(story.objective(), line, 26 * s, TextAlignment::Left, {0.97f, 0.95f, 0.9f, a}, 0.7f);
 }
 
 void drawTouchControls(Renderer& r, const TouchControls& touch) {

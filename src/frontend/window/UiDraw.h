@@ -2,6 +2,8 @@
 // house adverts and the options screen.
 #pragma once
 
+#include <string>
+
 #include "core/Math.h"
 
 namespace dh::engine {
@@ -28,6 +30,9 @@ void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
                  const PromptCaption* prompt = nullptr, int qualityLevel = -1,
                  bool crosshair = true);
 // The title card in the middle of the screen and the objective line at the top left.
+// A line for the player at the foot of the screen, over everything but the options.
+void drawNotice(Renderer& r, const std::string& text, float w, float h);
+
 void drawStoryLines(Renderer& r, const StoryLines& story, bool objectiveOn, bool paused,
                     float widthPx, float heightPx);
 void drawTouchControls(Renderer& r, const TouchControls& touch);

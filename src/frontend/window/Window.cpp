@@ -259,6 +259,10 @@ void present(Session& s, double realNow) {
   drawStoryLines(*s.renderer, s.story, s.settings.showObjective, paused, w, h);
   if (s.touchControlsShown()) drawTouchControls(*s.renderer, s.touch);
   s.ads.draw(*s.renderer, w, h);
+  // An address no browser could be started for: where the page is, for a while.
+  if (!game.unopenedAddress().empty() && game.clock().unscaledTime - game.unopenedAt() < 12.0)
+    drawNotice(*s.renderer,
+               "No web browser could be started. The page is at: " + game.unopenedAddress(), w, h);
   drawOptions(*s.renderer, s.menu);
   s.renderer->endFrame();
 }

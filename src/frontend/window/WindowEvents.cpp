@@ -100,7 +100,8 @@ void Session::updateMouseMode() {
     relativeMouse = want;
   }
   // A stand-in view frees the cursor only because no one walks; it is no menu to open from.
-  menu.setOpenerShown(!relativeMouse && options.screenshot.empty() && !standInView(game.world()));
+  menu.setOpenerShown(options.screenshot.empty() &&
+                      optionsButtonShown(game.world(), layout, relativeMouse));
 }
 
 void Session::handle(const SDL_Event& e) {

@@ -38,6 +38,10 @@ bool standInView(const World& world) {
   return true;
 }
 
+bool optionsButtonShown(const World& world, const UiLayout& layout, bool mouseLooking) {
+  return !mouseLooking && layout.anyControl() && !standInView(world);
+}
+
 bool mouseLooks(const Game& game, const UiLayout& layout, bool focused, bool overlayOpen) {
   const bool walking = game.countWithTag("Player") > 0 && game.clock().timeScale > 0.0f;
   return focused && walking && !overlayOpen && !layout.anyControl();

@@ -29,6 +29,11 @@ bool sceneOfPlay(const engine::World& world);
 // rather than the eyes of a player: there is nothing to aim at and nothing to open.
 bool standInView(const engine::World& world);
 
+// The corner button that opens the options shows where the cursor is free on a screen of
+// controls (a menu, the pause screen): not over a cut scene, the logo or a scare, where nothing
+// can be clicked, nor over a stand-in view.
+bool optionsButtonShown(const engine::World& world, const UiLayout& layout, bool mouseLooking);
+
 // The mouse turns the view (hidden, relative) only while someone walks with nothing on screen
 // to point at; a menu, the consent screen or the pause screen frees the cursor.
 bool mouseLooks(const engine::Game& game, const UiLayout& layout, bool focused, bool overlayOpen);
