@@ -713,6 +713,7 @@ struct FigureRole final : Component {
     v.field("voice", voice);
     v.field("gape", gape, 0.0f, 1.0f);
     v.field("glow", glow, 0.0f, 1.0f);
+    v.field("hideWithin", hideWithin, 0.0f, 10.0f);
   }
   std::string head, pupilLeft, pupilRight, jaw, chest, armLeft, armRight, legLeft, legRight;
   float stride = 1.6f;  // metres of ground one full cycle of the legs covers
@@ -720,6 +721,10 @@ struct FigureRole final : Component {
   std::string voice;    // the text label that shows his lines
   float gape = 0.0f;    // the jaw held open, 0..1, whatever he says
   float glow = 0.0f;    // his own faint light in the dark, 0..1
+  // Not drawn while the viewer stands this near (metres, across the floor; 0 never): a
+  // pursuer who has caught the player would fill the view from inside his own body, behind
+  // the scare that shows then.
+  float hideWithin = 0.0f;
 };
 
 // ---- what scene files can name ----

@@ -197,6 +197,22 @@ TEST_F(PosedFigure, the_head_and_pupils_follow_the_viewer_round) {
   EXPECT_GT(pupilInHead.x * cameraInHead.x, 0.0f);
 }
 
+// A pursuer who has caught the viewer is not drawn from inside his own body: within
+// `hideWithin` across the floor his parts are hidden, beyond it they are drawn; without it, never.
+TEST_F(PosedFigure, a_figure_the_viewer_stands_too_near_is_hidden) {
+  struct Case {
+    float hideWithin, cameraZ;
+    bool hidden;
+  } cases[] = {{2.0f, -4.0f, false}, {2.0f, -1.5f, true}, {0.0f, -0.5f, false}};
+  for (const Case& c : cases) {
+    figure->hideWithin = c.hideWithin;
+    camera->setLocalPosition({0, 1.7f, c.cameraZ});
+    play(2);
+    EXPECT_EQ(poser.hidden(*head), c.hidden) << c.hideWithin << " m, viewer at " << c.cameraZ;
+    EXPECT_EQ(poser.hidden(*arm), c.hidden) << c.hideWithin << " m, viewer at " << c.cameraZ;
+  }
+}
+
 TEST_F(PosedFigure, the_jaw_moves_only_while_his_line_shows) {
   auto jawTurn = [&] {
     return glm::degrees(std::acos(std::clamp(glm::dot(ahead(*jaw), ahead(*head)), -1.0f, 1.0f)));

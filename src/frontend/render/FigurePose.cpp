@@ -193,7 +193,9 @@ void FigurePoser::pose(const Object& root, const FigureRole& figure, Memory& m, 
   const glm::mat4 base =
       root.worldMatrix() * glm::translate(glm::mat4(1.0f), body.offset) * glm::mat4_cast(body.turn);
   const float glow = std::clamp(figure.glow, 0.0f, 1.0f);
-  posed_[&root] = {base, glow};
+  const bool hidden =
+      figure.hideWithin > 0 && glm::length(Vec2(eye.x - at.x, eye.z - at.z)) < figure.hideWithin;
+  posed_[&root] = {base, glow, hidden};
 
   auto visit = [&](auto& self, const Object& o, const glm::mat4& parentWorld) -> void {
     PartPose p;
@@ -212,7 +214,7 @@ void FigurePoser::pose(const Object& root, const FigureRole& figure, Memory& m, 
       p.offset += Vec3(shift, 0.0f);
     }
     const glm::mat4 world = parentWorld * localMatrix(o, p);
-    posed_[&o] = {world, glow};
+    posed_[&o] = {world, glow, hidden};
     for (const Object* c : o.children()) self(self, *c, world);
   };
   for (const Object* c : root.children()) visit(visit, *c, base);
@@ -221,6 +223,11 @@ void FigurePoser::pose(const Object& root, const FigureRole& figure, Memory& m, 
 glm::mat4 FigurePoser::worldMatrix(const Object& o) const {
   const auto it = posed_.find(&o);
   return it == posed_.end() ? o.worldMatrix() : it->second.world;
+}
+
+bool FigurePoser::hidden(const Object& o) const {
+  const auto it = posed_.find(&o);
+  return it != posed_.end() && it->second.hidden;
 }
 
 float FigurePoser::glow(const Object& o) const {

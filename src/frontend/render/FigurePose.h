@@ -64,6 +64,8 @@ class FigurePoser {
   // A figure's own faint light on its meshes (0 for everything else).
   float glow(const engine::Object& o) const;
   bool posed(const engine::Object& o) const { return posed_.count(&o) != 0; }
+  // A part of a figure the viewer stands too near to draw.
+  bool hidden(const engine::Object& o) const;
 
  private:
   struct Memory {
@@ -78,6 +80,7 @@ class FigurePoser {
   struct Posed {
     glm::mat4 world{1.0f};
     float glow = 0.0f;
+    bool hidden = false;
   };
   void pose(const engine::Object& root, const engine::FigureRole& figure, Memory& memory,
             const engine::World& world, Vec3 eye, double time);

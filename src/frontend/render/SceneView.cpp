@@ -223,7 +223,7 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
       const std::string_view type = c->typeName();
       if (type == MeshRenderer::kType) {
         const auto* m = static_cast<const MeshRenderer*>(c.get());
-        if (m->color.a <= 0.0f) continue;
+        if (m->color.a <= 0.0f || (figures && figures->hidden(*o))) continue;
         DrawItem d{m->primitive, figures ? figures->worldMatrix(*o) : o->worldMatrix(), m->color,
                    m->emissive, 0.0f};
         if (figures && figures->posed(*o)) {
