@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/nav/NavSettingsFile.h"
+#include "engine/prefs/StoredJson.h"
 #include "engine/scene/Fields.h"
 #include "engine/scene/Limits.h"
 #include "engine/scene/PlainJson.h"
@@ -52,29 +53,6 @@ std::string readError(const std::string& path, const std::string& text, std::str
       where = ":" + std::to_string(line) + ":" + std::to_string(col);
     }
   return path + where + ": " + what;
-}
-
-// The deepest nesting of brackets in `text`, strings skipped. Up to the first fault of a
-// malformed file the count is exact, so the parser meets no deeper nesting than this.
-int bracketNesting(const std::string& text) {
-  int depth = 0, deepest = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\')
-        ++i;
-      else if (c == '"')
-        inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      deepest = std::max(deepest, ++depth);
-    } else if (c == ']' || c == '}') {
-      --depth;
-    }
-  }
-  return deepest;
 }
 
 Vec3 vec3(const json& j, const std::string& file, const std::string& where, const char* key = "") {
@@ -191,7 +169,7 @@ const std::shared_ptr<const SceneLibrary::File>& SceneLibrary::file(const std::s
     // Deep nesting would overflow the stack later, in copies and dumps: refuse it while parsing.
     // The guard slows the parser down, and only a file whose brackets nest that deep can trip
     // it, so the others are parsed without it, and most of them by the quick reader.
-    if (bracketNesting(text) <= kMaxDepth) {
+    if (jsonNesting(text) <= kMaxDepth) {
       if (!readPlainJson(text, f->root)) f->root = json::parse(text);
     } else {
       json::parser_callback_t depthGuard = [&](int depth, json::parse_event_t, json&) {
