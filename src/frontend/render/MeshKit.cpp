@@ -354,28 +354,40 @@ KitShape MeshKit::build(const engine::MeshRenderer& m, Vec3 scale) const {
     case Primitive::Rounded: {
       // Built at the object's own size, then brought back to the unit box its placement scales:
       // the normals scale the other way, so once placed they are the rounding's own.
-      // A narrow bevel shows no facets at two a quarter turn, and costs a third of four.
-      k.mesh = roundedBox(scale, m.bevel, m.bevel < 0.03f ? 2 : 4);
-      for (size_t i = 0; i < k.mesh.vertexCount(); ++i) {
-        float* v = &k.mesh.vertices[i * 6];
-        const Vec3 p = Vec3(v[0], v[1], v[2]) / scale;
-        const Vec3 nrm = glm::normalize(Vec3(v[3], v[4], v[5]) * scale);
-        std::memcpy(v, &p, sizeof p);
-        std::memcpy(v + 3, &nrm, sizeof nrm);
-      }
+      auto unit = [&](float bevel, int steps) {
+        MeshData mesh = roundedBox(scale, bevel, steps);
+        for (size_t i = 0; i < mesh.vertexCount(); ++i) {
+          float* v = &mesh.vertices[i * 6];
+          const Vec3 p = Vec3(v[0], v[1], v[2]) / scale;
+          const Vec3 nrm = glm::normalize(Vec3(v[3], v[4], v[5]) * scale);
+          std::memcpy(v, &p, sizeof p);
+          std::memcpy(v + 3, &nrm, sizeof nrm);
+        }
+        return mesh;
+      };
+      // A narrow bevel shows no facets at two a quarter turn, and costs a third of four; small
+      // on screen, it is a pixel wide and a square edge reads the same.
+      const bool narrow = m.bevel < 0.03f;
+      k.mesh = unit(m.bevel, narrow ? 2 : 4);
+      k.coarse = narrow ? unit(0.0f, 1) : unit(m.bevel, 2);
       break;
     }
-    case Primitive::Lathe:
-      k.mesh = lathe(asPoints2(m.profile, {{0.5f, -0.5f}, {0.5f, 0.5f}}), m.sides);
+    case Primitive::Lathe: {
+      const auto profile = asPoints2(m.profile, {{0.5f, -0.5f}, {0.5f, 0.5f}});
+      k.mesh = lathe(profile, m.sides);
+      if (m.sides > 8) k.coarse = lathe(profile, std::max(6, m.sides / 2));
       break;
+    }
     case Primitive::Extrude:
       k.mesh = extrusion(
           asPoints2(m.outline, {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}), 1.0f);
       break;
-    case Primitive::Tube:
-      k.mesh = tube(m.path.empty() ? std::vector<Vec3>{{0, -0.5f, 0}, {0, 0.5f, 0}} : m.path,
-                    m.radius, m.sides);
+    case Primitive::Tube: {
+      const auto path = m.path.empty() ? std::vector<Vec3>{{0, -0.5f, 0}, {0, 0.5f, 0}} : m.path;
+      k.mesh = tube(path, m.radius, m.sides);
+      if (m.sides > 6) k.coarse = tube(path, m.radius, std::max(4, m.sides / 2));
       break;
+    }
     case Primitive::Label:
       if (rasterise_ && !m.text.empty()) k.mesh = textSlab(rasterise_(m.text));
       break;

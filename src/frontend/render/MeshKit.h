@@ -42,9 +42,11 @@ MeshData tube(const std::vector<Vec3>& path, float radius, int sides);
 // the plane z = 0 facing -z, the bitmap's height one unit, centred on the origin.
 MeshData textSlab(const TextBitmap& bitmap);
 
-// The box around a mesh's vertices, and the sphere about its centre that holds them.
+// The box around a mesh's vertices, and the sphere about its centre that holds them. `coarse`,
+// when the shape has one, is the same shape in fewer facets, for where it is small on screen.
 struct KitShape {
   MeshData mesh;
+  MeshData coarse;
   Vec3 low{0}, high{0};
   Vec3 center{0};
   float radius = 0.0f;

@@ -25,6 +25,12 @@ struct MeshData {
 // Triangles wind counter-clockwise seen from the side their normal points to, reckoning with
 // the coordinates as plain numbers (x × y = z); the renderer accounts for the world's
 // left-handedness when it culls.
-MeshData makeMesh(engine::Primitive primitive);
+// `coarse` builds the round shapes with half the facets each way, for where they are small on
+// screen; the flat ones are the same either way.
+MeshData makeMesh(engine::Primitive primitive, bool coarse = false);
+
+// A shape whose bounding sphere covers fewer pixels across (its radius) than this is drawn
+// coarse: a facet there strays from the true curve by about a pixel at most.
+inline constexpr float kCoarseBelowPixels = 40.0f;
 
 }  // namespace dh::frontend

@@ -100,23 +100,27 @@ GLuint buildProgram(const char* vertex, const char* fragment, const std::string&
   return p;
 }
 
-const GpuMesh& Renderer::Impl::kitMesh(int shape) {
-  while (static_cast<int>(kitMeshes.size()) <= shape)
-    kitMeshes.push_back(upload(kit.shape(static_cast<int>(kitMeshes.size())).mesh));
-  return kitMeshes[static_cast<size_t>(shape)];
+const GpuMesh& Renderer::Impl::kitMesh(int shape, bool coarse) {
+  while (static_cast<int>(kitMeshes.size()) <= shape) {
+    const KitShape& k = kit.shape(static_cast<int>(kitMeshes.size()));
+    kitMeshes.push_back(upload(k.mesh));
+    kitCoarse.push_back(k.coarse.indices.empty() ? GpuMesh{} : upload(k.coarse));
+  }
+  const GpuMesh& c = kitCoarse[static_cast<size_t>(shape)];
+  return coarse && c.vao ? c : kitMeshes[static_cast<size_t>(shape)];
 }
 
 Renderer::Impl::~Impl() {
-  for (auto& [k, m] : meshes) {
+  auto release = [](GpuMesh& m) {
+    if (!m.vao) return;
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
-  }
-  for (auto& m : kitMeshes) {
-    glDeleteVertexArrays(1, &m.vao);
-    glDeleteBuffers(1, &m.vbo);
-    glDeleteBuffers(1, &m.ibo);
-  }
+  };
+  for (auto* byShape : {&meshes, &coarseMeshes})
+    for (auto& [k, m] : *byShape) release(m);
+  for (auto* list : {&kitMeshes, &kitCoarse})
+    for (auto& m : *list) release(m);
   for (auto& [k, t] : textCache) glDeleteTextures(1, &t.texture);
   if (fbo) glDeleteFramebuffers(1, &fbo);
   if (colorTex) glDeleteTextures(1, &colorTex);
@@ -277,7 +281,10 @@ bool Renderer::init(std::string* error) {
     if (error) *error = r.programError;
     return false;
   }
-  for (auto p : kPrimitives) r.meshes[static_cast<int>(p)] = upload(makeMesh(p));
+  for (auto p : kPrimitives) {
+    r.meshes[static_cast<int>(p)] = upload(makeMesh(p));
+    r.coarseMeshes[static_cast<int>(p)] = upload(makeMesh(p, true));
+  }
   // The box again, with an offset a copy for drawing many in one call.
   const GpuMesh& box = r.meshes[static_cast<int>(engine::Primitive::Box)];
   glGenVertexArrays(1, &r.instanceVao);
@@ -471,6 +478,8 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
       most >= 32 ? ~0u : (1u << std::min(most, static_cast<int>(v.lights.size()))) - 1u;
   DrawState state;
   bool failed = false;
+  // Pixels across a unit of the view's tangent, to tell how big a thing is on screen.
+  const float pixelsPerRadian = v.projection[1][1] * 0.5f * static_cast<float>(sh);
   auto drawWith = [&](const DrawItem& d, const glm::mat3& linear, float det, uint32_t mask) {
     const bool instanced = d.instances >= 0;
     const bool baked = d.baked >= 0 && r.bakeTex;
@@ -542,7 +551,13 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
       glActiveTexture(GL_TEXTURE0);
     }
     if (baked) glUniform4fv(p->faceRect, 6, glm::value_ptr(r.bake.faces(d.baked).rect[0]));
-    const GpuMesh& m = d.kit >= 0 ? r.kitMesh(d.kit) : r.meshes[static_cast<int>(d.primitive)];
+    // Small on screen, a shape is drawn in fewer facets: a software rasteriser shades a block
+    // of pixels for each triangle that touches it, so many tiny ones cost many times their area.
+    const bool coarse = !instanced && d.radius * pixelsPerRadian <
+                                          kCoarseBelowPixels * glm::length(d.center - v.eye);
+    const GpuMesh& m = d.kit >= 0       ? r.kitMesh(d.kit, coarse)
+                       : coarse         ? r.coarseMeshes[static_cast<int>(d.primitive)]
+                                        : r.meshes[static_cast<int>(d.primitive)];
     // The view's z flip mirrors every triangle; a mirrored object mirrors it back.
     const int cull = m.twoSided && !instanced ? 0 : det > 0 ? 1 : 2;
     if (cull != state.cull) {

@@ -59,11 +59,12 @@ struct Renderer::Impl {
   SceneProgram scenePrograms[kVariants][kMaxLightsHigh + 1];
   std::map<int, PostProgram> finishPrograms;  // by BLUR_SAMPLES
   std::string programError;                   // the first program that failed, reported once
-  std::map<int, GpuMesh> meshes;              // by Primitive
+  std::map<int, GpuMesh> meshes, coarseMeshes;  // by Primitive
   MeshKit kit;                                // the kit's shapes, built as scenes show them
   MaterialCache materials;                    // textures by material name, made as shown
   GLuint boundAlbedo = 0, boundDetail = 0;    // on units 4 and 5
-  std::vector<GpuMesh> kitMeshes;             // by kit shape, uploaded when first drawn
+  // By kit shape, uploaded when first drawn; a shape without a coarse form has none (vao 0).
+  std::vector<GpuMesh> kitMeshes, kitCoarse;
   GLuint instanceVao = 0, instanceVbo = 0;    // the box with a per-copy offset
   GLuint emptyVao = 0;                        // the full-screen triangle needs no vertices
   GLuint quadVao = 0, quadVbo = 0;
@@ -92,7 +93,7 @@ struct Renderer::Impl {
   void ensureTarget(int w, int h);
   void uploadBake();
   void clearWindow();  // the window's first clear this frame, unless it had one
-  const GpuMesh& kitMesh(int shape);
+  const GpuMesh& kitMesh(int shape, bool coarse);
   const TextTexture* textTexture(const std::string& utf8, int px, int wrap, TextAlignment align);
   void shape(const UiBox& box, Vec4 color, int mode, float radius);
 };
