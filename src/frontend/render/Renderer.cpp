@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/Builtins.h"
@@ -68,6 +69,8 @@ QualitySettings QualitySettings::forLevel(int level) {
     q.maxLights = kMaxLightsLow;
     q.aoSamples = 0;
     q.blurSamples = 5;
+    q.pixelLightsAbove = std::numeric_limits<float>::infinity();
+    q.detail = false;
   }
   return q;
 }
@@ -131,17 +134,20 @@ Renderer::Impl::~Impl() {
   if (quadVbo) glDeleteBuffers(1, &quadVbo);
   if (instanceVao) glDeleteVertexArrays(1, &instanceVao);
   if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
-  for (auto& row : scenePrograms)
-    for (auto& p : row)
-      if (p.id) glDeleteProgram(p.id);
+  for (auto& byVariant : scenePrograms)
+    for (auto& byLight : byVariant)
+      for (auto& byDetail : byLight)
+        for (auto& p : byDetail)
+          if (p.id) glDeleteProgram(p.id);
   for (auto& [k, p] : finishPrograms)
     if (p.id) glDeleteProgram(p.id);
   if (shapeProgram) glDeleteProgram(shapeProgram);
 }
 
-SceneProgram* Renderer::Impl::sceneProgram(int lights, SceneVariant variant) {
+SceneProgram* Renderer::Impl::sceneProgram(int lights, SceneVariant variant, bool vertexLight,
+                                            bool detail) {
   lights = std::clamp(lights, 0, kMaxLightsHigh);
-  SceneProgram& p = scenePrograms[variant][lights];
+  SceneProgram& p = scenePrograms[variant][vertexLight][detail][lights];
   if (p.id) return &p;
   std::string error;
   p.id = buildProgram(shaders::kSceneVertex, shaders::kSceneFragment,
@@ -151,7 +157,8 @@ SceneProgram* Renderer::Impl::sceneProgram(int lights, SceneVariant variant) {
                           (variant == kBakedRound ? "1" : "0") + "\n#define BLEND " +
                           (variant == kBakedRound || variant == kPlainRound ? "1" : "0") +
                           "\n#define SHADE " + (variant == kShade ? "1" : "0") +
-                          "\n#define DISPLAY_POWER " + std::to_string(kDisplayPower) + "\n" +
+                          "\n#define VERTEX_LIGHT " + (vertexLight ? "1" : "0") +
+                          "\n#define DETAIL " + (detail ? "1" : "0") + "\n" +
                           shaders::kSceneMapping,
                       &error);
   if (!p.id) {
@@ -272,10 +279,11 @@ bool Renderer::init(std::string* error) {
   r.shapeMode = glGetUniformLocation(r.shapeProgram, "uMode");
   r.shapeRadius = glGetUniformLocation(r.shapeProgram, "uRadius");
   r.shapeText = glGetUniformLocation(r.shapeProgram, "uText");
-  for (int lights = 0; lights <= kMaxLightsHigh; ++lights) r.sceneProgram(lights, kPlain);
-  r.sceneProgram(0, kBaked);
-  r.sceneProgram(0, kBakedRound);
-  r.sceneProgram(0, kShade);
+  for (int lights = 0; lights <= kMaxLightsHigh; ++lights) r.sceneProgram(lights, kPlain, false, true);
+  r.sceneProgram(kMaxLightsHigh, kPlainRound, true, true);
+  r.sceneProgram(0, kBaked, false, true);
+  r.sceneProgram(0, kBakedRound, false, true);
+  r.sceneProgram(0, kShade, false, false);
   r.finishProgram(QualitySettings{}.blurSamples);
   if (!r.programError.empty()) {
     if (error) *error = r.programError;
@@ -496,7 +504,20 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
                                  : !baked    ? round && material.albedo ? kPlainRound : kPlain
                                  : d.primitive == engine::Primitive::Cylinder ? kBakedRound
                                                                               : kBaked;
-    SceneProgram* p = r.sceneProgram(std::popcount(mask), variant);
+    // How many pixels across its radius the mesh covers. Small on screen, a shape is drawn in
+    // fewer facets, and lit at its corners rather than at every pixel: a software rasteriser
+    // shades a block of pixels for each triangle that touches it, so tiny triangles cost many
+    // times their area, and each lamp at each pixel costs it dearly.
+    const float pixels = d.radius * pixelsPerRadian / std::max(glm::length(d.center - v.eye), 1e-3f);
+    const bool coarse = !instanced && pixels < kCoarseBelowPixels;
+    const GpuMesh& m = d.kit >= 0 ? r.kitMesh(d.kit, coarse)
+                       : coarse   ? r.coarseMeshes[static_cast<int>(d.primitive)]
+                                  : r.meshes[static_cast<int>(d.primitive)];
+    // A flat mesh seen from its back is lit from its back: told at each pixel.
+    const bool vertexLight = (variant == kPlain || variant == kPlainRound) && mask &&
+                             !m.twoSided && pixels < q.pixelLightsAbove;
+    const bool relief = q.detail && material.detail && material.mapping.w > 0.0f;
+    SceneProgram* p = r.sceneProgram(std::popcount(mask), variant, vertexLight, relief);
     if (!p) {
       failed = true;
       return;
@@ -551,13 +572,6 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
       glActiveTexture(GL_TEXTURE0);
     }
     if (baked) glUniform4fv(p->faceRect, 6, glm::value_ptr(r.bake.faces(d.baked).rect[0]));
-    // Small on screen, a shape is drawn in fewer facets: a software rasteriser shades a block
-    // of pixels for each triangle that touches it, so many tiny ones cost many times their area.
-    const bool coarse = !instanced && d.radius * pixelsPerRadian <
-                                          kCoarseBelowPixels * glm::length(d.center - v.eye);
-    const GpuMesh& m = d.kit >= 0       ? r.kitMesh(d.kit, coarse)
-                       : coarse         ? r.coarseMeshes[static_cast<int>(d.primitive)]
-                                        : r.meshes[static_cast<int>(d.primitive)];
     // The view's z flip mirrors every triangle; a mirrored object mirrors it back.
     const int cull = m.twoSided && !instanced ? 0 : det > 0 ? 1 : 2;
     if (cull != state.cull) {

@@ -23,11 +23,12 @@ struct SceneView;
 class LightBake;
 class MeshKit;
 
-// Quality 0 has fewer lights, no ambient occlusion and a cheaper blur. The occlusion is baked
+// Quality 0 has fewer lights, each at the meshes' corners, no relief, no ambient occlusion and a
+// cheaper blur. The occlusion is baked
 // with the still lamps' light; `aoSamples` 0 leaves it out.
 // Light to the screen: the scene's colours (0..1 after exposure) are raised to this power, which
-// lifts the darks more than the lights.
-inline constexpr float kDisplayPower = 0.8f;
+// lifts the darks more than the lights (13/16: the shader makes it of square roots).
+inline constexpr float kDisplayPower = 0.8125f;
 inline Vec3 toDisplay(Vec3 c) {
   return glm::pow(glm::clamp(c, Vec3(0), Vec3(1)), Vec3(kDisplayPower));
 }
@@ -36,6 +37,10 @@ struct QualitySettings {
   int maxLights = 16;
   int aoSamples = 8;
   int blurSamples = 8;
+  // Lamps that light what moves and the furniture are worked out at each pixel only on a mesh
+  // whose radius covers more pixels than this, elsewhere at its corners.
+  float pixelLightsAbove = 160.0f;
+  bool detail = true;  // the relief of walls, floors and wood
   // The share of the window's pixels (each way) the 3D view is drawn at and scaled up from;
   // text and shapes are always drawn at the window's own.
   float renderScale = 1.0f;

@@ -36,6 +36,102 @@ void faceAxes(int axis, out vec3 tu, out vec3 tv) {
   tu = axis == 0 ? vec3(0.0, 0.0, 1.0) : vec3(1.0, 0.0, 0.0);
   tv = axis == 1 ? vec3(0.0, 0.0, 1.0) : vec3(0.0, -1.0, 0.0);
 }
+
+// The lights that reach a mesh, in either stage: a mesh big on screen is lit at each pixel,
+// one small on screen (or every one at the lowest quality) at its corners, which the eye
+// cannot tell apart there and which costs a software rasteriser a fraction.
+#define LIGHT_SLOTS (LIGHT_COUNT > 0 ? LIGHT_COUNT : 1)
+uniform vec3 uEye;
+uniform vec4 uLightPosition[LIGHT_SLOTS];   // xyz, w = kind (0 point, 1 spot, 2 directional)
+uniform vec4 uLightDirection[LIGHT_SLOTS];  // xyz, w = range
+uniform vec3 uLightColor[LIGHT_SLOTS];
+uniform vec2 uLightCone[LIGHT_SLOTS];       // cos of the outer and inner half angles
+uniform float uGloss;  // 0 matte, 1 a sharp highlight from the strongest forward lamp
+
+vec3 gSpecular = vec3(0.0);  // the highlights, added over the albedo rather than tinted by it
+
+// One light's share at a point. Called with constant indices, one line per slot, so each call
+// reads its slot directly: a software rasteriser pays dearly for an array indexed at run time.
+// Each mesh is drawn with the program whose count is the lights that reach it, so no slot runs
+// empty. Selects rather than branches: every pixel of a block runs both sides anyway.
+vec3 lightFrom(int i, vec3 world, vec3 n) {
+  vec4 at = uLightPosition[i], along = uLightDirection[i];
+  vec3 d = at.xyz - world;
+  float dist2 = dot(d, d);
+  vec3 toLight = d * inversesqrt(max(dist2, 1e-8));
+  float x2 = dist2 / (along.w * along.w);
+  // Falls off like a lamp in a room and reaches exactly nothing at the light's range.
+  float edge = clamp(1.0 - x2 * x2, 0.0, 1.0);
+  float reach = edge * edge / (1.0 + 9.0 * x2);
+  float cone = smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-toLight, along.xyz));
+  reach = at.w > 1.5 ? 1.0 : at.w > 0.5 ? reach * cone : reach;
+  toLight = at.w > 1.5 ? -along.xyz : toLight;
+  // A little wrap keeps faces turned just away from a lamp from going pitch black.
+  float diffuse = clamp((dot(n, toLight) + 0.1) / 1.1, 0.0, 1.0);
+#if LIGHT_COUNT > 0
+  // The highlight of a glossy surface, from the strongest lamp only (slot 0): one is what the
+  // eye picks out, and each costs a software rasteriser dearly.
+  if (i == 0) {
+    vec3 halfway = normalize(toLight + normalize(uEye - world));
+    float shine = pow(max(dot(n, halfway), 0.0), 8.0 + 56.0 * uGloss) * uGloss * diffuse;
+    gSpecular = uLightColor[i] * shine * reach;
+  }
+#endif
+  return uLightColor[i] * diffuse * reach;
+}
+
+vec3 allLights(vec3 world, vec3 n) {
+  vec3 light = vec3(0.0);
+#if LIGHT_COUNT > 0
+  light += lightFrom(0, world, n);
+#endif
+#if LIGHT_COUNT > 1
+  light += lightFrom(1, world, n);
+#endif
+#if LIGHT_COUNT > 2
+  light += lightFrom(2, world, n);
+#endif
+#if LIGHT_COUNT > 3
+  light += lightFrom(3, world, n);
+#endif
+#if LIGHT_COUNT > 4
+  light += lightFrom(4, world, n);
+#endif
+#if LIGHT_COUNT > 5
+  light += lightFrom(5, world, n);
+#endif
+#if LIGHT_COUNT > 6
+  light += lightFrom(6, world, n);
+#endif
+#if LIGHT_COUNT > 7
+  light += lightFrom(7, world, n);
+#endif
+#if LIGHT_COUNT > 8
+  light += lightFrom(8, world, n);
+#endif
+#if LIGHT_COUNT > 9
+  light += lightFrom(9, world, n);
+#endif
+#if LIGHT_COUNT > 10
+  light += lightFrom(10, world, n);
+#endif
+#if LIGHT_COUNT > 11
+  light += lightFrom(11, world, n);
+#endif
+#if LIGHT_COUNT > 12
+  light += lightFrom(12, world, n);
+#endif
+#if LIGHT_COUNT > 13
+  light += lightFrom(13, world, n);
+#endif
+#if LIGHT_COUNT > 14
+  light += lightFrom(14, world, n);
+#endif
+#if LIGHT_COUNT > 15
+  light += lightFrom(15, world, n);
+#endif
+  return light;
+}
 )";
 
 // BLEND (round shapes and the kit's) lays the texture from the three axes of the mesh's own
@@ -57,9 +153,12 @@ uniform vec3 uInstanceScale;
 #endif
 uniform vec3 uPieceLow;
 uniform vec3 uPieceHigh;
+#if VERTEX_LIGHT
+out vec3 vLight;
+out vec3 vSpecular;
+#endif
 #if BAKED
 uniform vec4 uFaceRect[6];
-uniform vec3 uEye;
 out vec2 vUv;
 #if ROUND
 out vec4 vRound;  // the unit cylinder's x, z, height from 0 at the bottom, and 1 on a cap
@@ -131,12 +230,15 @@ void main() {
   vTangentU = normalize(mat3(uModel) * tu);
   vTangentV = normalize(mat3(uModel) * tv);
 #endif
+#if VERTEX_LIGHT
+  vLight = allLights(vWorld, normalize(vNormal));
+  vSpecular = gSpecular;
+#endif
 }
 )";
 
 // Lighting happens in world coordinates, where dot products do not care about handedness.
 const char* const kSceneFragment = R"(
-#define LIGHT_SLOTS (LIGHT_COUNT > 0 ? LIGHT_COUNT : 1)
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLocal;
@@ -145,19 +247,13 @@ uniform mat4 uModel;
 uniform vec4 uColor;
 uniform float uEmissive;
 uniform vec3 uAmbient;
-uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform float uExposure;  // a multiplier: 2 to the power of the stops
 uniform float uVignette;
 uniform vec2 uTargetSize;
-uniform vec4 uLightPosition[LIGHT_SLOTS];   // xyz, w = kind (0 point, 1 spot, 2 directional)
-uniform vec4 uLightDirection[LIGHT_SLOTS];  // xyz, w = range
-uniform vec3 uLightColor[LIGHT_SLOTS];
-uniform vec2 uLightCone[LIGHT_SLOTS];       // cos of the outer and inner half angles
 uniform sampler2D uAlbedo;  // sRGB: filtered and mipmapped in linear light
 uniform sampler2D uDetail;  // the relief's slope along u and v (0.5 flat), its height in a
-uniform float uGloss;       // 0 matte, 1 a sharp highlight from the strongest forward lamp
 #if !BLEND
 in vec2 vTexUv;
 in vec3 vTangentU;
@@ -165,6 +261,10 @@ in vec3 vTangentV;
 #endif
 #if SHADE
 in vec2 vShade;
+#endif
+#if VERTEX_LIGHT
+in vec3 vLight;
+in vec3 vSpecular;
 #endif
 #if BAKED
 in vec2 vUv;
@@ -177,40 +277,13 @@ uniform float uOcclusion;     // how much the occlusion darkens (0: off)
 #endif
 out vec4 fragColor;
 
-vec3 gSpecular = vec3(0.0);  // the highlights, added over the albedo rather than tinted by it
-
 // Light to the screen: the darks lifted more than the lights, so a dim room still shows its
 // walls and doors while a lamp's pool keeps its edge (the clear colour is lifted the same way).
-vec3 toDisplay(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(DISPLAY_POWER)); }
-
-// One light's share at this pixel. Called with constant indices, one line per slot, so each
-// call reads its slot directly: a software rasteriser pays dearly for an array indexed at run
-// time. Each mesh is drawn with the program whose count is the lights that reach it, so no slot
-// runs empty. Selects rather than branches: every pixel of a block runs both sides anyway.
-vec3 lightFrom(int i, vec3 n) {
-  vec4 at = uLightPosition[i], along = uLightDirection[i];
-  vec3 d = at.xyz - vWorld;
-  float dist2 = dot(d, d);
-  vec3 toLight = d * inversesqrt(max(dist2, 1e-8));
-  float x2 = dist2 / (along.w * along.w);
-  // Falls off like a lamp in a room and reaches exactly nothing at the light's range.
-  float edge = clamp(1.0 - x2 * x2, 0.0, 1.0);
-  float reach = edge * edge / (1.0 + 9.0 * x2);
-  float cone = smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-toLight, along.xyz));
-  reach = at.w > 1.5 ? 1.0 : at.w > 0.5 ? reach * cone : reach;
-  toLight = at.w > 1.5 ? -along.xyz : toLight;
-  // A little wrap keeps faces turned just away from a lamp from going pitch black.
-  float diffuse = clamp((dot(n, toLight) + 0.1) / 1.1, 0.0, 1.0);
-#if LIGHT_COUNT > 0
-  // The highlight of a glossy surface, from the strongest lamp only (slot 0): one is what the
-  // eye picks out, and each costs a software rasteriser dearly.
-  if (i == 0) {
-    vec3 halfway = normalize(toLight + normalize(uEye - vWorld));
-    float shine = pow(max(dot(n, halfway), 0.0), 8.0 + 56.0 * uGloss) * uGloss * diffuse;
-    gSpecular = uLightColor[i] * shine * reach;
-  }
-#endif
-  return uLightColor[i] * diffuse * reach;
+// The power is 13/16, made of square roots: a general power costs a software rasteriser many
+// times as much.
+vec3 toDisplay(vec3 c) {
+  vec3 half1 = sqrt(clamp(c, 0.0, 1.0)), quarter = sqrt(half1);
+  return half1 * quarter * sqrt(sqrt(quarter));
 }
 
 void main() {
@@ -249,12 +322,15 @@ void main() {
   // in near-linear light); the square root gives the display value back, exactly and cheaply.
   vec3 albedo = sqrt(texel.rgb);
   float cavity = 1.0;
-  if (uMapping.w > 0.0) {
-    vec4 detail = texture(uDetail, uv);
-    vec2 slope = (detail.xy * 2.0 - 1.0) * uMapping.w;
-    n = normalize(n - slope.x * tangentU - slope.y * tangentV);
-    cavity = mix(1.0, 0.55 + 0.45 * detail.a, min(uMapping.w, 1.0) * 0.6);
-  }
+#if DETAIL
+  vec4 detail = texture(uDetail, uv);
+  vec2 slope = (detail.xy * 2.0 - 1.0) * uMapping.w;
+  n = normalize(n - slope.x * tangentU - slope.y * tangentV);
+  cavity = mix(1.0, 0.55 + 0.45 * detail.a, min(uMapping.w, 1.0) * 0.6);
+#endif
+  // Light worked out for the flat face is given the relief as if lit from above, where the
+  // hotel's lamps hang, so the surface still shows.
+  float relief = clamp(1.0 + 2.0 * (n.y - geometric.y), 0.3, 1.7);
   vec3 light = uAmbient;
 #if BAKED
 #if ROUND
@@ -264,57 +340,14 @@ void main() {
 #else
   vec4 baked = texture(uLightmap, vUv);
 #endif
-  // The map holds the light on the flat face; its relief is lit as if from above, where the
-  // hotel's lamps hang, so a wall shows its surface in baked light too.
-  light += baked.rgb * baked.rgb * 4.0 * clamp(1.0 + 2.0 * (n.y - geometric.y), 0.3, 1.7);
+  // The map holds the light on the flat face.
+  light += baked.rgb * baked.rgb * 4.0 * relief;
 #endif
-#if LIGHT_COUNT > 0
-  light += lightFrom(0, n);
-#endif
-#if LIGHT_COUNT > 1
-  light += lightFrom(1, n);
-#endif
-#if LIGHT_COUNT > 2
-  light += lightFrom(2, n);
-#endif
-#if LIGHT_COUNT > 3
-  light += lightFrom(3, n);
-#endif
-#if LIGHT_COUNT > 4
-  light += lightFrom(4, n);
-#endif
-#if LIGHT_COUNT > 5
-  light += lightFrom(5, n);
-#endif
-#if LIGHT_COUNT > 6
-  light += lightFrom(6, n);
-#endif
-#if LIGHT_COUNT > 7
-  light += lightFrom(7, n);
-#endif
-#if LIGHT_COUNT > 8
-  light += lightFrom(8, n);
-#endif
-#if LIGHT_COUNT > 9
-  light += lightFrom(9, n);
-#endif
-#if LIGHT_COUNT > 10
-  light += lightFrom(10, n);
-#endif
-#if LIGHT_COUNT > 11
-  light += lightFrom(11, n);
-#endif
-#if LIGHT_COUNT > 12
-  light += lightFrom(12, n);
-#endif
-#if LIGHT_COUNT > 13
-  light += lightFrom(13, n);
-#endif
-#if LIGHT_COUNT > 14
-  light += lightFrom(14, n);
-#endif
-#if LIGHT_COUNT > 15
-  light += lightFrom(15, n);
+#if VERTEX_LIGHT
+  light += vLight * relief;
+  gSpecular = vSpecular;
+#else
+  light += allLights(vWorld, n);
 #endif
   vec3 base = uColor.rgb * albedo;
   vec3 c = mix(base * light * cavity + gSpecular, base, clamp(uEmissive, 0.0, 1.0));
