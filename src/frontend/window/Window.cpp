@@ -271,8 +271,9 @@ void present(Session& s, double realNow) {
   drawSceneUi(*s.renderer, s.layout, s.pointer, s.settings, &s.focus, &prompt, game.qualityLevel(),
               !standInView(game.world()));
   s.story.update(game.world(), game.sceneName(), realNow);
-  const bool paused = game.clock().timeScale == 0.0f && sceneOfPlay(game.world());
-  drawStoryLines(*s.renderer, s.story, s.settings.showObjective, paused, w, h);
+  drawStoryLines(
+      *s.renderer, s.story,
+      s.story.shown(s.settings.showObjective, pauseMenuShown(game.world()), s.menu.isOpen()), w, h);
   if (s.touchControlsShown()) drawTouchControls(*s.renderer, s.touch);
   s.ads.draw(*s.renderer, w, h);
   // An address no browser could be started for: where the page is, for a while.
