@@ -1,5 +1,5 @@
 #!/bin/sh
-# The sixteen views of the hotel's look, shot the same way for any build so a before and an
+# The views of the hotel's look, shot the same way for any build so a before and an
 # after can be laid side by side: each scenario of bench/look/ walks or turns the player to its
 # view, and the picture is the frame after it, at 1280x720 on software GL with fresh settings.
 #   bench/look_views.sh BUILD_DIR OUT_DIR [DATA_DIR]

@@ -16,6 +16,7 @@
 #include "app/UrlOpener.h"
 #include "engine/Game.h"
 #include "engine/prefs/Checkpoint.h"
+#include "engine/prefs/Persist.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/scene/SceneLibrary.h"
 #include "game/registerScripts.h"
@@ -158,7 +159,7 @@ int runMain(int argc, char** argv) {
       "Drubo's Hotel: five nights at the reception of a hotel you should not have checked into."};
   cli.set_version_flag("--version", "drubos-hotel 0.1");
   std::string scene, dataDir = DH_DATA_DIR, prefsFile, stateDir, scenario, traceTarget, route,
-                     shots, views;
+                     shots, views, cacheDir;
   bool headless = false, listScripts = false, listFlagsOpt = false, listScenes = false,
        verbose = false;
   int frames = 0;
@@ -172,6 +173,10 @@ int runMain(int argc, char** argv) {
   cli.add_option("--state", stateDir,
                  "Folder of the checkpoint a game is continued from (default: the user's state "
                  "folder; a scenario given none keeps it in memory)");
+  cli.add_option("--cache", cacheDir,
+                 "Folder the textures and light maps made at load are kept in for the next run "
+                 "(default: the user's cache folder for a game played in its window, a cache "
+                 "folder beside the --prefs file when one is given; other runs keep none)");
   cli.add_flag("--headless", headless, "Run without a window, sound or GPU");
   cli.add_option("--scenario", scenario, "Run a scenario file headless and check its expectations");
   auto* autoplay = cli.add_option(
@@ -238,6 +243,14 @@ int runMain(int argc, char** argv) {
   bool played = !headless && scenario.empty() && route.empty();
 #ifdef DH_HAVE_FRONTEND
   played = played && window.screenshot.empty();
+  // Where a run keeps what it made at load follows its preferences: a test's or a benchmark's
+  // beside the file it was given, never in the player's own folder.
+  if (cacheDir.empty() && !prefsFile.empty())
+    cacheDir = (std::filesystem::path(prefsFile).parent_path() / "cache").string();
+  else if (cacheDir.empty() && played)
+    cacheDir = cacheFolder();
+  if (!cacheOutlivesRun()) cacheDir.clear();  // the browser's files live in memory
+  window.cacheFolder = cacheDir;
 #endif
   if (!prefsFile.empty())
     services.preferences = std::make_unique<FilePreferences>(prefsFile);

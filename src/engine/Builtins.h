@@ -564,6 +564,13 @@ struct PauseScreenRole final : Component {
   const char* typeName() const override { return kType; }
 };
 
+// The pause screen's menu: while it shows, the player has paused the game. A clock held at 0 by
+// anything else (a title card, a scare) is no pause of his.
+struct PauseMenuRole final : Component {
+  static constexpr const char* kType = "PauseMenu";
+  const char* typeName() const override { return kType; }
+};
+
 // Every text at or below this object is a subtitle line and gets a backing box.
 struct SubtitleRole final : Component {
   static constexpr const char* kType = "Subtitle";
@@ -737,9 +744,9 @@ struct TypeList {};
 using BuiltinComponents =
     TypeList<MeshRenderer, RainComponent, Light, Camera, ColliderComponent, CharacterMoverComponent,
              NavAgentComponent, SoundSourceComponent, AnimatorComponent, Panel, Image, Text, Button,
-             ToggleComponent, SliderComponent, PauseScreenRole, SubtitleRole, TouchControlsRole,
-             PromptRole, InteractionRole, ObjectiveStep, TitleCardRole, FigureRole, SpokenLineRole,
-             SoundAreaComponent, HeldActionRole>;
+             ToggleComponent, SliderComponent, PauseScreenRole, PauseMenuRole, SubtitleRole,
+             TouchControlsRole, PromptRole, InteractionRole, ObjectiveStep, TitleCardRole,
+             FigureRole, SpokenLineRole, SoundAreaComponent, HeldActionRole>;
 
 // Which built-in serves each kind of script handle (Ref<Handle>): a reference field of that kind
 // must point at an object carrying the component. Ref<SceneObject> takes any object.

@@ -2,8 +2,12 @@
 // point, a light or a mesh that changes leaves it, and what is expected to move never enters.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
+#include <string>
 
 #include "engine/Builtins.h"
 #include "frontend/render/LightBake.h"
@@ -409,6 +413,40 @@ TEST(BakedShadow, a_tall_kit_block_whose_middle_is_hidden_is_lit_by_its_top) {
   const size_t l = s.light(lamp);
   s.frame();
   EXPECT_FALSE(s.bake.blockedFrom(s.meshes[higher].id, s.lights[l].id, lamp));
+}
+
+// A night loaded again reads its light map back from the disk cache: the same meshes and lamps
+// (new objects, at other addresses) find it, what moves is no part of it, and a changed lamp or
+// a damaged file makes the bake afresh.
+TEST(LightBakeCache, a_scene_baked_before_reads_its_light_map_back) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("dh-bake-cache-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  auto bake = [&](Scene& s, Vec3 lamp, Vec3 mover) {
+    s.bake.setDiskCache(DiskCache(dir.string()));
+    s.bake.setCacheSlot("Lobby");
+    s.mesh(Primitive::Box, placed({0, -0.5f, 0}, {6, 1, 6}));
+    s.mesh(Primitive::Box, placed({1, 0.5f, 0}, {1, 1, 1}));
+    s.mesh(Primitive::Box, placed(mover, {0.3f, 2, 0.3f}), true);
+    s.light(point({0, 2.5f, 0}, lamp, 8));
+    s.frame();
+    return s.bake.lastFromDisk();
+  };
+  const Vec3 warm(1.0f, 0.9f, 0.8f), here(-1, 1, 0);
+  Scene first, again, moved, changed;
+  EXPECT_FALSE(bake(first, warm, here));
+  EXPECT_TRUE(bake(again, warm, here));
+  EXPECT_EQ(again.bake.texels(), first.bake.texels());
+  EXPECT_TRUE(bake(moved, warm, {-2, 1, 1}));
+  EXPECT_FALSE(bake(changed, {0.2f, 0.2f, 1.0f}, here));
+  EXPECT_NE(changed.bake.texels(), first.bake.texels());
+  // The slot now holds the blue lamp's map: the warm one is made afresh, the file cut short.
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    std::filesystem::resize_file(e.path(), std::filesystem::file_size(e.path()) - 16);
+  Scene cut;
+  EXPECT_FALSE(bake(cut, warm, here));
+  EXPECT_EQ(cut.bake.texels(), first.bake.texels());
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

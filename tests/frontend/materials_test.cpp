@@ -3,6 +3,7 @@
 // broken library file says what is wrong where.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -137,6 +138,45 @@ TEST(ShippedLibrary, has_the_names_the_scenes_and_figures_are_made_with) {
   // Only the plain colours are untextured.
   for (const auto& [name, m] : library.all())
     EXPECT_EQ(m.textured(), name != "unlit_color" && name != "flat_color") << name;
+}
+
+// The colour a mesh shows fully lit: its material's tile averaged, tinted by the mesh's own
+// colour where the material takes it.
+Vec3 shownColor(const MaterialLibrary& library, const MeshRenderer& mesh) {
+  const MaterialDef* m = library.find(mesh.material);
+  if (!m) return Vec3(0.0f);
+  Vec3 sum(0.0f);
+  const Texels t = makeTexels(*m, library.texelsPerMetre());
+  for (const Vec3& c : t.color) sum += c;
+  const Vec3 mean = t.color.empty() ? Vec3(1.0f) : sum / static_cast<float>(t.color.size());
+  return mean * m->tint * (m->meshColor ? Vec3(mesh.color) : Vec3(1.0f));
+}
+
+float luminance(Vec3 c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// Under the desk's lamps a shirt of near white glows; his is a white shirt gone grey, lighter
+// than the waistcoat over it so the two still read apart.
+TEST(ShippedScenes, drubos_shirt_is_greyed_and_lighter_than_his_waistcoat) {
+  const MaterialLibrary library = shippedLibrary();
+  test::TestGame t;
+  t.useData(DH_DATA_DIR);
+  t.load("FirstNight");
+  std::vector<float> shirt, waistcoat;
+  for (const Object* o : t.world().allObjects())
+    for (const auto& c : o->components()) {
+      if (std::string_view(c->typeName()) != MeshRenderer::kType) continue;
+      const auto& m = static_cast<const MeshRenderer&>(*c);
+      if (m.material == "drubo_shirt") {
+        shirt.push_back(luminance(shownColor(library, m)));
+        EXPECT_LT(shirt.back(), 0.5f) << o->path() << " glows white";
+      } else if (m.material == "drubo_waistcoat") {
+        waistcoat.push_back(luminance(shownColor(library, m)));
+      }
+    }
+  ASSERT_FALSE(shirt.empty());
+  ASSERT_FALSE(waistcoat.empty());
+  EXPECT_GT(*std::min_element(shirt.begin(), shirt.end()),
+            *std::max_element(waistcoat.begin(), waistcoat.end()) * 1.5f);
 }
 
 struct BadLibrary {

@@ -63,5 +63,42 @@ TEST_F(Objectives, the_line_comes_up_after_the_card_and_stays_while_its_task_is_
   EXPECT_EQ(lines.objectiveAlpha(false), 1.0f) << "and stays while it is tonight's";
 }
 
+// The lines give way to what covers the screen: the pause menu has the top for its caption, and
+// an options panel would show the task line past its edge.
+struct Around {
+  const char* name;
+  bool objectiveOn, paused, panelOpen;
+  bool title, objective, low;
+};
+
+class StoryAround : public ::testing::TestWithParam<Around> {};
+
+TEST_P(StoryAround, the_lines_keep_clear_of_the_pause_menu_and_the_options) {
+  test::TestGame tg;
+  tg.object("Card").addComponent(std::make_unique<engine::TitleCardRole>())->text = "Night 1";
+  auto* step = tg.object("Story").addComponent(std::make_unique<engine::ObjectiveStep>());
+  step->text = "Ask Drubo at the desk for a room";
+  StoryLines lines;
+  lines.update(tg.world(), "FirstNight", 0.0);
+  // The card is still up and the night's first task is coming up under it.
+  lines.update(tg.world(), "FirstNight", 2.4);
+  const Around& c = GetParam();
+  const StoryShown shown = lines.shown(c.objectiveOn, c.paused, c.panelOpen);
+  EXPECT_EQ(shown.title > 0, c.title);
+  EXPECT_EQ(shown.objective > 0, c.objective);
+  if (!c.objective) return;
+  EXPECT_EQ(shown.objectiveLow, c.low);
+  EXPECT_EQ(shown.objective == 1.0f, c.paused) << "paused, the task is all there at once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, StoryAround,
+    ::testing::Values(Around{"playing", true, false, false, true, true, false},
+                      Around{"objective_off", false, false, false, true, false, false},
+                      Around{"paused", true, true, false, false, true, true},
+                      Around{"options_open", true, false, true, true, false, false},
+                      Around{"options_over_the_pause_menu", true, true, true, false, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace dh::frontend

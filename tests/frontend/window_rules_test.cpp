@@ -47,6 +47,19 @@ TEST_F(WindowRules, a_game_already_paused_is_not_paused_again) {
   EXPECT_FALSE(pausesOnFocusLoss(tg.game()));
 }
 
+TEST_F(WindowRules, the_player_has_paused_only_while_the_pause_menu_shows) {
+  engine::Object& screen = withRole<engine::PauseScreenRole>("Pause");
+  tg.game().setTimeScale(0.0f);
+  EXPECT_FALSE(pauseMenuShown(tg.world())) << "a clock held for a title card is no pause";
+  engine::Object& menu = withRole<engine::PauseMenuRole>("Menu", &screen);
+  EXPECT_TRUE(pauseMenuShown(tg.world()));
+  menu.setActive(false);
+  EXPECT_FALSE(pauseMenuShown(tg.world()));
+  menu.setActive(true);
+  screen.setActive(false);
+  EXPECT_FALSE(pauseMenuShown(tg.world())) << "shown only as the screen above it shows";
+}
+
 TEST_F(WindowRules, the_mouse_looks_only_while_he_walks_and_nothing_wants_a_pointer) {
   EXPECT_FALSE(looks()) << "no player: a menu or a cut scene";
   tg.player();
@@ -163,6 +176,13 @@ TEST_P(ShippedScenes, carry_the_roles_the_window_reads) {
                                  [&](const UiNode& n) { return n.object == prompt; });
   ASSERT_NE(said, layout.nodes().end());
   EXPECT_TRUE(said->prompt);
+  // The pause screen's menu says when the player has paused: not as the night starts, and from
+  // the frame Escape pauses.
+  EXPECT_FALSE(pauseMenuShown(tg.world()));
+  tg.press(Key::Escape);
+  tg.frame();
+  EXPECT_EQ(tg.game().clock().timeScale, 0.0f);
+  EXPECT_TRUE(pauseMenuShown(tg.world()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ShippedScenes,

@@ -34,4 +34,12 @@ void storedFilesChanged() {
 #endif
 }
 
+bool cacheOutlivesRun() {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  return true;
+#endif
+}
+
 }  // namespace dh::engine

@@ -8,4 +8,8 @@ namespace dh::engine {
 // A stored file was written, or set aside: keep the change beyond this run.
 void storedFilesChanged();
 
+// Whether files kept only to save work (textures made at load) outlive the run: not in the
+// browser, whose files live in memory and reach its storage only when copied there.
+bool cacheOutlivesRun();
+
 }  // namespace dh::engine

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Printable.h"
+#include "engine/prefs/Persist.h"
 #include "engine/prefs/SafeFile.h"
 #include "engine/prefs/StoredJson.h"
 
@@ -108,6 +109,19 @@ std::string configPath(const std::string& file) {
     base = fs::path(home && *home ? home : ".") / ".config";
   }
   return (base / "drubos-hotel" / file).string();
+}
+
+std::string cacheFolder() {
+  if (!cacheOutlivesRun()) return "";
+  const char* xdg = std::getenv("XDG_CACHE_HOME");
+  fs::path base;
+  if (xdg && *xdg) {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    base = fs::path(home && *home ? home : ".") / ".cache";
+  }
+  return (base / "drubos-hotel").string();
 }
 
 }  // namespace dh::engine

@@ -51,4 +51,8 @@ void parsePreferences(const std::string& text, std::map<std::string, int, std::l
 // $XDG_CONFIG_HOME/drubos-hotel/<file>, or ~/.config/drubos-hotel/<file>.
 std::string configPath(const std::string& file);
 
+// $XDG_CACHE_HOME/drubos-hotel, or ~/.cache/drubos-hotel: work kept only to save making it
+// again. Empty where such files would not outlive the run (the browser).
+std::string cacheFolder();
+
 }  // namespace dh::engine

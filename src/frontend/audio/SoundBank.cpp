@@ -1,9 +1,13 @@
 #include "frontend/audio/SoundBank.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <iterator>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "frontend/audio/SoundClips.h"
 #include "frontend/audio/SoundSynth.h"
@@ -428,21 +432,40 @@ SoundBank::SoundBank() {
                             {clips::kStepsWood, stepsWood},
                             {clips::kStepsTile, stepsTile},
                             {clips::kStepsStone, stepsStone}};
-  for (const auto& r : recipes) {
-    SoundClip c;
-    c.name = std::string(r.name);
-    c.loops =
-        std::find(clips::kLooping.begin(), clips::kLooping.end(), r.name) != clips::kLooping.end();
-    Buffer b = r.make();
-    // A one-shot cut while still ringing clicks as it stops; the last moments always fade.
-    if (!c.loops) {
-      const size_t fade = std::min(b.size(), static_cast<size_t>(0.04 * kRate));
-      for (size_t i = 0; i < fade; ++i)
-        b[b.size() - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * i / fade));
+  // Each clip is a pure function of its recipe: made side by side on a few threads, the
+  // longest to make first (the drone alone takes as long as many of the others together).
+  const size_t count = std::size(recipes);
+  clips_.resize(count);
+  std::vector<size_t> order;
+  for (const std::string_view first : {clips::kDrone, clips::kGodray, clips::kFlush})
+    for (size_t i = 0; i < count; ++i)
+      if (recipes[i].name == first) order.push_back(i);
+  for (size_t i = 0; i < count; ++i)
+    if (std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k = next++; k < count; k = next++) {
+      const size_t i = order[k];
+      const Recipe& r = recipes[i];
+      SoundClip& c = clips_[i];
+      c.name = std::string(r.name);
+      c.loops = std::find(clips::kLooping.begin(), clips::kLooping.end(), r.name) !=
+                clips::kLooping.end();
+      Buffer b = r.make();
+      // A one-shot cut while still ringing clicks as it stops; the last moments always fade.
+      if (!c.loops) {
+        const size_t fade = std::min(b.size(), static_cast<size_t>(0.04 * kRate));
+        for (size_t k = 0; k < fade; ++k)
+          b[b.size() - 1 - k] *= static_cast<float>(0.5 - 0.5 * std::cos(kPi * k / fade));
+      }
+      c.samples = toPcm(b);
     }
-    c.samples = toPcm(b);
-    clips_.push_back(std::move(c));
-  }
+  };
+  const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 4);
+  std::vector<std::thread> pool;
+  for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
 }
 
 const SoundClip* SoundBank::find(std::string_view name) const {

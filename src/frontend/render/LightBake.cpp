@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <string>
 #include <thread>
 
+#include "CacheCode.h"
 #include "engine/Builtins.h"
 
 namespace dh::frontend {
@@ -72,13 +74,9 @@ int bakedFaces(Primitive p, int* faces, float& offset) {
 
 // Distance from `q` to a still mesh (negative inside): exact for boxes, planes, quads and
 // upright round cylinders, near enough for the rest.
-float distanceTo(Primitive p, const glm::mat4& m, Vec3 q) {
-  Vec3 axis[3];
-  float len[3];
-  for (int k = 0; k < 3; ++k) {
-    len[k] = glm::length(Vec3(m[k]));
-    axis[k] = len[k] > 1e-9f ? Vec3(m[k]) / len[k] : Vec3(0);
-  }
+float distanceTo(Primitive p, const glm::mat4& m, const ShapeAxes& s, Vec3 q) {
+  const Vec3* axis = s.axis;
+  const float* len = s.len;
   const Vec3 rel = q - Vec3(m[3]);
   const Vec3 local(glm::dot(rel, axis[0]), glm::dot(rel, axis[1]), glm::dot(rel, axis[2]));
   switch (p) {
@@ -314,12 +312,22 @@ void LightBake::forgetGone() {
   entries_ = std::move(kept);
 }
 
+ShapeAxes axesOf(const glm::mat4& m) {
+  ShapeAxes s;
+  for (int k = 0; k < 3; ++k) {
+    s.len[k] = glm::length(Vec3(m[k]));
+    s.axis[k] = s.len[k] > 1e-9f ? Vec3(m[k]) / s.len[k] : Vec3(0);
+  }
+  return s;
+}
+
 LightBake::Entry LightBake::recordOf(const BakeMesh& m, bool left) const {
   Entry e;
   e.id = m.id;
   e.life = m.life;
   e.primitive = m.primitive;
   e.model = m.model;
+  e.axes = axesOf(m.model);
   e.left = left;
   e.seen = frame_;
   return e;
@@ -438,10 +446,77 @@ void LightBake::bakeAll(const std::vector<BakeMesh>& meshes, const std::vector<B
     }
   }
   texels_.assign(static_cast<size_t>(width_) * static_cast<size_t>(height_), glm::vec4(0));
-  parallelFor(static_cast<int>(entries_.size()),
-              [&](int i) { bakeEntry(entries_[static_cast<size_t>(i)]); });
+  // The same scene laid out the same way, lit by the same lamps, bakes the same light map: one
+  // kept from an earlier run is read back instead (a few slots a scene at most).
+  lastFromDisk_ = false;
+  const bool cached = disk_.on() && !slot_.empty() && slotBakes_ < 4;
+  const std::string slot = slot_ + "#" + std::to_string(slotBakes_++);
+  const CacheKey key = cached ? bakeKey() : CacheKey{};
+  const size_t texelBytes = texels_.size() * sizeof(glm::vec4);
+  if (cached && disk_.readInto("bake", slot, key, texels_.data(), texelBytes)) {
+    lastFromDisk_ = true;
+  } else {
+    std::fill(texels_.begin(), texels_.end(), glm::vec4(0));  // a failed read left rubbish
+    // The largest first, so no thread is left with a big one at the end.
+    std::vector<int> order(entries_.size());
+    std::vector<long> texels(entries_.size(), 0);
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      order[i] = static_cast<int>(i);
+      for (const Face& f : entries_[i].faces) texels[i] += static_cast<long>(f.w) * f.h;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+      return texels[static_cast<size_t>(a)] > texels[static_cast<size_t>(b)];
+    });
+    parallelFor(static_cast<int>(order.size()), [&](int i) {
+      bakeEntry(entries_[static_cast<size_t>(order[static_cast<size_t>(i)])]);
+    });
+    if (cached) disk_.write("bake", slot, key, texels_.data(), texelBytes);
+  }
   rebuilt_ = true;
   dirtyFirst_ = dirtyLast_ = -1;
+}
+
+CacheKey LightBake::bakeKey() const {
+  KeyWriter k;
+  k.text(kBakeCode);
+  const Settings& s = settings_;
+  for (float f : {s.texel, s.occlusionRadius, s.occlusionStrength}) k.add(f);
+  for (int i : {s.atlasWidth, s.mostTexels, s.mostAlongFace, width_, height_}) k.add(i);
+  k.add(s.shadows);
+  // What moves casts nothing and holds no texels: it is no part of the bake.
+  for (const Entry& e : entries_) {
+    if (e.left) continue;
+    k.add(e.primitive);
+    k.add(e.model);
+    k.add(e.casts);
+    k.add(e.weight);
+    k.add(e.size);
+    k.add(e.inverse);
+    k.add(e.lo);
+    k.add(e.hi);
+    k.add(static_cast<uint64_t>(e.faces.size()));
+    for (const Face& f : e.faces) {
+      for (int i : {f.x, f.y, f.w, f.h}) k.add(i);
+      for (const Vec3& v : {f.origin, f.du, f.dv, f.normal}) k.add(v);
+      k.add(f.round);
+    }
+  }
+  // The lamps in an order of their own: the records' order is the hash map's.
+  std::vector<std::string> lamps;
+  for (const auto& [id, r] : lights_) {
+    if (!r.baked) continue;
+    KeyWriter one;
+    const LightItem& l = r.light;
+    one.add(l.kind);
+    for (const Vec3& v : {l.position, l.direction, l.color}) one.add(v);
+    for (float f : {l.range, l.cosOuter, l.cosInner}) one.add(f);
+    const CacheKey lk = one.key();
+    lamps.emplace_back(reinterpret_cast<const char*>(&lk), sizeof lk);
+  }
+  std::sort(lamps.begin(), lamps.end());
+  k.add(static_cast<uint64_t>(lamps.size()));
+  for (const std::string& l : lamps) k.text(l);
+  return k.key();
 }
 
 float LightBake::occlusion(const Entry& self, const std::vector<const Entry*>& around, Vec3 p,
@@ -457,7 +532,7 @@ float LightBake::occlusion(const Entry& self, const std::vector<const Entry*>& a
     float most = 0.0f;
     for (const Entry* o : around)
       if (o != &self)
-        most = std::max(most, (h - distanceTo(o->primitive, o->model, q)) * o->weight);
+        most = std::max(most, (h - distanceTo(o->primitive, o->model, o->axes, q)) * o->weight);
     sum += most / h;
   }
   return std::clamp(sum / kSteps * settings_.occlusionStrength, 0.0f, 1.0f);
@@ -605,6 +680,7 @@ void LightBake::bakeEntry(const Entry& e) {
   std::vector<const Entry*> tileAround, tileCasters;
   std::vector<std::vector<float>> seen(lit.size());  // per lamp, per texel: 1 lit, 0 shadowed
   std::vector<float> occ;
+  std::vector<Vec3> points, normals;
   for (const Face& f : e.faces) {
     const size_t count = static_cast<size_t>(f.w) * static_cast<size_t>(f.h);
     for (auto& s : seen) s.assign(count, 1.0f);
@@ -628,11 +704,19 @@ void LightBake::bakeEntry(const Entry& e) {
       const float a = angle(i);
       return glm::normalize(normalMatrix * Vec3(std::cos(a), 0, std::sin(a)));
     };
+    // Each texel's point and facing, worked out once for the passes below.
+    points.resize(count);
+    normals.resize(static_cast<size_t>(f.w));
+    for (int j = 0; j < f.h; ++j)
+      for (int i = 0; i < f.w; ++i) points[static_cast<size_t>(j) * f.w + i] = at(i, j);
+    for (int i = 0; i < f.w; ++i) normals[static_cast<size_t>(i)] = facing(i);
+    auto point = [&](int i, int j) { return points[static_cast<size_t>(j) * f.w + i]; };
     bool anyShadow = false;
     for (int ty = 0; ty < f.h; ty += kTile)
       for (int tx = 0; tx < f.w; tx += kTile) {
         const int ex = std::min(f.w, tx + kTile), ey = std::min(f.h, ty + kTile);
-        const Vec3 a = at(tx, ty), b = at(ex - 1, ey - 1), c = at(ex - 1, ty), d = at(tx, ey - 1);
+        const Vec3 a = point(tx, ty), b = point(ex - 1, ey - 1), c = point(ex - 1, ty),
+                   d = point(tx, ey - 1);
         const Vec3 lo = f.round ? e.lo : glm::min(glm::min(a, b), glm::min(c, d));
         const Vec3 hi = f.round ? e.hi : glm::max(glm::max(a, b), glm::max(c, d));
         const Vec3 centre = (lo + hi) * 0.5f;
@@ -645,7 +729,7 @@ void LightBake::bakeEntry(const Entry& e) {
           if (near(lo, hi, o->lo, o->hi, radius)) tileAround.push_back(o);
         for (int j = ty; j < ey; ++j)
           for (int i = tx; i < ex; ++i) {
-            const Vec3 p = at(i, j), n = facing(i);
+            const Vec3 p = point(i, j), n = normals[static_cast<size_t>(i)];
             occ[static_cast<size_t>(j) * f.w + i] =
                 tileAround.empty() ? 0.0f : occlusion(e, tileAround, p, n);
           }
@@ -658,7 +742,7 @@ void LightBake::bakeEntry(const Entry& e) {
           if (tileCasters.empty()) continue;
           for (int j = ty; j < ey; ++j)
             for (int i = tx; i < ex; ++i) {
-              const Vec3 p = at(i, j), n = facing(i);
+              const Vec3 p = point(i, j), n = normals[static_cast<size_t>(i)];
               if (glm::dot(l.position - p, n) <= 0.0f) continue;  // faces away: dark anyway
               const Vec3 from = p + n * kRayLift;
               for (const Entry* o : tileCasters)
@@ -674,7 +758,7 @@ void LightBake::bakeEntry(const Entry& e) {
       for (auto& s : seen) soften(s, f.w, f.h, f.round);
     for (int j = 0; j < f.h; ++j)
       for (int i = 0; i < f.w; ++i) {
-        const Vec3 p = at(i, j), n = facing(i);
+        const Vec3 p = point(i, j), n = normals[static_cast<size_t>(i)];
         const size_t t = static_cast<size_t>(j) * f.w + i;
         Vec3 light(0);
         for (size_t k = 0; k < lit.size(); ++k)

@@ -25,6 +25,7 @@
 
 #include "core/Math.h"
 #include "core/Ref.h"
+#include "frontend/render/DiskCache.h"
 #include "frontend/render/SceneView.h"
 
 namespace dh::engine {
@@ -63,6 +64,13 @@ struct BakedFaces {
   glm::vec4 rect[6]{};
 };
 
+// A placement's axes as unit vectors and their lengths (its scale), for distances to it.
+struct ShapeAxes {
+  Vec3 axis[3]{Vec3(0), Vec3(0), Vec3(0)};
+  float len[3]{0, 0, 0};
+};
+ShapeAxes axesOf(const glm::mat4& model);
+
 class LightBake {
  public:
   struct Settings {
@@ -77,6 +85,18 @@ class LightBake {
 
   LightBake() = default;
   explicit LightBake(Settings s) : settings_(s) {}
+
+  // Where whole bakes are kept between runs (off unless set). Each is stored under the slot
+  // named last (the scene's name) and how many whole bakes that slot has had since, with the
+  // key of everything the bake reads: a night loaded again reads its light map back.
+  void setDiskCache(DiskCache cache) { disk_ = std::move(cache); }
+  void setCacheSlot(const std::string& slot) {
+    if (slot == slot_) return;
+    slot_ = slot;
+    slotBakes_ = 0;
+  }
+  // Whether the last whole bake was read from the disk cache (for the tests).
+  bool lastFromDisk() const { return lastFromDisk_; }
 
   // Brings the bake up to this frame's meshes and lights. `entryOf[i]` is the bake entry mesh
   // i is drawn from (-1: lit forward); `lightBaked[i]` whether light i is in the light map.
@@ -143,6 +163,7 @@ class LightBake {
     Vec3 lo{0}, hi{0};        // world bounds
     float weight = 1.0f;      // how fully it darkens what is near it
     glm::mat4 inverse{1.0f};  // world to its unit shape, for the rays to the lamps
+    ShapeAxes axes;           // of `model`
     bool casts = false;       // blocks the lamps' light (still, not small, not flat to nothing)
     float size = 0.0f;        // its longest side, metres
   };
@@ -158,6 +179,8 @@ class LightBake {
   Entry recordOf(const BakeMesh& m, bool left) const;
   void bakeAll(const std::vector<BakeMesh>& meshes, const std::vector<BakeLight>& lights);
   void bakeEntry(const Entry& e);
+  // The key of a whole bake laid out in the atlas: every entry, face and baked light.
+  CacheKey bakeKey() const;
   // Whether the still mesh `o` stands between `from` and `to` (neither end inside it).
   static bool blocks(const Entry& o, Vec3 from, Vec3 to);
   // Whether `o` is part of the lamp's own fitting, which casts none of its light's shadow.
@@ -176,6 +199,10 @@ class LightBake {
   int dirtyFirst_ = -1, dirtyLast_ = -1;
   std::unordered_map<const void*, std::vector<std::pair<const void*, bool>>> blocked_;
   int fullBakes_ = 0, rebakes_ = 0;
+  DiskCache disk_;
+  std::string slot_;
+  int slotBakes_ = 0;
+  bool lastFromDisk_ = false;
 };
 
 }  // namespace dh::frontend

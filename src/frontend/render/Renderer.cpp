@@ -327,6 +327,15 @@ bool Renderer::loadMaterials(const std::string& path, std::string* error) {
   return impl_->materials.load(path, error);
 }
 
+void Renderer::prefetchMaterials(const std::vector<std::string>& names) {
+  impl_->materials.prefetch(names);
+}
+
+void Renderer::setCacheFolder(const std::string& folder) {
+  impl_->materials.setDiskCache(DiskCache(folder));
+  impl_->bake.setDiskCache(DiskCache(folder));
+}
+
 bool Renderer::openFont(const std::string& path, std::string* error) {
   Impl& r = *impl_;
   r.fontOpen = r.text.open(path, error);

@@ -59,6 +59,12 @@ class Renderer {
   // The material library meshes name; without one (or for a name it lacks) a mesh is drawn in
   // its colour.
   bool loadMaterials(const std::string& path, std::string* error);
+  // The folder the materials' textures and the light maps are kept in between runs; empty:
+  // none (each run makes them afresh).
+  void setCacheFolder(const std::string& folder);
+  // Begins making the textures of these materials (the loaded scene's) while the rest of the
+  // program starts: its first frame then finds them made.
+  void prefetchMaterials(const std::vector<std::string>& names);
   // The font for text; without one, text is simply not drawn.
   bool openFont(const std::string& path, std::string* error);
 

@@ -61,4 +61,12 @@ float StoryLines::titleAlpha() const {
   return fade(now_ - titleSince_, kTitleSeconds);
 }
 
+StoryShown StoryLines::shown(bool objectiveOn, bool paused, bool panelOpen) const {
+  StoryShown s;
+  s.title = paused ? 0.0f : titleAlpha();
+  s.objective = objectiveOn && !panelOpen ? objectiveAlpha(paused) : 0.0f;
+  s.objectiveLow = paused;
+  return s;
+}
+
 }  // namespace dh::frontend

@@ -227,19 +227,19 @@ void drawNotice(Renderer& r, const std::string& text, float w, float h) {
              {1.0f, 0.95f, 0.85f, 1.0f}, 0.85f);
 }
 
-void drawStoryLines(Renderer& r, const StoryLines& story, bool objectiveOn, bool paused, float w,
+void drawStoryLines(Renderer& r, const StoryLines& story, const StoryShown& shown, float w,
                     float h) {
   const float s = canvasScale(w, h);
-  if (const float a = story.titleAlpha(); a > 0) {
+  if (const float a = shown.title; a > 0) {
     // High on the screen: the middle is where Drubo stands at his desk and the prompt shows.
     const UiBox card{0, h * 0.18f - 60 * s, w, 120 * s};
     r.drawText(story.title(), card, 64 * s, TextAlignment::Center, {0.92f, 0.88f, 0.8f, a}, 0.0f);
   }
-  const float a = objectiveOn ? story.objectiveAlpha(paused) : 0.0f;
+  const float a = shown.objective;
   if (a <= 0) return;
   // Paused, the line sits low on the screen, clear of the pause menu's buttons.
-  const UiBox line = paused ? UiBox{40 * s, h - 90 * s, w - 80 * s, 50 * s}
-                            : UiBox{40 * s, 90 * s, w * 0.6f, 50 * s};
+  const UiBox line = shown.objectiveLow ? UiBox{40 * s, h - 90 * s, w - 80 * s, 50 * s}
+                                        : UiBox{40 * s, 90 * s, w * 0.6f, 50 * s};
   // On a near-opaque backing the line reads against the brightest lamp behind it.
   r.drawText(story.objective(), line, 26 * s, TextAlignment::Left, {0.97f, 0.95f, 0.9f, a}, 0.7f);
 }

@@ -19,6 +19,7 @@ class UiFocus;
 class TouchControls;
 class OptionsMenu;
 class StoryLines;
+struct StoryShown;
 struct FrontendSettings;
 struct PromptCaption;
 
@@ -33,8 +34,8 @@ void drawSceneUi(Renderer& r, const UiLayout& layout, const UiPointer& pointer,
 // A line for the player at the foot of the screen, over everything but the options.
 void drawNotice(Renderer& r, const std::string& text, float w, float h);
 
-void drawStoryLines(Renderer& r, const StoryLines& story, bool objectiveOn, bool paused,
-                    float widthPx, float heightPx);
+void drawStoryLines(Renderer& r, const StoryLines& story, const StoryShown& shown, float widthPx,
+                    float heightPx);
 void drawTouchControls(Renderer& r, const TouchControls& touch);
 void drawOptions(Renderer& r, const OptionsMenu& menu);
 

@@ -4,12 +4,17 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
 
 #include "core/Printable.h"
 #include "engine/Builtins.h"
 #include "engine/Game.h"
 #include "engine/prefs/SafeFile.h"
 #include "frontend/render/Gl.h"
+#include "frontend/render/LightBake.h"
 #include "frontend/render/Png.h"
 #include "frontend/render/SceneView.h"
 #include "frontend/render/TextRaster.h"
@@ -148,6 +153,16 @@ int Session::openGraphics() {
   if (!renderer->openFont(kFontPath, &error)) warn(error + "; text will not show");
   if (!options.materialsFile.empty() && !renderer->loadMaterials(options.materialsFile, &error))
     warn(error + "; meshes are drawn in their colours");
+  renderer->setCacheFolder(options.cacheFolder);
+  // The loaded scene's textures are begun now, beside the sound bank and the first frame's
+  // other work.
+  std::vector<std::string> materials;
+  for (const engine::Object* o : game.world().allObjects())
+    for (const auto& c : o->components())
+      if (std::string_view(c->typeName()) == engine::MeshRenderer::kType)
+        if (const auto& name = static_cast<const engine::MeshRenderer&>(*c).material; !name.empty())
+          materials.push_back(name);
+  renderer->prefetchMaterials(materials);
   return 0;
 }
 
@@ -156,7 +171,7 @@ void Session::openAudio() {
     audio = makeSilentAudio();  // a picture needs no sound, and a test machine may have none
     return;
   }
-  bank = std::make_unique<SoundBank>();
+  bank = bankMaking.valid() ? bankMaking.get() : std::make_unique<SoundBank>();
   voices = std::make_unique<VoiceLibrary>(VoiceLibrary::besideProgram());
   if (!voices->available()) warn(voices->warning());
   std::string warning;
@@ -242,6 +257,7 @@ void present(Session& s, double realNow) {
   QualitySettings quality = QualitySettings::forLevel(game.qualityLevel());
   quality.renderScale = s.settings.renderScale;
   s.figures.update(game.world(), game.clock().time);
+  s.renderer->bake().setCacheSlot(game.sceneName());  // a night's light map is kept as its own
   SceneView view = buildSceneView(game.world(), w / h, fovScale, quality.maxLights,
                                   &s.renderer->bake(), &s.renderer->kit(), &s.figures);
   view.exposure += s.settings.brightness;  // the player's own level on top of the scene's
@@ -255,8 +271,9 @@ void present(Session& s, double realNow) {
   drawSceneUi(*s.renderer, s.layout, s.pointer, s.settings, &s.focus, &prompt, game.qualityLevel(),
               !standInView(game.world()));
   s.story.update(game.world(), game.sceneName(), realNow);
-  const bool paused = game.clock().timeScale == 0.0f && sceneOfPlay(game.world());
-  drawStoryLines(*s.renderer, s.story, s.settings.showObjective, paused, w, h);
+  drawStoryLines(
+      *s.renderer, s.story,
+      s.story.shown(s.settings.showObjective, pauseMenuShown(game.world()), s.menu.isOpen()), w, h);
   if (s.touchControlsShown()) drawTouchControls(*s.renderer, s.touch);
   s.ads.draw(*s.renderer, w, h);
   // An address no browser could be started for: where the page is, for a while.
@@ -364,6 +381,8 @@ int openSession(Session& s) {
   if (!warning.empty()) warn(warning);
   // A file this copy may not write was said so as it was read: a failed save says no more.
   if (!warning.empty() && !engine::claimStoredFile(s.settingsPath)) s.settingsWarned = true;
+  if (s.options.screenshot.empty() && std::thread::hardware_concurrency() > 1)
+    s.bankMaking = std::async(std::launch::async, [] { return std::make_unique<SoundBank>(); });
   if (const int code = s.openWindow()) return code;
   if (const int code = s.openGraphics()) return code;
   s.openAudio();

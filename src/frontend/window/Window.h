@@ -28,6 +28,8 @@ struct WindowOptions {
   std::string materialsFile;
   // The front end's settings file; empty: frontend.json in the user's config folder.
   std::string settingsFile;
+  // Where the textures and light maps made at load are kept for the next run; empty: nowhere.
+  std::string cacheFolder;
   // Show the on-screen touch controls from the start rather than after the first touch (a
   // touch screen that reports itself late, or a look at them with a mouse).
   bool touchControls = false;

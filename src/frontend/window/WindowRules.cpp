@@ -29,6 +29,12 @@ bool sceneOfPlay(const World& world) {
   return false;
 }
 
+bool pauseMenuShown(const World& world) {
+  for (Object* o : world.allObjects())
+    if (o->component<PauseMenuRole>() && o->activeInHierarchy()) return true;
+  return false;
+}
+
 bool standInView(const World& world) {
   if (!sceneOfPlay(world)) return false;
   const Camera* cam = world.activeCamera();

@@ -25,6 +25,10 @@ bool touchCanvasActive(const engine::World& world);
 // The advert banner keeps to the scenes that are not (the menus).
 bool sceneOfPlay(const engine::World& world);
 
+// The player has paused: the pause screen's menu (an object with the PauseMenu role) shows. The
+// clock at 0 is not enough, since a title card or a scare may hold it too.
+bool pauseMenuShown(const engine::World& world);
+
 // A scene of play seen through a stand-in camera (the sleep screen, the toilet visit's view)
 // rather than the eyes of a player: there is nothing to aim at and nothing to open.
 bool standInView(const engine::World& world);

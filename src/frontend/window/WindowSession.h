@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +54,9 @@ struct Session {
   std::map<SDL_JoystickID, PadHandle> pads;
   std::unique_ptr<Renderer> renderer = std::make_unique<Renderer>();
   std::unique_ptr<SoundBank> bank;
+  // The bank, synthesised while the window and the renderer start (when this machine has a
+  // processor to spare for it).
+  std::future<std::unique_ptr<SoundBank>> bankMaking;
   std::unique_ptr<VoiceLibrary> voices;  // outlives the back end that plays them
   MenuReader menuReader;                 // the menus read aloud, for a player who asked
   std::unique_ptr<AudioBackend> audio;

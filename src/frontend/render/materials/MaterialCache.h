@@ -7,10 +7,13 @@
 
 #include <set>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
+#include "frontend/render/DiskCache.h"
 #include "frontend/render/materials/MaterialLibrary.h"
+#include "frontend/render/materials/TextureStore.h"
 
 namespace dh::frontend {
 
@@ -33,6 +36,11 @@ class MaterialCache {
 
   // The library to make materials from; a fault leaves the meshes in their colours.
   bool load(const std::string& path, std::string* error);
+  // Where the textures are kept between runs (off unless set).
+  void setDiskCache(DiskCache cache) { disk_ = std::move(cache); }
+  // Begins making the textures of these names (a scene's, before its first frame) on threads
+  // of their own, while the program goes on starting; prepare() takes what they made.
+  void prefetch(const std::vector<std::string>& names);
   // Makes the textures of every name not made yet (on a few threads), then uploads them.
   void prepare(const std::vector<const std::string*>& names);
   // The material of that name; null or unknown: the mesh's own colour, untextured.
@@ -43,6 +51,9 @@ class MaterialCache {
  private:
   void makeDefaults();
   MaterialLibrary library_;
+  DiskCache disk_;
+  std::thread early_;  // the prefetch, when one runs; it alone writes earlyImages_ meanwhile
+  std::unordered_map<std::string, TextureLevels> earlyImages_;
   std::unordered_map<std::string, GpuMaterial> made_;
   std::set<std::string> unknown_;  // said once each
   GpuMaterial plain_;
