@@ -13,7 +13,8 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 . "$(dirname "$0")/display.sh"
 lobby() { run "$scene" "$out/a.png" "$1" "$2" >/dev/null 2>&1; }
-night() {
+night() {  # QUALITY=low plays it at the settings panel's low quality
+  if [ "${QUALITY:-high}" = low ]; then echo '{"lowQuality": true}' >"$out/s.json"; else rm -f "$out/s.json"; fi
   run "$game" --data "$data" --scene FirstNight --frames "$2" --settings "$out/s.json" \
     --prefs "$out/p.json" --screenshot "$out/n.png" >/dev/null 2>&1
 }

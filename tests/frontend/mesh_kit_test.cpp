@@ -282,6 +282,55 @@ TEST_F(KitFixture, a_rounded_box_keeps_its_bevel_in_metres_whatever_its_scale) {
   }
 }
 
+// The box that holds a mesh's vertices.
+std::pair<Vec3, Vec3> bounds(const MeshData& m) {
+  Vec3 lo(1e30f), hi(-1e30f);
+  for (uint32_t i = 0; i < m.vertexCount(); ++i) {
+    lo = glm::min(lo, position(m, i));
+    hi = glm::max(hi, position(m, i));
+  }
+  return {lo, hi};
+}
+
+// What is drawn small on screen stands for the full shape: as closed, the same size (a swap
+// between them must not make a thing jump), and fewer triangles.
+TEST_F(KitFixture, a_coarse_form_is_the_same_shape_in_fewer_triangles) {
+  engine::MeshRenderer narrow = mesh(engine::Primitive::Rounded), wide = narrow;
+  narrow.bevel = 0.01f;
+  wide.bevel = 0.08f;
+  engine::MeshRenderer turned = mesh(engine::Primitive::Lathe),
+                       bent = mesh(engine::Primitive::Tube);
+  turned.profile = {{0.2f, 0, 0}, {0.3f, 0.5f, 0}, {0.1f, 1, 0}};
+  turned.sides = 24;
+  bent.path = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}};
+  bent.radius = 0.05f;
+  bent.sides = 12;
+  std::vector<std::pair<std::string, std::pair<MeshData, MeshData>>> cases;
+  for (auto p :
+       {engine::Primitive::Sphere, engine::Primitive::Capsule, engine::Primitive::Cylinder})
+    cases.push_back(
+        {"primitive " + std::to_string(static_cast<int>(p)), {makeMesh(p), makeMesh(p, true)}});
+  for (auto* m : {&narrow, &wide, &turned, &bent}) {
+    const KitShape& k = kit.shape(kit.shapeOf(*m, life, scaled({0.8f, 0.5f, 0.4f})));
+    cases.push_back({"kit " + std::to_string(static_cast<int>(m->primitive)) + " bevel " +
+                         std::to_string(m->bevel),
+                     {k.mesh, k.coarse}});
+  }
+  for (const auto& [what, meshes] : cases) {
+    const auto& [full, coarse] = meshes;
+    ASSERT_FALSE(coarse.indices.empty()) << what;
+    EXPECT_LT(coarse.indices.size(), full.indices.size()) << what;
+    EXPECT_TRUE(closed(coarse)) << what;
+    EXPECT_TRUE(normalsOutward(coarse)) << what;
+    const auto [lo, hi] = bounds(full);
+    const auto [clo, chi] = bounds(coarse);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(clo[k], lo[k], 0.05f * (hi[k] - lo[k])) << what << " axis " << k;
+      EXPECT_NEAR(chi[k], hi[k], 0.05f * (hi[k] - lo[k])) << what << " axis " << k;
+    }
+  }
+}
+
 TEST_F(KitFixture, builds_each_distinct_shape_once) {
   engine::MeshRenderer a = mesh(engine::Primitive::Lathe), b = a, c = a;
   a.profile = b.profile = {{0.2f, 0, 0}, {0.3f, 1, 0}};

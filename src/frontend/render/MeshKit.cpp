@@ -340,6 +340,10 @@ std::vector<Vec2> asPoints2(const std::vector<Vec3>& in, const std::vector<Vec2>
   return out;
 }
 
+// Half the sides, at least eight and a multiple of four, so the coarse form still reaches as
+// far as the full one along both axes across it.
+int coarseSides(int sides) { return std::max(8, (sides / 2 + 3) / 4 * 4); }
+
 template <class T>
 void put(std::string& key, const T& value) {
   key.append(reinterpret_cast<const char*>(&value), sizeof value);
@@ -375,7 +379,7 @@ KitShape MeshKit::build(const engine::MeshRenderer& m, Vec3 scale) const {
     case Primitive::Lathe: {
       const auto profile = asPoints2(m.profile, {{0.5f, -0.5f}, {0.5f, 0.5f}});
       k.mesh = lathe(profile, m.sides);
-      if (m.sides > 8) k.coarse = lathe(profile, std::max(6, m.sides / 2));
+      if (coarseSides(m.sides) < m.sides) k.coarse = lathe(profile, coarseSides(m.sides));
       break;
     }
     case Primitive::Extrude:
@@ -385,7 +389,7 @@ KitShape MeshKit::build(const engine::MeshRenderer& m, Vec3 scale) const {
     case Primitive::Tube: {
       const auto path = m.path.empty() ? std::vector<Vec3>{{0, -0.5f, 0}, {0, 0.5f, 0}} : m.path;
       k.mesh = tube(path, m.radius, m.sides);
-      if (m.sides > 6) k.coarse = tube(path, m.radius, std::max(4, m.sides / 2));
+      if (coarseSides(m.sides) < m.sides) k.coarse = tube(path, m.radius, coarseSides(m.sides));
       break;
     }
     case Primitive::Label:

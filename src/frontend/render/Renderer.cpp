@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <limits>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 
 #include "engine/Builtins.h"
 #include "frontend/render/Meshes.h"
@@ -145,22 +145,21 @@ Renderer::Impl::~Impl() {
 }
 
 SceneProgram* Renderer::Impl::sceneProgram(int lights, SceneVariant variant, bool vertexLight,
-                                            bool detail) {
+                                           bool detail) {
   lights = std::clamp(lights, 0, kMaxLightsHigh);
   SceneProgram& p = scenePrograms[variant][vertexLight][detail][lights];
   if (p.id) return &p;
   std::string error;
-  p.id = buildProgram(shaders::kSceneVertex, shaders::kSceneFragment,
-                      "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define INSTANCED " +
-                          (variant == kInstanced ? "1" : "0") + "\n#define BAKED " +
-                          (variant >= kBaked ? "1" : "0") + "\n#define ROUND " +
-                          (variant == kBakedRound ? "1" : "0") + "\n#define BLEND " +
-                          (variant == kBakedRound || variant == kPlainRound ? "1" : "0") +
-                          "\n#define SHADE " + (variant == kShade ? "1" : "0") +
-                          "\n#define VERTEX_LIGHT " + (vertexLight ? "1" : "0") +
-                          "\n#define DETAIL " + (detail ? "1" : "0") + "\n" +
-                          shaders::kSceneMapping,
-                      &error);
+  p.id = buildProgram(
+      shaders::kSceneVertex, shaders::kSceneFragment,
+      "#define LIGHT_COUNT " + std::to_string(lights) + "\n#define INSTANCED " +
+          (variant == kInstanced ? "1" : "0") + "\n#define BAKED " +
+          (variant >= kBaked ? "1" : "0") + "\n#define ROUND " +
+          (variant == kBakedRound ? "1" : "0") + "\n#define BLEND " +
+          (variant == kBakedRound || variant == kPlainRound ? "1" : "0") + "\n#define SHADE " +
+          (variant == kShade ? "1" : "0") + "\n#define VERTEX_LIGHT " + (vertexLight ? "1" : "0") +
+          "\n#define DETAIL " + (detail ? "1" : "0") + "\n" + shaders::kSceneMapping,
+      &error);
   if (!p.id) {
     if (programError.empty()) programError = error;
     return nullptr;
@@ -279,7 +278,8 @@ bool Renderer::init(std::string* error) {
   r.shapeMode = glGetUniformLocation(r.shapeProgram, "uMode");
   r.shapeRadius = glGetUniformLocation(r.shapeProgram, "uRadius");
   r.shapeText = glGetUniformLocation(r.shapeProgram, "uText");
-  for (int lights = 0; lights <= kMaxLightsHigh; ++lights) r.sceneProgram(lights, kPlain, false, true);
+  for (int lights = 0; lights <= kMaxLightsHigh; ++lights)
+    r.sceneProgram(lights, kPlain, false, true);
   r.sceneProgram(kMaxLightsHigh, kPlainRound, true, true);
   r.sceneProgram(0, kBaked, false, true);
   r.sceneProgram(0, kBakedRound, false, true);
@@ -517,14 +517,15 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
     // fewer facets, and lit at its corners rather than at every pixel: a software rasteriser
     // shades a block of pixels for each triangle that touches it, so tiny triangles cost many
     // times their area, and each lamp at each pixel costs it dearly.
-    const float pixels = d.radius * pixelsPerRadian / std::max(glm::length(d.center - v.eye), 1e-3f);
+    const float pixels =
+        d.radius * pixelsPerRadian / std::max(glm::length(d.center - v.eye), 1e-3f);
     const bool coarse = !instanced && pixels < kCoarseBelowPixels;
     const GpuMesh& m = d.kit >= 0 ? r.kitMesh(d.kit, coarse)
                        : coarse   ? r.coarseMeshes[static_cast<int>(d.primitive)]
                                   : r.meshes[static_cast<int>(d.primitive)];
     // A flat mesh seen from its back is lit from its back: told at each pixel.
-    const bool vertexLight = (variant == kPlain || variant == kPlainRound) && mask &&
-                             !m.twoSided && pixels < q.pixelLightsAbove;
+    const bool vertexLight = (variant == kPlain || variant == kPlainRound) && mask && !m.twoSided &&
+                             pixels < q.pixelLightsAbove;
     const bool relief = q.detail && material.detail && material.mapping.w > 0.0f;
     SceneProgram* p = r.sceneProgram(std::popcount(mask), variant, vertexLight, relief);
     if (!p) {

@@ -27,8 +27,8 @@ class MeshKit;
 // cheaper blur. The occlusion is baked
 // with the still lamps' light; `aoSamples` 0 leaves it out.
 // Light to the screen: the scene's colours (0..1 after exposure) are raised to this power, which
-// lifts the darks more than the lights (13/16: the shader makes it of square roots).
-inline constexpr float kDisplayPower = 0.8125f;
+// lifts the darks more than the lights (25/32: the shader makes it of square roots).
+inline constexpr float kDisplayPower = 0.78125f;
 inline Vec3 toDisplay(Vec3 c) {
   return glm::pow(glm::clamp(c, Vec3(0), Vec3(1)), Vec3(kDisplayPower));
 }

@@ -58,16 +58,16 @@ struct Renderer::Impl {
   // By variant, where the lights are worked out (0 each pixel, 1 each corner), whether the
   // relief map is read, and light count: each runs exactly as many lights as its slots.
   SceneProgram scenePrograms[kVariants][2][2][kMaxLightsHigh + 1];
-  std::map<int, PostProgram> finishPrograms;  // by BLUR_SAMPLES
-  std::string programError;                   // the first program that failed, reported once
+  std::map<int, PostProgram> finishPrograms;    // by BLUR_SAMPLES
+  std::string programError;                     // the first program that failed, reported once
   std::map<int, GpuMesh> meshes, coarseMeshes;  // by Primitive
-  MeshKit kit;                                // the kit's shapes, built as scenes show them
-  MaterialCache materials;                    // textures by material name, made as shown
-  GLuint boundAlbedo = 0, boundDetail = 0;    // on units 4 and 5
+  MeshKit kit;                                  // the kit's shapes, built as scenes show them
+  MaterialCache materials;                      // textures by material name, made as shown
+  GLuint boundAlbedo = 0, boundDetail = 0;      // on units 4 and 5
   // By kit shape, uploaded when first drawn; a shape without a coarse form has none (vao 0).
   std::vector<GpuMesh> kitMeshes, kitCoarse;
-  GLuint instanceVao = 0, instanceVbo = 0;    // the box with a per-copy offset
-  GLuint emptyVao = 0;                        // the full-screen triangle needs no vertices
+  GLuint instanceVao = 0, instanceVbo = 0;  // the box with a per-copy offset
+  GLuint emptyVao = 0;                      // the full-screen triangle needs no vertices
   GLuint quadVao = 0, quadVbo = 0;
 
   // The off-screen target of the scene pass, at the render scale's size.

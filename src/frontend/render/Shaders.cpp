@@ -279,11 +279,11 @@ out vec4 fragColor;
 
 // Light to the screen: the darks lifted more than the lights, so a dim room still shows its
 // walls and doors while a lamp's pool keeps its edge (the clear colour is lifted the same way).
-// The power is 13/16, made of square roots: a general power costs a software rasteriser many
+// The power is 25/32, made of square roots: a general power costs a software rasteriser many
 // times as much.
 vec3 toDisplay(vec3 c) {
   vec3 half1 = sqrt(clamp(c, 0.0, 1.0)), quarter = sqrt(half1);
-  return half1 * quarter * sqrt(sqrt(quarter));
+  return half1 * quarter * sqrt(sqrt(sqrt(quarter)));
 }
 
 void main() {

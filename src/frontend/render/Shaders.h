@@ -1,8 +1,8 @@
 // GLSL 3.30 sources of the renderer's programs: the lit scene (with fog, exposure, vignette and,
 // from the light map, the still lamps and the occlusion), the full-screen finish (motion blur,
 // scaling up), and flat 2D shapes and text. The renderer puts the version line and the defines
-// in front (LIGHT_COUNT, INSTANCED, BAKED, ROUND and BLEND for the scene, BLUR_SAMPLES for the finish, 0
-// leaving the effect out).
+// in front (LIGHT_COUNT, INSTANCED, BAKED, ROUND and BLEND for the scene, BLUR_SAMPLES for the
+// finish, 0 leaving the effect out).
 #pragma once
 
 namespace dh::frontend::shaders {
