@@ -102,6 +102,32 @@ void rewrite(const fs::path& file, const std::function<void(std::string&)>& chan
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// Past its budget the folder gives up the light maps used longest ago first; what was just
+// written, the textures while a light map is left, and files it did not make all stay.
+TEST(DiskCacheBudget, makes_room_from_the_oldest_light_maps) {
+  Folder folder;
+  const DiskCache cache(folder.path.string(), 3500);
+  const std::vector<uint8_t> kilobyte(1000, 7);
+  std::ofstream(folder.path / "notes.txt") << std::string(5000, 'x');
+  const CacheKey key{1, 2};
+  for (const char* slot : {"FirstNight", "SecondNight"})
+    ASSERT_TRUE(cache.write("bake", slot, key, kilobyte));
+  ASSERT_TRUE(cache.write("texture", "wallpaper", key, kilobyte));
+  ASSERT_TRUE(cache.write("bake", "ThirdNight", key, kilobyte));
+  std::vector<uint8_t> back;
+  EXPECT_FALSE(cache.read("bake", "FirstNight", key, 4096, back)) << "the oldest light map goes";
+  for (auto [kind, slot] :
+       {std::pair{"bake", "SecondNight"}, {"bake", "ThirdNight"}, {"texture", "wallpaper"}})
+    EXPECT_TRUE(cache.read(kind, slot, key, 4096, back)) << slot;
+  EXPECT_TRUE(fs::exists(folder.path / "notes.txt"));
+  // Past what light maps can give back, the oldest of the rest go too, never the newest.
+  const DiskCache tight(folder.path.string(), 1500);
+  ASSERT_TRUE(tight.write("texture", "carpet", key, kilobyte));
+  EXPECT_TRUE(tight.read("texture", "carpet", key, 4096, back));
+  EXPECT_FALSE(tight.read("bake", "ThirdNight", key, 4096, back));
+  EXPECT_FALSE(tight.read("texture", "wallpaper", key, 4096, back));
+}
+
 class DamagedFile : public ::testing::TestWithParam<Damage> {};
 
 TEST_P(DamagedFile, is_passed_over_and_made_again) {

@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 namespace dh::frontend {
 
@@ -100,6 +103,64 @@ void removeStaleTemporaries(int dir, const std::string& name) {
       ::unlinkat(dir, e->d_name, 0);
   }
   ::closedir(d);
+}
+
+// Whether a file's name is one `fileName` makes: "kind-<16 hex digits>.bin".
+bool isCacheFile(const char* name, bool& isBake) {
+  const std::string_view n(name);
+  const size_t dash = n.rfind('-');
+  if (dash == std::string_view::npos || dash == 0 || n.size() != dash + 1 + 16 + 4 ||
+      n.substr(n.size() - 4) != ".bin")
+    return false;
+  for (char c : n.substr(0, dash))
+    if (c < 'a' || c > 'z') return false;
+  for (char c : n.substr(dash + 1, 16))
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  isBake = n.substr(0, dash) == "bake";
+  return true;
+}
+
+long long nanoseconds(const timespec& t) { return t.tv_sec * 1000000000LL + t.tv_nsec; }
+
+// Removes the cache's files used longest ago, light maps first, until the folder holds at most
+// `budget` bytes; `written` stays.
+void keepWithin(int dir, const std::string& written, size_t budget) {
+  struct File {
+    std::string name;
+    bool bake;
+    long long used;  // nanoseconds: read or written last
+    size_t size;
+  };
+  std::vector<File> files;
+  size_t total = 0;
+  const int fd = ::dup(dir);
+  if (fd < 0) return;
+  DIR* d = ::fdopendir(fd);
+  if (!d) {
+    ::close(fd);
+    return;
+  }
+  // The copy shares its place in the listing with the folder's other readers: from the top.
+  ::rewinddir(d);
+  while (const dirent* e = ::readdir(d)) {
+    bool bake = false;
+    struct stat st {};
+    if (!isCacheFile(e->d_name, bake) || ::fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode))
+      continue;
+    total += static_cast<size_t>(st.st_size);
+    if (e->d_name != written)
+      files.push_back({e->d_name, bake, std::max(nanoseconds(st.st_atim), nanoseconds(st.st_mtim)),
+                       static_cast<size_t>(st.st_size)});
+  }
+  ::closedir(d);
+  std::sort(files.begin(), files.end(), [](const File& a, const File& b) {
+    return a.bake != b.bake ? a.bake : a.used < b.used;
+  });
+  for (const File& f : files) {
+    if (total <= budget) break;
+    if (::unlinkat(dir, f.name.c_str(), 0) == 0) total -= f.size;
+  }
 }
 
 }  // namespace
@@ -223,6 +284,7 @@ bool DiskCache::write(std::string_view kind, std::string_view slot, const CacheK
   // The rename replaces whatever stood at the name (a link included) without following it.
   ok = ok && ::renameat(dir, temporary.c_str(), dir, name.c_str()) == 0;
   if (!ok) ::unlinkat(dir, temporary.c_str(), 0);
+  if (ok) keepWithin(dir, name, budget_);
   ::close(dir);
   return ok;
 }

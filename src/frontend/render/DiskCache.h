@@ -5,7 +5,10 @@
 // is passed over, and the caller makes the thing afresh and stores it again. A write goes to a
 // temporary file in the folder and is renamed over the old one, so a reader (another copy of
 // the game, or this one after a kill) sees the old file or the new one, never half of one.
-// Nothing is synced to the disk: a file lost to a crash is only work to do again.
+// Nothing is synced to the disk: a file lost to a crash is only work to do again. The folder is
+// kept within a budget: past it, a write makes room by removing the light maps used longest
+// ago (a night's is large, and made again in a blink), then other files, never the one just
+// written nor a file the cache did not name.
 #pragma once
 
 #include <cstddef>
@@ -48,10 +51,14 @@ class KeyWriter {
   std::string buffer_;
 };
 
+// What the folder may hold at most, in bytes: with the data folder, well inside 30 MB.
+inline constexpr size_t kCacheBudget = size_t{24} << 20;
+
 class DiskCache {
  public:
   DiskCache() = default;  // off: reads find nothing, writes keep nothing
-  explicit DiskCache(std::string folder) : folder_(std::move(folder)) {}
+  explicit DiskCache(std::string folder, size_t budget = kCacheBudget)
+      : folder_(std::move(folder)), budget_(budget) {}
   bool on() const { return !folder_.empty(); }
   const std::string& folder() const { return folder_; }
 
@@ -75,6 +82,7 @@ class DiskCache {
 
  private:
   std::string folder_;
+  size_t budget_ = kCacheBudget;
 };
 
 // Appends and reads back the plain values of a payload.
