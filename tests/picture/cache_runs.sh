@@ -8,13 +8,7 @@ game=$1 data=$2 out=$3
 rm -rf "$out"
 mkdir -p "$out/headless"
 export LIBGL_ALWAYS_SOFTWARE=1
-run() {
-  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-    xvfb-run -a -s "-screen 0 1280x720x24" "$@"
-  else
-    "$@"
-  fi
-}
+. "$(dirname "$0")/display.sh"
 shot() {  # each run a first launch, but for the cache
   rm -rf "$out/p.json" "$out/s.json" "$out/frontend.json" "$out/state"
   run "$game" --data "$data" --scene FirstNight --frames 3 --settings "$out/s.json" \

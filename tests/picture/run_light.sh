@@ -9,13 +9,7 @@ game=$1 data=$2 light=$3 scene=$4 out=$5
 rm -rf "$out"
 mkdir -p "$out"
 export LIBGL_ALWAYS_SOFTWARE=1
-run() {
-  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-    xvfb-run -a -s "-screen 0 1280x720x24" "$@"
-  else
-    "$@"
-  fi
-}
+. "$(dirname "$0")/display.sh"
 
 # The views of the main route, small: how light they read does not depend on their size.
 run "$game" --data "$data" --settings "$out/settings.json" --prefs "$out/prefs.json" \

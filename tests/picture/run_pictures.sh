@@ -9,13 +9,8 @@ set -eu
 scene=$1 check=$2 out=$3
 mkdir -p "$out"
 export LIBGL_ALWAYS_SOFTWARE=1
-run() {
-  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-    xvfb-run -a -s "-screen 0 1280x1280x24" "$@"
-  else
-    "$@"
-  fi
-}
+SCREEN=1280x1280x24
+. "$(dirname "$0")/display.sh"
 shot() {  # shot NAME VARIANT
   run "$scene" "$out/$1.png" "$2" 12
   "$check" blank "$out/$1.png"

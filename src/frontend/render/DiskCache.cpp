@@ -55,11 +55,12 @@ std::string fileName(std::string_view kind, std::string_view slot) {
   return std::string(kind) + "-" + hex(digest64(slot.data(), slot.size(), 0x5107)) + ".bin";
 }
 
-// Everything of the folder or nothing: short reads and writes and interruptions retried.
-bool readAll(int fd, void* to, size_t size) {
-  auto* p = static_cast<char*>(to);
+// Everything or nothing: short reads and writes and interruptions retried.
+template <class Buffer, class Step>
+bool allOf(int fd, Buffer* at, size_t size, Step step) {
+  auto* p = reinterpret_cast<std::conditional_t<std::is_const_v<Buffer>, const char, char>*>(at);
   while (size > 0) {
-    const ssize_t n = ::read(fd, p, size);
+    const ssize_t n = step(fd, p, size);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
     p += n;
@@ -67,18 +68,8 @@ bool readAll(int fd, void* to, size_t size) {
   }
   return true;
 }
-
-bool writeAll(int fd, const void* from, size_t size) {
-  const auto* p = static_cast<const char*>(from);
-  while (size > 0) {
-    const ssize_t n = ::write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    p += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
+bool readAll(int fd, void* to, size_t size) { return allOf(fd, to, size, ::read); }
+bool writeAll(int fd, const void* from, size_t size) { return allOf(fd, from, size, ::write); }
 
 // The folder itself, never through a link.
 int openFolder(const std::string& folder) {
