@@ -20,6 +20,14 @@ for kind in texture bake; do
 done
 shot warm
 cmp "$out/cold.png" "$out/warm.png" || { echo "the cache drew another picture" >&2; exit 1; }
+# A screenshot given no files of its own keeps everything in memory: the player's settings,
+# preferences and cache are not its to read or change.
+XDG_CONFIG_HOME="$out/config" XDG_CACHE_HOME="$out/config" run "$game" --data "$data" \
+  --scene FirstNight --frames 2 --screenshot "$out/bare.png"
+if [ -e "$out/config/drubos-hotel" ]; then
+  echo "a screenshot run wrote the player's files: $(find "$out/config/drubos-hotel" | head -3)" >&2
+  exit 1
+fi
 "$game" --headless --data "$data" --scene FirstNight --frames 2 --prefs "$out/headless/p.json"
 if [ -e "$out/headless/cache" ]; then
   echo "a headless run kept a cache" >&2

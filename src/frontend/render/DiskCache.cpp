@@ -77,8 +77,9 @@ int openFolder(const std::string& folder) {
 }
 
 // Temporary files of this name that a killed writer left: a live writer's is seconds old.
-void removeStaleTemporaries(int dir, const std::string& name) {
-  const std::string prefix = name + ".tmp-";
+// Calls `each` with the name and the (unfollowed) status of every entry of the open folder.
+template <class Each>
+void forEachEntry(int dir, Each each) {
   const int fd = ::dup(dir);
   if (fd < 0) return;
   DIR* d = ::fdopendir(fd);
@@ -86,14 +87,22 @@ void removeStaleTemporaries(int dir, const std::string& name) {
     ::close(fd);
     return;
   }
-  const time_t now = ::time(nullptr);
+  // The copy shares its place in the listing with the folder's other readers: from the top.
+  ::rewinddir(d);
   while (const dirent* e = ::readdir(d)) {
-    if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) != 0) continue;
     struct stat st {};
-    if (::fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && now - st.st_mtime > 600)
-      ::unlinkat(dir, e->d_name, 0);
+    if (::fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) each(e->d_name, st);
   }
   ::closedir(d);
+}
+
+void removeStaleTemporaries(int dir, const std::string& name) {
+  const std::string prefix = name + ".tmp-";
+  const time_t now = ::time(nullptr);
+  forEachEntry(dir, [&](const char* entry, const struct stat& st) {
+    if (std::strncmp(entry, prefix.c_str(), prefix.size()) == 0 && now - st.st_mtime > 600)
+      ::unlinkat(dir, entry, 0);
+  });
 }
 
 // Whether a file's name is one `fileName` makes: "kind-<16 hex digits>.bin".
@@ -124,27 +133,14 @@ void keepWithin(int dir, const std::string& written, size_t budget) {
   };
   std::vector<File> files;
   size_t total = 0;
-  const int fd = ::dup(dir);
-  if (fd < 0) return;
-  DIR* d = ::fdopendir(fd);
-  if (!d) {
-    ::close(fd);
-    return;
-  }
-  // The copy shares its place in the listing with the folder's other readers: from the top.
-  ::rewinddir(d);
-  while (const dirent* e = ::readdir(d)) {
+  forEachEntry(dir, [&](const char* entry, const struct stat& st) {
     bool bake = false;
-    struct stat st {};
-    if (!isCacheFile(e->d_name, bake) || ::fstatat(dir, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(st.st_mode))
-      continue;
+    if (!isCacheFile(entry, bake) || !S_ISREG(st.st_mode)) return;
     total += static_cast<size_t>(st.st_size);
-    if (e->d_name != written)
-      files.push_back({e->d_name, bake, std::max(nanoseconds(st.st_atim), nanoseconds(st.st_mtim)),
+    if (entry != written)
+      files.push_back({entry, bake, std::max(nanoseconds(st.st_atim), nanoseconds(st.st_mtim)),
                        static_cast<size_t>(st.st_size)});
-  }
-  ::closedir(d);
+  });
   std::sort(files.begin(), files.end(), [](const File& a, const File& b) {
     return a.bake != b.bake ? a.bake : a.used < b.used;
   });

@@ -56,7 +56,11 @@ void realSize(SDL_Window* window, int& windowW, int& windowH, int& drawableW, in
 Session::Session(Game& g, const WindowOptions& o)
     : game(g),
       options(o),
-      settingsPath(o.settingsFile.empty() ? defaultSettingsPath() : o.settingsFile),
+      // A screenshot run keeps its settings in memory unless given a file: the player's own
+      // are neither what it should show nor its to change.
+      settingsPath(!o.settingsFile.empty() ? o.settingsFile
+                   : o.screenshot.empty()  ? defaultSettingsPath()
+                                           : std::string()),
       input(g.inputState(), pointer, touch),
       menu(settings) {
   input.setUiFocus(&focus);
@@ -94,7 +98,7 @@ void Session::applySettings(bool save) {
   // A screenshot run goes as fast as it can: its frames are fixed steps, not wall-clock time.
   setSwapInterval(options.screenshot.empty() && settings.vsync ? 1 : 0);
   refreshSize();
-  if (!save) return;
+  if (!save || settingsPath.empty()) return;
   FrontendSettings stored = settings;
   if (settings.fullscreen == runFullscreen) stored.fullscreen = savedFullscreen;
   std::string error;
@@ -377,7 +381,7 @@ namespace {
 // Opens SDL, the window, GL and sound for `s`; 0, or the exit code with the reason said.
 int openSession(Session& s) {
   std::string warning;
-  s.settings = loadSettings(s.settingsPath, &warning);
+  if (!s.settingsPath.empty()) s.settings = loadSettings(s.settingsPath, &warning);
   if (!warning.empty()) warn(warning);
   // A file this copy may not write was said so as it was read: a failed save says no more.
   if (!warning.empty() && !engine::claimStoredFile(s.settingsPath)) s.settingsWarned = true;
