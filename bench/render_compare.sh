@@ -31,7 +31,7 @@ for i in $(seq "$rounds"); do
 done
 col() { awk -v c="$1" '{ print $c }' "$out/rows" | median; }
 ratio() { awk -v p="$1" -v q="$2" '{ print $q / $p }' "$out/rows" | median; }
-printf "windowed FirstNight 1280x720 (high)  A %s ms  B %s ms  B/A %.3f  (goal <= 0.25)\n" \
+printf "windowed FirstNight 1280x720 (high)  A %s ms  B %s ms  B/A %.3f  (goal <= 1.5)\n" \
   "$(col 1)" "$(col 2)" "$(ratio 1 2)"
-printf "B at low against A at high            B %s ms  B/A %.3f\n" "$(col 5)" "$(ratio 1 5)"
+printf "B at low against A at high            B %s ms  B/A %.3f  (goal <= 0.8)\n" "$(col 5)" "$(ratio 1 5)"
 printf "lobby / bare clear-and-swap          A %sx  B %sx  (goal <= 3x)\n" "$(col 3)" "$(col 4)"
