@@ -75,7 +75,8 @@ void MaterialCache::prefetch(const std::vector<std::string>& names) {
       continue;
     defs.push_back(def);
   }
-  if (defs.empty()) return;
+  // Without threads to spare (the browser's build has none) they are made when first drawn.
+  if (defs.empty() || std::thread::hardware_concurrency() <= 1) return;
   early_ = std::thread([this, defs = std::move(defs)] {
     std::vector<TextureLevels> images = makeAll(defs, library_.texelsPerMetre(), disk_);
     for (size_t i = 0; i < defs.size(); ++i) earlyImages_[defs[i]->name] = std::move(images[i]);
