@@ -155,8 +155,7 @@ int autoplayRoute(Game& game, const std::string& start, const std::string& route
 }  // namespace
 
 int runMain(int argc, char** argv) {
-  CLI::App cli{
-      "Drubo's Hotel: a short horror game in a hotel you should not have checked into."};
+  CLI::App cli{"Drubo's Hotel: a short horror game in a hotel you should not have checked into."};
   cli.set_version_flag("--version", "drubos-hotel 0.1");
   std::string scene, dataDir = DH_DATA_DIR, prefsFile, stateDir, scenario, traceTarget, route,
                      shots, views, cacheDir;
