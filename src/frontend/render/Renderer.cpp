@@ -517,8 +517,7 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
     // fewer facets, and lit at its corners rather than at every pixel: a software rasteriser
     // shades a block of pixels for each triangle that touches it, so tiny triangles cost many
     // times their area, and each lamp at each pixel costs it dearly.
-    const float pixels =
-        d.radius * pixelsPerRadian / std::max(glm::length(d.center - v.eye), 1e-3f);
+    const float pixels = d.radius * pixelsPerRadian / std::max(d.distance, 1e-3f);
     const bool coarse = !instanced && pixels < kCoarseBelowPixels;
     const GpuMesh& m = d.kit >= 0 ? r.kitMesh(d.kit, coarse)
                        : coarse   ? r.coarseMeshes[static_cast<int>(d.primitive)]
