@@ -49,11 +49,14 @@ async function shoot(options, steps) {
   await browser.close();
 }
 
-const intoTheNight = async (page, key, until, firstScreens) => {
+// From the main menu to the first night's start; `atMenu` runs once the advert question is
+// answered, before the new game starts.
+const intoTheNight = async (page, key, until, firstScreens, atMenu = async () => {}) => {
   await until('MainMenu');
   await page.waitForTimeout(600);
   await key('ArrowRight');
   await key('Enter');  // no to the advert question
+  await atMenu();
   await key('KeyE');
   await until('StartAnimation');
   await page.waitForTimeout(500);
@@ -66,20 +69,10 @@ const intoTheNight = async (page, key, until, firstScreens) => {
 
 await shoot({}, async (page, key, until, firstScreens) => {
   await page.click('#start');
-  await until('MainMenu');
-  await page.waitForTimeout(600);
-  await key('ArrowRight');
-  await key('Enter');
-  await page.waitForTimeout(800);
-  await page.screenshot({ path: path.join(out, 'web-menu.png') });
-  await key('KeyE');
-  await until('StartAnimation');
-  await page.waitForTimeout(500);
-  await key('Space');
-  await until('FirstNight');
-  await page.waitForTimeout(1000);
-  await firstScreens();
-  await page.waitForTimeout(1500);
+  await intoTheNight(page, key, until, firstScreens, async () => {
+    await page.waitForTimeout(800);
+    await page.screenshot({ path: path.join(out, 'web-menu.png') });
+  });
   await page.screenshot({ path: path.join(out, 'web-firstnight.png') });
 });
 
