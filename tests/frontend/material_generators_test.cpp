@@ -190,6 +190,39 @@ TEST(TextureSize, keeps_the_density_even_to_the_nearest_power_of_two) {
   }
 }
 
+// The display value a stored albedo byte gives back in the shader (the root of its linear light).
+float displayOf(uint8_t stored) {
+  const float s = static_cast<float>(stored) / 255.0f;
+  const float linear = s <= 0.04045f ? s / 12.92f : std::pow((s + 0.055f) / 1.055f, 2.4f);
+  return std::sqrt(linear);
+}
+
+TEST(MaterialImage, darkens_the_hollows_of_its_relief_in_the_colour_by_its_strength) {
+  // The grout is the tiles' hollow (height 0), a tile's middle their top (height 1). A lamp
+  // sees the hollows at any distance, so the colour carries them; the strength caps at 1.
+  MaterialDef m;
+  m.generator = "tiles";
+  m.input.numbers = {{"count", 8}, {"grout", 0.1f}};
+  m.input.colors = {Vec3(0.8f, 0.7f, 0.6f), Vec3(0.5f, 0.5f, 0.5f)};
+  const MaterialImage flat = makeImage(m, 64);
+  const Texels t = makeTexels(m, 64);
+  struct Case {
+    float relief, groutShare;
+  };
+  for (const Case c : {Case{0.5f, 1.0f - 0.3f * 0.45f}, Case{1.0f, 1.0f - 0.6f * 0.45f},
+                       Case{3.0f, 1.0f - 0.6f * 0.45f}}) {
+    m.relief = c.relief;
+    const MaterialImage image = makeImage(m, 64);
+    for (const int x : {0, 4}) {  // (0, 0) in the grout, (4, 4) a tile's middle
+      const size_t i = static_cast<size_t>(x * 64 + x) * 4;
+      const float h = t.relief[static_cast<size_t>(x * 64 + x)];
+      const float want = 1.0f - (1.0f - c.groutShare) * (1.0f - h);
+      EXPECT_NEAR(displayOf(image.albedo[i]) / displayOf(flat.albedo[i]), want, 0.03f)
+          << "relief " << c.relief << " at " << x << " height " << h;
+    }
+  }
+}
+
 TEST(ShippedMaterials, each_textured_one_makes_its_tile_and_detail_map) {
   MaterialLibrary library;
   std::string error;

@@ -9,6 +9,7 @@
 #include "frontend/render/LightBake.h"
 #include "frontend/render/MeshKit.h"
 #include "frontend/render/Meshes.h"
+#include "frontend/render/Renderer.h"
 #include "frontend/render/SceneView.h"
 #include "support/CaseName.h"
 #include "support/TestSupport.h"
@@ -136,14 +137,49 @@ TEST(SceneViewBuild, draws_what_stands_in_a_room_before_the_floor_around_it) {
   mesh("Floor", {0, -1.5f, 4}, {20, 0.2f, 20});
   mesh("Crate", {0, -1, 9}, {1, 1, 1});
   mesh("NearCrate", {0, -1, 3}, {1, 1, 1});
-  // Baked, the floor is drawn whole rather than in pieces.
   LightBake bake;
   buildSceneView(tg.world(), 1.0f, 1.0f, 16, &bake);
   const SceneView v = buildSceneView(tg.world(), 1.0f, 1.0f, 16, &bake);
-  ASSERT_EQ(v.opaque.size(), 3u);
+  ASSERT_GT(v.opaque.size(), 3u);
   EXPECT_FLOAT_EQ(v.opaque[0].model[3].z, 3.0f);
-  EXPECT_FLOAT_EQ(v.opaque[1].model[3].z, 9.0f);
-  EXPECT_FLOAT_EQ(v.opaque[2].model[3].z, 4.0f);
+  size_t crate = 0, under = 0;  // the far crate, and the floor's piece it stands on
+  for (size_t i = 0; i < v.opaque.size(); ++i) {
+    const Vec3 at(v.opaque[i].model[3]);
+    const Vec3 half = glm::abs(Vec3(v.opaque[i].model[0] + v.opaque[i].model[2])) * 0.5f;
+    if (at.z == 9.0f && at.y == -1.0f) crate = i;
+    if (at.y < -1.4f && std::abs(at.x) <= half.x && std::abs(at.z - 9.0f) <= half.z) under = i;
+  }
+  EXPECT_GT(crate, 0u);
+  EXPECT_LT(crate, under);
+}
+
+// Drawn from the light map, a floor is still cut: only its pieces near the eye pay for relief
+// and fog at each pixel. No piece drawn the cheap way reaches into the relief's fade, so the
+// near and the far meet where the relief is already gone.
+TEST(SceneViewBuild, a_baked_floor_is_shaded_in_full_only_near_the_eye) {
+  test::TestGame tg;
+  tg.object("Camera", nullptr, {0, 1.6f, 0}).addComponent(std::make_unique<engine::Camera>());
+  box(tg, "Floor", {0, 0, 12}, {24, 0.2f, 30});
+  LightBake bake;
+  buildSceneView(tg.world(), 1.0f, 1.0f, 16, &bake);
+  const SceneView v = buildSceneView(tg.world(), 1.0f, 1.0f, 16, &bake);
+  int near = 0, far = 0;
+  for (const DrawItem& d : v.opaque) {
+    ASSERT_GE(d.baked, 0);
+    if (nearness(d.distance, d.radius, true) != kFar) {
+      ++near;
+      continue;
+    }
+    ++far;
+    // The piece's nearest point to the eye.
+    const Vec3 at(d.model[3]);
+    Vec3 half(0);
+    for (int k = 0; k < 3; ++k) half += glm::abs(Vec3(d.model[k])) * 0.5f;
+    const Vec3 nearest = glm::clamp(v.eye, at - half, at + half);
+    EXPECT_GE(glm::length(nearest - v.eye), kReliefGoneAt) << at.x << ", " << at.z;
+  }
+  EXPECT_GE(near, 1) << "the floor under the eye";
+  EXPECT_GT(far, near) << "most of a long floor lies beyond the relief";
 }
 
 TEST(SceneViewBuild, leaves_out_what_lies_outside_the_view) {

@@ -136,8 +136,8 @@ Renderer::Impl::~Impl() {
   if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
   for (auto& byVariant : scenePrograms)
     for (auto& byLight : byVariant)
-      for (auto& byDetail : byLight)
-        for (auto& p : byDetail)
+      for (auto& byNearness : byLight)
+        for (auto& p : byNearness)
           if (p.id) glDeleteProgram(p.id);
   for (auto& [k, p] : finishPrograms)
     if (p.id) glDeleteProgram(p.id);
@@ -145,9 +145,9 @@ Renderer::Impl::~Impl() {
 }
 
 SceneProgram* Renderer::Impl::sceneProgram(int lights, SceneVariant variant, bool vertexLight,
-                                           bool detail) {
+                                           Nearness near) {
   lights = std::clamp(lights, 0, kMaxLightsHigh);
-  SceneProgram& p = scenePrograms[variant][vertexLight][detail][lights];
+  SceneProgram& p = scenePrograms[variant][vertexLight][near][lights];
   if (p.id) return &p;
   std::string error;
   p.id = buildProgram(
@@ -158,7 +158,10 @@ SceneProgram* Renderer::Impl::sceneProgram(int lights, SceneVariant variant, boo
           (variant == kBakedRound ? "1" : "0") + "\n#define BLEND " +
           (variant == kBakedRound || variant == kPlainRound ? "1" : "0") + "\n#define SHADE " +
           (variant == kShade ? "1" : "0") + "\n#define VERTEX_LIGHT " + (vertexLight ? "1" : "0") +
-          "\n#define DETAIL " + (detail ? "1" : "0") + "\n" + shaders::kSceneMapping,
+          "\n#define DETAIL " + (near == kNearRelief ? "1" : "0") + "\n#define PIXEL_FOG " +
+          (near != kFar ? "1" : "0") + "\n#define RELIEF_FADES_FROM " +
+          std::to_string(kReliefFadesFrom) + "\n#define RELIEF_GONE_AT " +
+          std::to_string(kReliefGoneAt) + "\n" + shaders::kSceneMapping,
       &error);
   if (!p.id) {
     if (programError.empty()) programError = error;
@@ -279,11 +282,12 @@ bool Renderer::init(std::string* error) {
   r.shapeRadius = glGetUniformLocation(r.shapeProgram, "uRadius");
   r.shapeText = glGetUniformLocation(r.shapeProgram, "uText");
   for (int lights = 0; lights <= kMaxLightsHigh; ++lights)
-    r.sceneProgram(lights, kPlain, false, true);
-  r.sceneProgram(kMaxLightsHigh, kPlainRound, true, true);
-  r.sceneProgram(0, kBaked, false, true);
-  r.sceneProgram(0, kBakedRound, false, true);
-  r.sceneProgram(0, kShade, false, false);
+    r.sceneProgram(lights, kPlain, false, kNearRelief);
+  r.sceneProgram(kMaxLightsHigh, kPlainRound, true, kNearRelief);
+  r.sceneProgram(0, kBaked, false, kNearRelief);
+  r.sceneProgram(0, kBaked, false, kFar);
+  r.sceneProgram(0, kBakedRound, false, kNearRelief);
+  r.sceneProgram(0, kShade, false, kNear);
   r.finishProgram(QualitySettings{}.blurSamples);
   if (!r.programError.empty()) {
     if (error) *error = r.programError;
@@ -526,7 +530,8 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
     const bool vertexLight = (variant == kPlain || variant == kPlainRound) && mask && !m.twoSided &&
                              pixels < q.pixelLightsAbove;
     const bool relief = q.detail && material.detail && material.mapping.w > 0.0f;
-    SceneProgram* p = r.sceneProgram(std::popcount(mask), variant, vertexLight, relief);
+    const Nearness near = nearness(d.distance, d.radius, relief);
+    SceneProgram* p = r.sceneProgram(std::popcount(mask), variant, vertexLight, near);
     if (!p) {
       failed = true;
       return;

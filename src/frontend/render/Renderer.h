@@ -47,6 +47,21 @@ struct QualitySettings {
   static QualitySettings forLevel(int level);
 };
 
+// How near a mesh is decides what its pixels pay for. Up close it is shaded in full: its fog
+// at each pixel, and its relief, which fades out from kReliefFadesFrom metres and is gone at
+// kReliefGoneAt, where its texels grow smaller than a pixel. A mesh wholly further off than that
+// has its fog found at its corners, where a surface the size of a floor's piece (radius up to
+// kCornerFogRadius) strays by a few hundredths at most; a bigger one keeps its fog at each
+// pixel. Far meshes never show relief, so the fade has ended wherever a far piece meets a near.
+enum Nearness { kFar, kNear, kNearRelief, kNearnesses };
+inline constexpr float kReliefFadesFrom = 2.5f, kReliefGoneAt = 4.5f, kCornerFogRadius = 4.0f;
+// For a mesh whose bounding sphere has this radius and centre this far from the eye, and
+// whether its material has relief at this quality.
+inline Nearness nearness(float distance, float radius, bool relief) {
+  if (distance - radius >= kReliefGoneAt && radius <= kCornerFogRadius) return kFar;
+  return relief ? kNearRelief : kNear;
+}
+
 class Renderer {
  public:
   Renderer();

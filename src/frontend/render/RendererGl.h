@@ -55,9 +55,9 @@ struct Renderer::Impl {
   GLuint shapeProgram = 0;
   GLint shapeRect = -1, shapeViewport = -1, shapeColor = -1, shapeMode = -1, shapeRadius = -1;
   GLint shapeText = -1;
-  // By variant, where the lights are worked out (0 each pixel, 1 each corner), whether the
-  // relief map is read, and light count: each runs exactly as many lights as its slots.
-  SceneProgram scenePrograms[kVariants][2][2][kMaxLightsHigh + 1];
+  // By variant, where the lights are worked out (0 each pixel, 1 each corner), nearness, and
+  // light count: each runs exactly as many lights as its slots.
+  SceneProgram scenePrograms[kVariants][2][kNearnesses][kMaxLightsHigh + 1];
   std::map<int, PostProgram> finishPrograms;    // by BLUR_SAMPLES
   std::string programError;                     // the first program that failed, reported once
   std::map<int, GpuMesh> meshes, coarseMeshes;  // by Primitive
@@ -89,7 +89,7 @@ struct Renderer::Impl {
   std::map<std::string, TextTexture> textCache;
 
   ~Impl();
-  SceneProgram* sceneProgram(int lights, SceneVariant variant, bool vertexLight, bool detail);
+  SceneProgram* sceneProgram(int lights, SceneVariant variant, bool vertexLight, Nearness near);
   const PostProgram* finishProgram(int blurSamples);
   void ensureTarget(int w, int h);
   void uploadBake();

@@ -262,12 +262,13 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
               {m, o->life(), m->primitive, d.model, !bake->knows(m) && canMove(*o)});
         }
         // A floor or a wall as one mesh would be lit everywhere by every lamp that reaches any
-        // part of it; cut into pieces, each piece takes only the lamps near it. Solid boxes
-        // and flat planes cut without a seam; see-through ones stay whole for their blending.
-        // A mesh drawn from the light map needs no cutting: it is drawn whole.
+        // part of it, and shaded in full all over for its nearest corner; cut into pieces, each
+        // piece takes only the lamps near it, and a piece far off is shaded more cheaply. Solid
+        // boxes and flat planes cut without a seam; see-through ones stay whole for their
+        // blending.
         const bool cuttable =
             (m->primitive == Primitive::Box || m->primitive == Primitive::Plane) &&
-            m->color.a >= 1.0f && !(bake && bake->bakedAsBefore(m, d.model));
+            m->color.a >= 1.0f;
         glm::ivec3 cuts(1);
         if (cuttable)
           for (int k = 0; k < 3; ++k)

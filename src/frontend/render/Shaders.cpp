@@ -153,6 +153,10 @@ uniform vec3 uInstanceScale;
 #endif
 uniform vec3 uPieceLow;
 uniform vec3 uPieceHigh;
+#if !PIXEL_FOG
+uniform float uFogDensity;
+out float vFog;  // the share of the colour the fog leaves, found at the corners
+#endif
 #if VERTEX_LIGHT
 out vec3 vLight;
 out vec3 vSpecular;
@@ -234,6 +238,10 @@ void main() {
   vLight = allLights(vWorld, normalize(vNormal));
   vSpecular = gSpecular;
 #endif
+#if !PIXEL_FOG
+  // Far off and small, a mesh's distance from the eye is near enough linear across it.
+  vFog = exp(-uFogDensity * length(vWorld - uEye));
+#endif
 }
 )";
 
@@ -253,7 +261,7 @@ uniform float uExposure;  // a multiplier: 2 to the power of the stops
 uniform float uVignette;
 uniform vec2 uTargetSize;
 uniform sampler2D uAlbedo;  // sRGB: filtered and mipmapped in linear light
-uniform sampler2D uDetail;  // the relief's slope along u and v (0.5 flat), its height in a
+uniform sampler2D uDetail;  // the relief's slope along u and v (0.5 flat)
 #if !BLEND
 in vec2 vTexUv;
 in vec3 vTangentU;
@@ -265,6 +273,9 @@ in vec2 vShade;
 #if VERTEX_LIGHT
 in vec3 vLight;
 in vec3 vSpecular;
+#endif
+#if !PIXEL_FOG
+in float vFog;
 #endif
 #if BAKED
 in vec2 vUv;
@@ -295,6 +306,12 @@ void main() {
   fragColor = vec4(0.0, 0.0, 0.0, uColor.a * shade * exp(-uFogDensity * length(vWorld - uEye)));
   return;
 #endif
+#if PIXEL_FOG
+  float dist = length(vWorld - uEye);
+  float fog = exp(-uFogDensity * dist);
+#else
+  float fog = vFog;
+#endif
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 geometric = n;
@@ -321,12 +338,13 @@ void main() {
   // The tile is stored as the square of the colour (in sRGB, so it is filtered and mipmapped
   // in near-linear light); the square root gives the display value back, exactly and cheaply.
   vec3 albedo = sqrt(texel.rgb);
-  float cavity = 1.0;
 #if DETAIL
+  // The relief fades out with distance: further off, its texels are smaller than a pixel and
+  // would only crawl over the surface as grain.
+  float strength = uMapping.w * (1.0 - smoothstep(RELIEF_FADES_FROM, RELIEF_GONE_AT, dist));
   vec4 detail = texture(uDetail, uv);
-  vec2 slope = (detail.xy * 2.0 - 1.0) * uMapping.w;
+  vec2 slope = (detail.xy * 2.0 - 1.0) * strength;
   n = normalize(n - slope.x * tangentU - slope.y * tangentV);
-  cavity = mix(1.0, 0.55 + 0.45 * detail.a, min(uMapping.w, 1.0) * 0.6);
 #endif
   // Light worked out for the flat face is given the relief as if lit from above, where the
   // hotel's lamps hang, so the surface still shows.
@@ -350,8 +368,7 @@ void main() {
   light += allLights(vWorld, n);
 #endif
   vec3 base = uColor.rgb * albedo;
-  vec3 c = mix(base * light * cavity + gSpecular, base, clamp(uEmissive, 0.0, 1.0));
-  float fog = exp(-uFogDensity * length(vWorld - uEye));
+  vec3 c = mix(base * light + gSpecular, base, clamp(uEmissive, 0.0, 1.0));
   c = mix(uFogColor, c, fog) * uExposure;
   vec2 centred = gl_FragCoord.xy / uTargetSize - 0.5;
   c *= 1.0 - uVignette * smoothstep(0.25, 0.75, dot(centred, centred) * 2.0);

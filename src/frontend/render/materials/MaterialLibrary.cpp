@@ -217,10 +217,13 @@ MaterialImage makeImage(const MaterialDef& m, int density) {
   const size_t n = static_cast<size_t>(t.width) * static_cast<size_t>(t.height);
   image.albedo.resize(n * 4);
   image.detail.resize(n * 4);
+  // The hollows of the relief are darker where the light hardly reaches: laid into the colour,
+  // so they show at any distance and quality for nothing.
+  const float hollows = std::min(m.relief, 1.0f) * 0.6f;
   for (int y = 0; y < t.height; ++y)
     for (int x = 0; x < t.width; ++x) {
       const size_t i = static_cast<size_t>(y * t.width + x);
-      const Vec3 c = t.color[i];
+      const Vec3 c = t.color[i] * (1.0f + hollows * (0.45f * t.relief[i] - 0.45f));
       // Stored as the square of the display value: what the GPU filters is then near linear
       // light, and the shader's square root gives the colour back.
       image.albedo[i * 4 + 0] = srgbByte(c.r * c.r);

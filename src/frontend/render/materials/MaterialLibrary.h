@@ -37,8 +37,9 @@ struct MaterialDef {
 };
 
 // A material's textures as the renderer uploads them: the albedo as sRGB bytes (RGBA) of the
-// square of each display value (the shader takes the root), and the
-// detail map (RGBA: the relief's slope along u and v, 128 flat, and its height in alpha).
+// square of each display value (the shader takes the root), the relief's hollows darkened in
+// it, and the detail map (RGBA: the relief's slope along u and v, 128 flat, and its height in
+// alpha).
 struct MaterialImage {
   int width = 0, height = 0;
   std::vector<uint8_t> albedo, detail;
