@@ -248,7 +248,7 @@ const Change kChanges[] = {
     {"no relief any more", R"("relief": 0)", kDensity, true},
     {"the texel density", "", 256, true},
     {"the tint, which the shader lays on", R"("tint": [0.5, 0.5, 0.5])", kDensity, false},
-    {"the relief's strength, which the shader weighs", R"("relief": 1.5)", kDensity, false},
+    {"the relief's strength, which darkens the hollows", R"("relief": 1.5)", kDensity, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(TextureStore, ChangedMaterial, ::testing::ValuesIn(kChanges),

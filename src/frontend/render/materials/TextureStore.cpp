@@ -107,7 +107,8 @@ CacheKey textureKey(const MaterialDef& m, int density) {
     k.add(l.scale);
     k.add(l.seed);
   }
-  k.add(m.relief > 0.0f);  // whether it has a detail map at all
+  k.add(m.relief > 0.0f);           // whether it has a detail map at all
+  k.add(std::min(m.relief, 1.0f));  // how deep its hollows are darkened in the colour
   return k.key();
 }
 
