@@ -71,6 +71,7 @@ QualitySettings QualitySettings::forLevel(int level) {
     q.blurSamples = 5;
     q.pixelLightsAbove = std::numeric_limits<float>::infinity();
     q.detail = false;
+    q.smoothTexels = false;
   }
   return q;
 }
@@ -142,6 +143,7 @@ Renderer::Impl::~Impl() {
   for (auto& [k, p] : finishPrograms)
     if (p.id) glDeleteProgram(p.id);
   if (shapeProgram) glDeleteProgram(shapeProgram);
+  if (nearestTexels) glDeleteSamplers(1, &nearestTexels);
 }
 
 SceneProgram* Renderer::Impl::sceneProgram(int lights, SceneVariant variant, bool vertexLight,
@@ -289,6 +291,11 @@ bool Renderer::init(std::string* error) {
   r.sceneProgram(0, kBakedRound, false, kNearRelief);
   r.sceneProgram(0, kShade, false, kNear);
   r.finishProgram(QualitySettings{}.blurSamples);
+  glGenSamplers(1, &r.nearestTexels);
+  glSamplerParameteri(r.nearestTexels, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+  glSamplerParameteri(r.nearestTexels, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(r.nearestTexels, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(r.nearestTexels, GL_TEXTURE_WRAP_T, GL_REPEAT);
   if (!r.programError.empty()) {
     if (error) *error = r.programError;
     return false;
@@ -492,6 +499,9 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   if (!finish) r.windowCleared = true;
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
+  // A material's textures (units 4 and 5) are read through the quality's sampler.
+  glBindSampler(4, q.smoothTexels ? 0 : r.nearestTexels);
+  glBindSampler(5, q.smoothTexels ? 0 : r.nearestTexels);
 
   // Lights past the quality's count are not drawn, whatever the view gathered.
   const int most = std::min(q.maxLights, kMaxLightsHigh);
@@ -639,6 +649,8 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   }
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
+  glBindSampler(4, 0);
+  glBindSampler(5, 0);
   glBindVertexArray(0);
   if (failed) {
     r.clearWindow();

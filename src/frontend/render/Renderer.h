@@ -41,6 +41,9 @@ struct QualitySettings {
   // whose radius covers more pixels than this, elsewhere at its corners.
   float pixelLightsAbove = 160.0f;
   bool detail = true;  // the relief of walls, floors and wood
+  // Texels blended with their neighbours; without, each pixel takes the nearest texel of the
+  // nearest mip level: a quarter of the reads, and a harder, blockier surface up close.
+  bool smoothTexels = true;
   // The share of the window's pixels (each way) the 3D view is drawn at and scaled up from;
   // text and shapes are always drawn at the window's own.
   float renderScale = 1.0f;

@@ -64,6 +64,7 @@ struct Renderer::Impl {
   MeshKit kit;                                  // the kit's shapes, built as scenes show them
   MaterialCache materials;                      // textures by material name, made as shown
   GLuint boundAlbedo = 0, boundDetail = 0;      // on units 4 and 5
+  GLuint nearestTexels = 0;                     // the sampler of QualitySettings::smoothTexels
   // By kit shape, uploaded when first drawn; a shape without a coarse form has none (vao 0).
   std::vector<GpuMesh> kitMeshes, kitCoarse;
   GLuint instanceVao = 0, instanceVbo = 0;  // the box with a per-copy offset
