@@ -104,13 +104,6 @@ class LightBake {
             std::vector<int>& entryOf, std::vector<char>& lightBaked);
   // Whether this mesh is known from an earlier frame (so whether it can move need not be asked).
   bool knows(const void* id) const { return records_.count(id) != 0; }
-  // Whether this mesh was drawn from the light map last frame and stands where it did.
-  bool bakedAsBefore(const void* id, const glm::mat4& model) const {
-    auto it = records_.find(id);
-    if (it == records_.end()) return false;
-    const Entry& e = entries_[static_cast<size_t>(it->second)];
-    return !e.left && !e.faces.empty() && e.model == model;
-  }
 
   // Whether this mesh is known and drawn lit forward: it moves (or moved, or hid once baked).
   bool drawnForward(const void* id) const {

@@ -298,19 +298,19 @@ vec3 toDisplay(vec3 c) {
 }
 
 void main() {
-#if SHADE
-  // A contact shade: darkest under the middle, fading smoothly to nothing at the rim, and
-  // lost in the fog as the floor under it is.
-  float r = length(vShade);
-  float shade = 1.0 - smoothstep(0.0, 1.0, r);
-  fragColor = vec4(0.0, 0.0, 0.0, uColor.a * shade * exp(-uFogDensity * length(vWorld - uEye)));
-  return;
-#endif
 #if PIXEL_FOG
   float dist = length(vWorld - uEye);
   float fog = exp(-uFogDensity * dist);
 #else
   float fog = vFog;
+#endif
+#if SHADE
+  // A contact shade: darkest under the middle, fading smoothly to nothing at the rim, and
+  // lost in the fog as the floor under it is.
+  float r = length(vShade);
+  float shade = 1.0 - smoothstep(0.0, 1.0, r);
+  fragColor = vec4(0.0, 0.0, 0.0, uColor.a * shade * fog);
+  return;
 #endif
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
