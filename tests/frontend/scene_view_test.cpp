@@ -198,6 +198,29 @@ TEST(SceneViewBuild, leaves_out_what_lies_outside_the_view) {
   EXPECT_LT(v.opaque[1].model[3].x, -2.0f);
 }
 
+TEST(SceneViewBuild, leaves_out_what_the_still_walls_hide_but_not_what_shows_through_a_door) {
+  test::TestGame tg;
+  tg.object("Camera", nullptr, {0, 1.6f, 0}).addComponent(std::make_unique<engine::Camera>());
+  box(tg, "LeftOfDoor", {-2.6f, 1.5f, 10}, {4, 3, 0.2f});
+  box(tg, "RightOfDoor", {2.6f, 1.5f, 10}, {4, 3, 0.2f});
+  const Vec3 hidden(-2.5f, 1.5f, 14), throughTheDoor(0, 1.5f, 14);
+  box(tg, "BehindTheWall", hidden, {0.5f, 0.5f, 0.5f});
+  box(tg, "ThroughTheDoor", throughTheDoor, {0.3f, 0.3f, 0.3f});
+  auto drawn = [](const SceneView& v, Vec3 at) {
+    for (const DrawItem& d : v.opaque)
+      if (glm::length(Vec3(d.whole[3]) - at) < 1e-4f) return true;
+    return false;
+  };
+  LightBake bake;
+  buildSceneView(tg.world(), 1.0f, 1.0f, 16, &bake);
+  const SceneView v = buildSceneView(tg.world(), 1.0f, 1.0f, 16, &bake);
+  EXPECT_FALSE(drawn(v, hidden));
+  EXPECT_TRUE(drawn(v, throughTheDoor));
+  EXPECT_TRUE(drawn(v, {-2.6f, 1.5f, 10})) << "a wall is not hidden by itself";
+  // Without a bake nothing is known to stand still, so nothing hides anything.
+  EXPECT_TRUE(drawn(buildSceneView(tg.world(), 1.0f, 1.0f, 16), hidden));
+}
+
 struct ReachCase {
   const char* what;
   int kind;

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
+#include <map>
+#include <tuple>
+#include <vector>
 
 #include "engine/Builtins.h"
 #include "frontend/render/Meshes.h"
@@ -59,6 +62,26 @@ GpuMesh upload(const MeshData& m) {
   g.indexCount = static_cast<GLsizei>(m.indices.size());
   g.twoSided = m.twoSided;
   return g;
+}
+
+// The mesh's vertices with the pieces' corners beside them, one pair a copy; where in the
+// pieces' buffer a draw's copies start is set at the draw.
+void addPieceVao(GpuMesh& g, GLuint pieceVbo) {
+  glGenVertexArrays(1, &g.pieceVao);
+  glBindVertexArray(g.pieceVao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                        reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindBuffer(GL_ARRAY_BUFFER, pieceVbo);
+  for (GLuint a : {3u, 4u}) {
+    glEnableVertexAttribArray(a);
+    glVertexAttribDivisor(a, 1);
+  }
+  glBindVertexArray(0);
 }
 
 }  // namespace
@@ -118,6 +141,7 @@ Renderer::Impl::~Impl() {
   auto release = [](GpuMesh& m) {
     if (!m.vao) return;
     glDeleteVertexArrays(1, &m.vao);
+    if (m.pieceVao) glDeleteVertexArrays(1, &m.pieceVao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   };
@@ -135,6 +159,7 @@ Renderer::Impl::~Impl() {
   if (quadVbo) glDeleteBuffers(1, &quadVbo);
   if (instanceVao) glDeleteVertexArrays(1, &instanceVao);
   if (instanceVbo) glDeleteBuffers(1, &instanceVbo);
+  if (pieceVbo) glDeleteBuffers(1, &pieceVbo);
   for (auto& byVariant : scenePrograms)
     for (auto& byLight : byVariant)
       for (auto& byNearness : byLight)
@@ -300,9 +325,12 @@ bool Renderer::init(std::string* error) {
     if (error) *error = r.programError;
     return false;
   }
+  glGenBuffers(1, &r.pieceVbo);
   for (auto p : kPrimitives) {
     r.meshes[static_cast<int>(p)] = upload(makeMesh(p));
     r.coarseMeshes[static_cast<int>(p)] = upload(makeMesh(p, true));
+    addPieceVao(r.meshes[static_cast<int>(p)], r.pieceVbo);
+    addPieceVao(r.coarseMeshes[static_cast<int>(p)], r.pieceVbo);
   }
   // The box again, with an offset a copy for drawing many in one call.
   const GpuMesh& box = r.meshes[static_cast<int>(engine::Primitive::Box)];
@@ -511,10 +539,29 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   bool failed = false;
   // Pixels across a unit of the view's tangent, to tell how big a thing is on screen.
   const float pixelsPerRadian = v.projection[1][1] * 0.5f * static_cast<float>(sh);
-  auto drawWith = [&](const DrawItem& d, const glm::mat3& linear, float det, uint32_t mask) {
+  // What a draw takes: its program, mesh and material, worked out for every item before any is
+  // drawn, so the pieces of a baked mesh can be gathered into one call.
+  struct Choice {
+    SceneProgram* program = nullptr;
+    const GpuMesh* mesh = nullptr;
+    const GpuMaterial* material = nullptr;
+    glm::mat3 linear{1.0f};
+    float det = 0.0f;
+    uint32_t mask = 0;
+    bool baked = false;
+    int cull = 0;
+    int run = -1;  // baked: its run of pieces in this frame's buffer
+  };
+  auto choose = [&](const DrawItem& d, Choice& c) {  // false: nothing to draw
+    c.linear = glm::mat3(d.model);
+    c.det = glm::determinant(c.linear);
+    if (std::abs(c.det) < 1e-12f) return false;  // scaled flat to nothing
+    // Fully self-lit, a mesh shows its own colour whatever lights it.
+    c.mask = d.emissive >= 1.0f ? 0u : d.lights & usable;
     const bool instanced = d.instances >= 0;
-    const bool baked = d.baked >= 0 && r.bakeTex;
-    const GpuMaterial& material = r.materials.get(d.material);
+    c.baked = d.baked >= 0 && r.bakeTex;
+    c.material = &r.materials.get(d.material);
+    const GpuMaterial& material = *c.material;
     // Turned and curved shapes blend the textures of three axes; flat-faced ones (boxes, and
     // the kit's rounded boxes, outlines and labels, whose narrow bevels hide the change of
     // axis) read theirs along the axis each face looks along, found at its corners.
@@ -524,7 +571,7 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
                        shape == engine::Primitive::Tube;
     const SceneVariant variant = d.shade     ? kShade
                                  : instanced ? kInstanced
-                                 : !baked    ? round && material.albedo ? kPlainRound : kPlain
+                                 : !c.baked  ? round && material.albedo ? kPlainRound : kPlain
                                  : d.primitive == engine::Primitive::Cylinder ? kBakedRound
                                                                               : kBaked;
     // How many pixels across its radius the mesh covers. Small on screen, a shape is drawn in
@@ -533,19 +580,92 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
     // times their area, and each lamp at each pixel costs it dearly.
     const float pixels = d.radius * pixelsPerRadian / std::max(d.distance, 1e-3f);
     const bool coarse = !instanced && pixels < kCoarseBelowPixels;
-    const GpuMesh& m = d.kit >= 0 ? r.kitMesh(d.kit, coarse)
-                       : coarse   ? r.coarseMeshes[static_cast<int>(d.primitive)]
-                                  : r.meshes[static_cast<int>(d.primitive)];
+    c.mesh = d.kit >= 0 ? &r.kitMesh(d.kit, coarse)
+             : coarse   ? &r.coarseMeshes[static_cast<int>(d.primitive)]
+                        : &r.meshes[static_cast<int>(d.primitive)];
     // A flat mesh seen from its back is lit from its back: told at each pixel.
-    const bool vertexLight = (variant == kPlain || variant == kPlainRound) && mask && !m.twoSided &&
-                             pixels < q.pixelLightsAbove;
+    const bool vertexLight = (variant == kPlain || variant == kPlainRound) && c.mask &&
+                             !c.mesh->twoSided && pixels < q.pixelLightsAbove;
     const bool relief = q.detail && material.detail && material.mapping.w > 0.0f;
     const Nearness near = nearness(d.distance, d.radius, relief);
-    SceneProgram* p = r.sceneProgram(std::popcount(mask), variant, vertexLight, near);
-    if (!p) {
+    c.program = r.sceneProgram(std::popcount(c.mask), variant, vertexLight, near);
+    if (!c.program) {
       failed = true;
-      return;
+      return false;
     }
+    // The view's z flip mirrors every triangle; a mirrored object mirrors it back.
+    c.cull = c.mesh->twoSided && !instanced ? 0 : c.det > 0 ? 1 : 2;
+    return true;
+  };
+
+  // The baked pieces, gathered into runs: in the opaque pass every piece of one mesh that one
+  // program draws the same way is a copy in one call, made where its nearest piece falls in the
+  // near-to-far order (the pieces of a floor or wall hardly hide one another); see-through and
+  // shade items keep a run each, so their order holds.
+  struct Run {
+    GLintptr offset = 0;  // in floats, into the pieces' buffer
+    GLsizei count = 0;
+    bool drawn = false;
+  };
+  std::vector<Run> runs;
+  std::vector<Vec3> corners;  // low and high, run after run
+  std::vector<Choice> choices[3];
+  const std::vector<DrawItem>* lists[3] = {&v.opaque, &v.shades, &v.transparent};
+  {
+    std::map<std::tuple<int, const SceneProgram*, const GpuMesh*, uint32_t, int>, int> runOf;
+    std::vector<std::vector<int>> members;  // items of each run, by the list's index
+    std::vector<int> listOf;
+    for (int l = 0; l < 3; ++l) {
+      const auto& list = *lists[l];
+      choices[l].resize(list.size());
+      for (size_t i = 0; i < list.size(); ++i) {
+        Choice& c = choices[l][i];
+        if (!choose(list[i], c) || !c.baked) continue;
+        int run = -1;
+        if (l == 0) {
+          auto [it, added] = runOf.try_emplace({list[i].baked, c.program, c.mesh, c.mask, c.cull},
+                                               static_cast<int>(members.size()));
+          run = it->second;
+          if (!added) {
+            members[static_cast<size_t>(run)].push_back(static_cast<int>(i));
+            c.run = run;
+            continue;
+          }
+        } else {
+          run = static_cast<int>(members.size());
+        }
+        members.push_back({static_cast<int>(i)});
+        listOf.push_back(l);
+        c.run = run;
+      }
+    }
+    runs.resize(members.size());
+    for (size_t k = 0; k < members.size(); ++k) {
+      runs[k].offset = static_cast<GLintptr>(corners.size() * 3);
+      runs[k].count = static_cast<GLsizei>(members[k].size());
+      for (int i : members[k]) {
+        const DrawItem& d = (*lists[listOf[k]])[static_cast<size_t>(i)];
+        corners.push_back(d.pieceLow);
+        corners.push_back(d.pieceHigh);
+      }
+    }
+    if (!corners.empty()) {
+      glBindBuffer(GL_ARRAY_BUFFER, r.pieceVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(Vec3)),
+                   corners.data(), GL_STREAM_DRAW);
+    }
+  }
+
+  auto draw = [&](const DrawItem& d, const Choice& c) {
+    if (!c.program) return;
+    const bool instanced = d.instances >= 0;
+    const bool baked = c.baked;
+    const uint32_t mask = c.mask;
+    const GpuMaterial& material = *c.material;
+    const GpuMesh& m = *c.mesh;
+    Run* run = c.run >= 0 ? &runs[static_cast<size_t>(c.run)] : nullptr;
+    if (run && run->drawn) return;  // went with the run's first piece
+    SceneProgram* p = c.program;
     if (state.program != p) {
       glUseProgram(p->id);
       state.program = p;
@@ -571,7 +691,7 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
       glUniform2fv(p->lightCone, slots.count, glm::value_ptr(slots.cone[0]));
     }
     p->lightSet = mask;
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(c.linear));
     glUniformMatrix4fv(p->model, 1, GL_FALSE, glm::value_ptr(baked ? d.whole : d.model));
     glUniformMatrix3fv(p->normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     // A material gives the colour unless it takes the mesh's; the mesh's alpha always counts.
@@ -584,8 +704,10 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
     glUniform3fv(p->scale, 1, glm::value_ptr(glm::max(scale, Vec3(1e-6f))));
     glUniform4fv(p->mapping, 1, glm::value_ptr(material.mapping));
     glUniform1f(p->gloss, material.gloss);
-    glUniform3fv(p->pieceLow, 1, glm::value_ptr(d.pieceLow));
-    glUniform3fv(p->pieceHigh, 1, glm::value_ptr(d.pieceHigh));
+    if (!baked) {
+      glUniform3fv(p->pieceLow, 1, glm::value_ptr(d.pieceLow));
+      glUniform3fv(p->pieceHigh, 1, glm::value_ptr(d.pieceHigh));
+    }
     const GLuint albedo = material.albedo ? material.albedo : r.materials.whiteTexture();
     const GLuint detail = material.detail ? material.detail : r.materials.flatTexture();
     if (albedo != r.boundAlbedo || detail != r.boundDetail) {
@@ -596,18 +718,26 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
       glActiveTexture(GL_TEXTURE0);
     }
     if (baked) glUniform4fv(p->faceRect, 6, glm::value_ptr(r.bake.faces(d.baked).rect[0]));
-    // The view's z flip mirrors every triangle; a mirrored object mirrors it back.
-    const int cull = m.twoSided && !instanced ? 0 : det > 0 ? 1 : 2;
-    if (cull != state.cull) {
-      if (cull == 0) {
+    if (c.cull != state.cull) {
+      if (c.cull == 0) {
         glDisable(GL_CULL_FACE);
       } else {
         glEnable(GL_CULL_FACE);
-        glFrontFace(cull == 1 ? GL_CW : GL_CCW);
+        glFrontFace(c.cull == 1 ? GL_CW : GL_CCW);
       }
-      state.cull = cull;
+      state.cull = c.cull;
     }
-    if (instanced) {
+    if (run) {
+      run->drawn = true;
+      if (state.vao != m.pieceVao) glBindVertexArray(state.vao = m.pieceVao);
+      glBindBuffer(GL_ARRAY_BUFFER, r.pieceVbo);
+      const auto at = [&](int k) {
+        return reinterpret_cast<const void*>((run->offset + k * 3) * sizeof(float));
+      };
+      glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, 2 * sizeof(Vec3), at(0));
+      glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, 2 * sizeof(Vec3), at(1));
+      glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr, run->count);
+    } else if (instanced) {
       const auto& offsets = v.instances[static_cast<size_t>(d.instances)];
       glUniform3fv(p->instanceScale, 1, glm::value_ptr(d.instanceScale));
       glBindBuffer(GL_ARRAY_BUFFER, r.instanceVbo);
@@ -621,21 +751,17 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
       glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
     }
   };
-  auto draw = [&](const DrawItem& d) {
-    const glm::mat3 linear(d.model);
-    const float det = glm::determinant(linear);
-    if (std::abs(det) < 1e-12f) return;  // scaled flat to nothing
-    // Fully self-lit, a mesh shows its own colour whatever lights it.
-    drawWith(d, linear, det, d.emissive >= 1.0f ? 0u : d.lights & usable);
+  auto drawList = [&](int l) {
+    for (size_t i = 0; i < lists[l]->size(); ++i) draw((*lists[l])[i], choices[l][i]);
   };
   glDisable(GL_BLEND);
-  for (const auto& d : v.opaque) draw(d);
+  drawList(0);
   if (!v.shades.empty()) {
     // Shade darkens what is under it: black, its strength as alpha, depth kept as it was.
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const auto& d : v.shades) draw(d);
+    drawList(1);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }
@@ -643,7 +769,7 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    for (const auto& d : v.transparent) draw(d);
+    drawList(2);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
   }

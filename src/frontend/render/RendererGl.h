@@ -18,6 +18,8 @@ namespace dh::frontend {
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ibo = 0;
+  // A primitive's vertices again with a part of the unit box a copy, for baked pieces.
+  GLuint pieceVao = 0;
   GLsizei indexCount = 0;
   bool twoSided = false;
 };
@@ -68,6 +70,7 @@ struct Renderer::Impl {
   // By kit shape, uploaded when first drawn; a shape without a coarse form has none (vao 0).
   std::vector<GpuMesh> kitMeshes, kitCoarse;
   GLuint instanceVao = 0, instanceVbo = 0;  // the box with a per-copy offset
+  GLuint pieceVbo = 0;                      // this frame's baked pieces: low and high corners
   GLuint emptyVao = 0;                      // the full-screen triangle needs no vertices
   GLuint quadVao = 0, quadVbo = 0;
 

@@ -11,6 +11,7 @@
 #include "frontend/render/FigurePose.h"
 #include "frontend/render/LightBake.h"
 #include "frontend/render/MeshKit.h"
+#include "frontend/render/Occlusion.h"
 
 namespace dh::frontend {
 
@@ -346,6 +347,20 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
       shade.distance = glm::length(shade.center - v.eye);
       v.shades.push_back(shade);
     }
+  }
+  // What the still walls hide is left out before anything is lit or drawn. The walls are the
+  // solid boxes drawn from the light map (each whole once; its pieces come one after another).
+  if (bake && v.hasCamera) {
+    OcclusionBuffer walls(v.projection * v.view, v.eye);
+    const glm::mat4* last = nullptr;
+    for (const DrawItem& d : v.opaque)
+      if (d.baked >= 0 && d.primitive == Primitive::Box && !(last && *last == d.whole)) {
+        walls.addBox(d.whole);
+        last = &d.whole;
+      }
+    if (!walls.empty())
+      for (auto* list : {&v.opaque, &v.transparent, &v.shades})
+        std::erase_if(*list, [&](const DrawItem& d) { return walls.hides(d.center, d.radius); });
   }
   std::stable_sort(lights.begin(), lights.end(), [&](const LightItem& a, const LightItem& b) {
     return relevance(a, v.eye) > relevance(b, v.eye);

@@ -137,7 +137,7 @@ vec3 allLights(vec3 world, vec3 n) {
 // BLEND (round shapes and the kit's) lays the texture from the three axes of the mesh's own
 // space, weighted by how squarely the surface faces each; boxes take the one they face.
 // INSTANCED draws many copies of one mesh in one call (rain), each moved by its own offset.
-// BAKED draws a piece of a still mesh placed from the whole (the piece's corners are picked
+// BAKED draws pieces of a still mesh placed from the whole (the piece's corners are picked
 // exactly, so neighbouring pieces share their edges to the bit and no crack shows between
 // them), drops the piece's sides that lie inside the whole, and finds where the pixel lies in
 // the light map: the face is told by the unit normal, the place on it by the position in the
@@ -151,8 +151,15 @@ uniform mat4 uViewProjection;
 layout(location = 2) in vec3 aOffset;
 uniform vec3 uInstanceScale;
 #endif
+#if BAKED
+// Each copy a baked draw makes is one piece of the whole: its part of the unit box. The pieces
+// of one mesh that one program draws go in a single call.
+layout(location = 3) in vec3 aPieceLow;
+layout(location = 4) in vec3 aPieceHigh;
+#else
 uniform vec3 uPieceLow;
 uniform vec3 uPieceHigh;
+#endif
 #if !PIXEL_FOG
 uniform float uFogDensity;
 out float vFog;  // the share of the colour the fog leaves, found at the corners
@@ -193,8 +200,8 @@ void main() {
   vec3 w = aPosition;
   vRound = vec4(aPosition.x, aPosition.z, aPosition.y + 0.5, abs(aNormal.y) > 0.5 ? 1.0 : 0.0);
 #else
-  vec3 w = mix(mix(uPieceLow, uPieceHigh, greaterThan(aPosition, vec3(0.0))),
-               (uPieceLow + uPieceHigh) * 0.5, equal(aPosition, vec3(0.0)));
+  vec3 w = mix(mix(aPieceLow, aPieceHigh, greaterThan(aPosition, vec3(0.0))),
+               (aPieceLow + aPieceHigh) * 0.5, equal(aPosition, vec3(0.0)));
 #endif
   vec3 an = abs(aNormal);
   int axis = an.x > 0.5 ? 0 : an.y > 0.5 ? 1 : 2;
@@ -209,7 +216,7 @@ void main() {
   // A flat face is seen from one side all over, so the side is told here, once a corner.
   vec4 rect = uFaceRect[dot(vNormal, uEye - placed.xyz) >= 0.0 ? face : face ^ 1];
   vUv = rect.xy + rect.zw * st;
-  bool inside = up ? uPieceHigh[axis] < 0.5 : uPieceLow[axis] > -0.5;
+  bool inside = up ? aPieceHigh[axis] < 0.5 : aPieceLow[axis] > -0.5;
   gl_Position = inside ? vec4(0.0, 0.0, -2.0, 1.0) : uViewProjection * placed;
 #elif INSTANCED
   vec4 world = uModel * vec4(aPosition * uInstanceScale + aOffset, 1.0);
