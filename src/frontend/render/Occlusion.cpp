@@ -20,8 +20,8 @@ OcclusionBuffer::OcclusionBuffer(const glm::mat4& viewProjection, Vec3 eye)
       eye_(eye),
       depthAxis_(viewProjection[0][3], viewProjection[1][3], viewProjection[2][3]),
       depthAt0_(viewProjection[3][3]),
-      depth_(static_cast<size_t>(kWidth * kHeight), kNone),
-      partFar_(depth_.size(), 0.0f),
+      depth_(static_cast<size_t>(kWidth * kHeight), 0.0f),
+      partFar_(depth_.size(), kNone),
       partMask_(depth_.size(), 0) {}
 
 void OcclusionBuffer::addBox(const glm::mat4& model) {
@@ -66,7 +66,8 @@ void OcclusionBuffer::fillPolygon(const glm::vec4* in, int count) {
     const glm::vec3 &p = s[i], &q = s[(i + 1) % n];
     area += p.x * q.y - q.x * p.y;
   }
-  if (std::abs(area) < 1e-6f) return;
+  // Too small to cover a pixel of its own (a wall's end far off): no use as a cover.
+  if (std::abs(area) < 2.0f) return;
   const float turn = area > 0.0f ? 1.0f : -1.0f;
   // 1/w = ax + by + c, from the corner and the two others that span the most.
   int best = 1;
@@ -106,39 +107,63 @@ void OcclusionBuffer::fillPolygon(const glm::vec4* in, int count) {
   const float slack = 0.5f * (std::abs(da) + std::abs(db));
   for (int y = y0; y < y1; ++y) {
     const float cy = static_cast<float>(y) + 0.5f;
-    for (int x = x0; x < x1; ++x) {
-      const float cx = static_cast<float>(x) + 0.5f;
-      bool whole = true, outside = false;
-      for (int i = 0; i < n && !outside; ++i) {
-        const float e = edge[i].a * cx + edge[i].b * cy + edge[i].c;
-        whole = whole && e >= edge[i].margin;
-        outside = e < -edge[i].margin;
+    // Along the row each edge bounds the pixel centres it keeps inside: by a whole pixel's
+    // margin for those it covers all of, by none for those it touches at all.
+    float wholeFrom = static_cast<float>(x0), wholeTo = static_cast<float>(x1);
+    float touchFrom = wholeFrom, touchTo = wholeTo;
+    for (int i = 0; i < n; ++i) {
+      const Edge& e = edge[i];
+      const float rest = e.b * cy + e.c;
+      if (std::abs(e.a) < 1e-12f) {
+        if (rest < e.margin) wholeTo = -1.0f;
+        if (rest < -e.margin) touchTo = -1.0f;
+        continue;
       }
-      if (outside) continue;
+      const float whole = (e.margin - rest) / e.a, touch = (-e.margin - rest) / e.a;
+      if (e.a > 0.0f) {
+        wholeFrom = std::max(wholeFrom, whole - 0.5f);
+        touchFrom = std::max(touchFrom, touch - 0.5f);
+      } else {
+        wholeTo = std::min(wholeTo, whole - 0.5f);
+        touchTo = std::min(touchTo, touch - 0.5f);
+      }
+    }
+    // Pixel x is in a range [from, to] of its left edge when from <= x <= to.
+    const int tx0 = std::max(x0, static_cast<int>(std::ceil(touchFrom)));
+    const int tx1 = std::min(x1 - 1, static_cast<int>(std::floor(touchTo)));
+    const int wx0 = static_cast<int>(std::ceil(wholeFrom));
+    const int wx1 = static_cast<int>(std::floor(wholeTo));
+    for (int x = tx0; x <= tx1; ++x) {
+      const float cx = static_cast<float>(x) + 0.5f;
       const float farInverse = da * cx + db * cy + dc - slack;
       if (farInverse <= 0.0f) continue;
-      const float far = 1.0f / farInverse;
       const size_t at = static_cast<size_t>(y * kWidth + x);
-      if (whole) {
-        depth_[at] = std::min(depth_[at], far);
+      if (x >= wx0 && x <= wx1) {
+        depth_[at] = std::max(depth_[at], farInverse);
         any_ = true;
         continue;
       }
       // Along an edge the face covers part of the pixel, told at 4 by 4 points; faces that
       // meet there (a wall and the floor) cover it between them, at the farther's depth.
-      uint16_t mask = 0;
-      for (int k = 0; k < 16; ++k) {
-        const float px = static_cast<float>(x) + (static_cast<float>(k & 3) + 0.5f) * 0.25f;
-        const float py = static_cast<float>(y) + (static_cast<float>(k >> 2) + 0.5f) * 0.25f;
-        bool in = true;
-        for (int i = 0; i < n && in; ++i) in = edge[i].a * px + edge[i].b * py + edge[i].c >= 0.0f;
-        if (in) mask = static_cast<uint16_t>(mask | (1u << k));
+      // Only the edges that cross the pixel decide which points are in.
+      uint16_t mask = 0xffff;
+      for (int i = 0; i < n && mask; ++i) {
+        const Edge& e = edge[i];
+        const float centre = e.a * cx + e.b * cy + e.c;
+        if (centre >= e.margin) continue;
+        uint16_t in = 0;
+        for (int k = 0; k < 16; ++k) {
+          const float dx = (static_cast<float>(k & 3) - 1.5f) * 0.25f;
+          const float dy = (static_cast<float>(k >> 2) - 1.5f) * 0.25f;
+          if (centre + e.a * dx + e.b * dy >= 0.0f) in = static_cast<uint16_t>(in | (1u << k));
+        }
+        mask &= in;
       }
       if (!mask) continue;
-      partFar_[at] = std::max(partFar_[at], far);
+      partFar_[at] = std::min(partFar_[at], farInverse);
       partMask_[at] = static_cast<uint16_t>(partMask_[at] | mask);
       if (partMask_[at] == 0xffff) {
-        depth_[at] = std::min(depth_[at], partFar_[at]);
+        depth_[at] = std::max(depth_[at], partFar_[at]);
         any_ = true;
       }
     }
@@ -172,7 +197,7 @@ bool OcclusionBuffer::hides(Vec3 center, float radius) const {
             y1 = std::min(kHeight - 1, pixel(highY, kHeight) + 1);
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
-      if (!(depth_[static_cast<size_t>(y * kWidth + x)] < nearest)) return false;
+      if (!(depth_[static_cast<size_t>(y * kWidth + x)] > 1.0f / nearest)) return false;
   return true;
 }
 

@@ -42,8 +42,10 @@ class OcclusionBuffer {
   Vec3 depthAxis_;  // how clip w grows along the world's axes (the view's forward)
   float depthAt0_;  // clip w at the world's origin
   bool any_ = false;
-  std::vector<float> depth_;  // clip w of the nearest covering face, or infinity
-  // Where faces cover a pixel only in part: which of its 4x4 points, and the farthest depth.
+  // 1/w (clip w: the distance along the view) of the nearest face covering each pixel, 0 for
+  // none; where faces cover a pixel only in part, the least of theirs and which of its 4x4
+  // points they cover.
+  std::vector<float> depth_;
   std::vector<float> partFar_;
   std::vector<uint16_t> partMask_;
 };

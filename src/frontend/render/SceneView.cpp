@@ -146,6 +146,8 @@ constexpr float kShadeStrength = 0.55f, kShadeHeight = 1.0f;
 constexpr float kShadeSpread = 1.5f, kShadeLeast = 0.35f;
 // A mesh whose longest side is shorter than this (metres) casts no contact shade.
 constexpr float kShadeSmallest = 0.25f;
+// A still box narrower than this (metres) along either of its larger sides hides nothing.
+constexpr float kLeastCover = 0.5f;
 // How far under a mesh's bottom its floor is looked for.
 constexpr float kShadeReach = 2.5f;
 
@@ -349,15 +351,20 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
     }
   }
   // What the still walls hide is left out before anything is lit or drawn. The walls are the
-  // solid boxes drawn from the light map (each whole once; its pieces come one after another).
+  // solid boxes drawn from the light map (each whole once; its pieces come one after another)
+  // at least kLeastCover across both their larger sides: a skirting board or a step hides
+  // little and costs as much to draw into the picture.
   if (bake && v.hasCamera) {
     OcclusionBuffer walls(v.projection * v.view, v.eye);
     const glm::mat4* last = nullptr;
-    for (const DrawItem& d : v.opaque)
-      if (d.baked >= 0 && d.primitive == Primitive::Box && !(last && *last == d.whole)) {
-        walls.addBox(d.whole);
-        last = &d.whole;
-      }
+    for (const DrawItem& d : v.opaque) {
+      if (d.baked < 0 || d.primitive != Primitive::Box || (last && *last == d.whole)) continue;
+      last = &d.whole;
+      float side[3];
+      for (int k = 0; k < 3; ++k) side[k] = glm::length(Vec3(d.whole[k]));
+      std::sort(side, side + 3);
+      if (side[1] >= kLeastCover) walls.addBox(d.whole);
+    }
     if (!walls.empty())
       for (auto* list : {&v.opaque, &v.transparent, &v.shades})
         std::erase_if(*list, [&](const DrawItem& d) { return walls.hides(d.center, d.radius); });
