@@ -12,6 +12,12 @@ namespace {
 // faces reaching behind the eye are cut off here, short of where the projection blows up.
 constexpr float kNearest = 0.05f;
 constexpr float kNone = std::numeric_limits<float>::infinity();
+// A pixel's 4 by 4 sample points, from its centre.
+constexpr float kPointX[16] = {-0.375f, -0.125f, 0.125f, 0.375f, -0.375f, -0.125f, 0.125f, 0.375f,
+                               -0.375f, -0.125f, 0.125f, 0.375f, -0.375f, -0.125f, 0.125f, 0.375f};
+constexpr float kPointY[16] = {-0.375f, -0.375f, -0.375f, -0.375f, -0.125f, -0.125f,
+                               -0.125f, -0.125f, 0.125f,  0.125f,  0.125f,  0.125f,
+                               0.375f,  0.375f,  0.375f,  0.375f};
 
 }  // namespace
 
@@ -151,13 +157,10 @@ void OcclusionBuffer::fillPolygon(const glm::vec4* in, int count) {
         const Edge& e = edge[i];
         const float centre = e.a * cx + e.b * cy + e.c;
         if (centre >= e.margin) continue;
-        uint16_t in = 0;
-        for (int k = 0; k < 16; ++k) {
-          const float dx = (static_cast<float>(k & 3) - 1.5f) * 0.25f;
-          const float dy = (static_cast<float>(k >> 2) - 1.5f) * 0.25f;
-          if (centre + e.a * dx + e.b * dy >= 0.0f) in = static_cast<uint16_t>(in | (1u << k));
-        }
-        mask &= in;
+        unsigned in = 0;
+        for (int k = 0; k < 16; ++k)
+          in |= static_cast<unsigned>(centre + e.a * kPointX[k] + e.b * kPointY[k] >= 0.0f) << k;
+        mask &= static_cast<uint16_t>(in);
       }
       if (!mask) continue;
       partFar_[at] = std::min(partFar_[at], farInverse);
