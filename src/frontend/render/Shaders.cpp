@@ -355,7 +355,11 @@ void main() {
 #endif
   // Light worked out for the flat face is given the relief as if lit from above, where the
   // hotel's lamps hang, so the surface still shows.
+#if DETAIL
   float relief = clamp(1.0 + 2.0 * (n.y - geometric.y), 0.3, 1.7);
+#else
+  const float relief = 1.0;
+#endif
   vec3 light = uAmbient;
 #if BAKED
 #if ROUND
