@@ -144,6 +144,7 @@ void OcclusionBuffer::fillPolygon(const glm::vec4* in, int count) {
       const float farInverse = da * cx + db * cy + dc - slack;
       if (farInverse <= 0.0f) continue;
       const size_t at = static_cast<size_t>(y * kWidth + x);
+      if (farInverse <= depth_[at]) continue;  // covered nearer already: nothing to add
       if (x >= wx0 && x <= wx1) {
         depth_[at] = std::max(depth_[at], farInverse);
         any_ = true;

@@ -356,15 +356,20 @@ SceneView buildSceneView(const World& world, float aspect, float fovScale, int m
   // little and costs as much to draw into the picture.
   if (bake && v.hasCamera) {
     OcclusionBuffer walls(v.projection * v.view, v.eye);
-    const glm::mat4* last = nullptr;
+    std::vector<std::pair<float, const glm::mat4*>> covers;  // by distance, nearest first
     for (const DrawItem& d : v.opaque) {
-      if (d.baked < 0 || d.primitive != Primitive::Box || (last && *last == d.whole)) continue;
-      last = &d.whole;
+      if (d.baked < 0 || d.primitive != Primitive::Box ||
+          (!covers.empty() && *covers.back().second == d.whole))
+        continue;
       float side[3];
       for (int k = 0; k < 3; ++k) side[k] = glm::length(Vec3(d.whole[k]));
       std::sort(side, side + 3);
-      if (side[1] >= kLeastCover) walls.addBox(d.whole);
+      if (side[1] >= kLeastCover) covers.emplace_back(d.distance, &d.whole);
     }
+    // Nearest first, so the pixels a wall covers need not be drawn again for what lies behind.
+    std::stable_sort(covers.begin(), covers.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [distance, whole] : covers) walls.addBox(*whole);
     if (!walls.empty())
       for (auto* list : {&v.opaque, &v.transparent, &v.shades})
         std::erase_if(*list, [&](const DrawItem& d) { return walls.hides(d.center, d.radius); });
