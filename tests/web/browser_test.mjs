@@ -95,11 +95,16 @@ try {
   await page.waitForTimeout(1000);
   await tap('Enter');
   await until('the brightness kept', async () => /"brightnessChosen": true/.test(await readStored(frontendFile) || ''), 5);
-  // The warning about flashing lights that follows it, closed on its Done.
+  // The warning about flashing lights that follows it, closed on its Done. The first arrow
+  // only shows the focus (on the switch) unless the keys already held one, so the arrows go
+  // down to the last row, the button, whichever it was: one arrow and Enter would turn the
+  // switch instead when no focus came over from the brightness screen.
   await page.waitForTimeout(800);
-  await tap('ArrowDown');
+  for (let i = 0; i < 3; ++i) await tap('ArrowDown');
   await tap('Enter');
   await until('the flashing warning seen', async () => /"flashWarningSeen": true/.test(await readStored(frontendFile) || ''), 5);
+  if (!/"reduceFlashing": false/.test(await readStored(frontendFile) || ''))
+    fail('the keys that closed the flashing warning turned its switch');
   step('a new game, in the first night');
   await page.waitForTimeout(1500);
   const shot = path.join(out, 'web-firstnight.png');
