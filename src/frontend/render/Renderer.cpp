@@ -40,24 +40,35 @@ GLuint compile(GLenum kind, const char* source, std::string* error) {
   return s;
 }
 
-GpuMesh upload(const MeshData& m) {
-  GpuMesh g;
-  glGenVertexArrays(1, &g.vao);
-  glBindVertexArray(g.vao);
-  glGenBuffers(1, &g.vbo);
+// A new vertex array reading a mesh's buffers (position and normal, interleaved), left bound
+// so a caller can add what each copy reads.
+GLuint vertexArrayOf(const GpuMesh& g) {
+  GLuint vao = 0;
+  glGenVertexArrays(1, &vao);
+  glBindVertexArray(vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(float)),
-               m.vertices.data(), GL_STATIC_DRAW);
-  glGenBuffers(1, &g.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
-               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                         reinterpret_cast<void*>(3 * sizeof(float)));
+  return vao;
+}
+
+GpuMesh upload(const MeshData& m) {
+  GpuMesh g;
+  glGenBuffers(1, &g.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.vertices.size() * sizeof(float)),
+               m.vertices.data(), GL_STATIC_DRAW);
+  glGenBuffers(1, &g.ibo);
+  // The indices go in once the mesh's own vertex array holds their buffer, so no other array
+  // that happens to be bound takes it.
+  g.vao = vertexArrayOf(g);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)), m.indices.data(),
+               GL_STATIC_DRAW);
   glBindVertexArray(0);
   g.indexCount = static_cast<GLsizei>(m.indices.size());
   g.twoSided = m.twoSided;
@@ -67,15 +78,7 @@ GpuMesh upload(const MeshData& m) {
 // The mesh's vertices with the pieces' corners beside them, one pair a copy; where in the
 // pieces' buffer a draw's copies start is set at the draw.
 void addPieceVao(GpuMesh& g, GLuint pieceVbo) {
-  glGenVertexArrays(1, &g.pieceVao);
-  glBindVertexArray(g.pieceVao);
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                        reinterpret_cast<void*>(3 * sizeof(float)));
+  g.pieceVao = vertexArrayOf(g);
   glBindBuffer(GL_ARRAY_BUFFER, pieceVbo);
   for (GLuint a : {3u, 4u}) {
     glEnableVertexAttribArray(a);
@@ -333,16 +336,7 @@ bool Renderer::init(std::string* error) {
     addPieceVao(r.coarseMeshes[static_cast<int>(p)], r.pieceVbo);
   }
   // The box again, with an offset a copy for drawing many in one call.
-  const GpuMesh& box = r.meshes[static_cast<int>(engine::Primitive::Box)];
-  glGenVertexArrays(1, &r.instanceVao);
-  glBindVertexArray(r.instanceVao);
-  glBindBuffer(GL_ARRAY_BUFFER, box.vbo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, box.ibo);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                        reinterpret_cast<void*>(3 * sizeof(float)));
+  r.instanceVao = vertexArrayOf(r.meshes[static_cast<int>(engine::Primitive::Box)]);
   glGenBuffers(1, &r.instanceVbo);
   glBindBuffer(GL_ARRAY_BUFFER, r.instanceVbo);
   glEnableVertexAttribArray(2);
