@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <glm/mat4x4.hpp>
 #include <map>
 #include <string>
@@ -68,7 +69,9 @@ struct Renderer::Impl {
   GLuint boundAlbedo = 0, boundDetail = 0;      // on units 4 and 5
   GLuint nearestTexels = 0;                     // the sampler of QualitySettings::smoothTexels
   // By kit shape, uploaded when first drawn; a shape without a coarse form has none (vao 0).
-  std::vector<GpuMesh> kitMeshes, kitCoarse;
+  // A deque, so a shape uploaded while a frame's draws are chosen leaves the ones chosen before
+  // it where they were.
+  std::deque<GpuMesh> kitMeshes, kitCoarse;
   GLuint instanceVao = 0, instanceVbo = 0;  // the box with a per-copy offset
   GLuint pieceVbo = 0;                      // this frame's baked pieces: low and high corners
   GLuint emptyVao = 0;                      // the full-screen triangle needs no vertices
