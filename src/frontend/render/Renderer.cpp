@@ -592,10 +592,10 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
     return true;
   };
 
-  // The baked pieces, gathered into runs: in the opaque pass every piece of one mesh that one
-  // program draws the same way is a copy in one call, made where its nearest piece falls in the
-  // near-to-far order (the pieces of a floor or wall hardly hide one another); see-through and
-  // shade items keep a run each, so their order holds.
+  // The baked pieces, gathered into runs: every piece of one mesh that one program draws the
+  // same way, in one list, is a copy in one call, made where its first piece falls in the
+  // list's order (near to far for the solid meshes, whose pieces hardly hide one another; what
+  // is see-through is never baked).
   struct Run {
     GLintptr offset = 0;  // in floats, into the pieces' buffer
     GLsizei count = 0;
@@ -606,41 +606,28 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   std::vector<Choice> choices[3];
   const std::vector<DrawItem>* lists[3] = {&v.opaque, &v.shades, &v.transparent};
   {
-    std::map<std::tuple<int, const SceneProgram*, const GpuMesh*, uint32_t, int>, int> runOf;
-    std::vector<std::vector<int>> members;  // items of each run, by the list's index
-    std::vector<int> listOf;
+    std::map<std::tuple<int, int, const SceneProgram*, const GpuMesh*, uint32_t, int>, int> runOf;
+    std::vector<std::vector<const DrawItem*>> members;  // each run's pieces
     for (int l = 0; l < 3; ++l) {
       const auto& list = *lists[l];
       choices[l].resize(list.size());
       for (size_t i = 0; i < list.size(); ++i) {
         Choice& c = choices[l][i];
         if (!choose(list[i], c) || !c.baked) continue;
-        int run = -1;
-        if (l == 0) {
-          auto [it, added] = runOf.try_emplace({list[i].baked, c.program, c.mesh, c.mask, c.cull},
-                                               static_cast<int>(members.size()));
-          run = it->second;
-          if (!added) {
-            members[static_cast<size_t>(run)].push_back(static_cast<int>(i));
-            c.run = run;
-            continue;
-          }
-        } else {
-          run = static_cast<int>(members.size());
-        }
-        members.push_back({static_cast<int>(i)});
-        listOf.push_back(l);
-        c.run = run;
+        const int next = static_cast<int>(members.size());
+        c.run = runOf.try_emplace({l, list[i].baked, c.program, c.mesh, c.mask, c.cull}, next)
+                    .first->second;
+        if (c.run == next) members.emplace_back();
+        members[static_cast<size_t>(c.run)].push_back(&list[i]);
       }
     }
     runs.resize(members.size());
     for (size_t k = 0; k < members.size(); ++k) {
       runs[k].offset = static_cast<GLintptr>(corners.size() * 3);
       runs[k].count = static_cast<GLsizei>(members[k].size());
-      for (int i : members[k]) {
-        const DrawItem& d = (*lists[listOf[k]])[static_cast<size_t>(i)];
-        corners.push_back(d.pieceLow);
-        corners.push_back(d.pieceHigh);
+      for (const DrawItem* d : members[k]) {
+        corners.push_back(d->pieceLow);
+        corners.push_back(d->pieceHigh);
       }
     }
     if (!corners.empty()) {
