@@ -23,6 +23,11 @@ constexpr engine::Primitive kPrimitives[] = {
     engine::Primitive::Box,      engine::Primitive::Plane,   engine::Primitive::Sphere,
     engine::Primitive::Cylinder, engine::Primitive::Capsule, engine::Primitive::Quad};
 
+// The scene's draws are handed on in batches of this many, so the GPU (or a software
+// rasteriser's threads) works on the first while the rest are still being sent, rather than
+// waiting for the swap: the first night's opening view is some two hundred draws.
+constexpr int kDrawsPerFlush = 80;
+
 GLuint compile(GLenum kind, const char* source, std::string* error) {
   GLuint s = glCreateShader(kind);
   glShaderSource(s, 1, &source, nullptr);
@@ -531,6 +536,7 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
       most >= 32 ? ~0u : (1u << std::min(most, static_cast<int>(v.lights.size()))) - 1u;
   DrawState state;
   bool failed = false;
+  int issued = 0;  // draws sent since the frame began
   // Pixels across a unit of the view's tangent, to tell how big a thing is on screen.
   const float pixelsPerRadian = v.projection[1][1] * 0.5f * static_cast<float>(sh);
   // What a draw takes: its program, mesh and material, worked out for every item before any is
@@ -731,6 +737,7 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
       if (state.vao != m.vao) glBindVertexArray(state.vao = m.vao);
       glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
     }
+    if (++issued % kDrawsPerFlush == 0) glFlush();
   };
   auto drawList = [&](int l) {
     for (size_t i = 0; i < lists[l]->size(); ++i) draw((*lists[l])[i], choices[l][i]);
