@@ -811,6 +811,8 @@ void Renderer::endFrame() {
       ++it;
     }
   }
+  // The rest of the frame goes on now, to be drawn while the next one's view is gathered.
+  glFlush();
 }
 
 std::vector<uint8_t> Renderer::readPixels(int& w, int& h) {

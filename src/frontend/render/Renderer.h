@@ -109,7 +109,7 @@ class Renderer {
   // The size text would take when wrapped to `wrapWidth` (0: no wrapping).
   Vec2 measureText(const std::string& utf8, float pixelSize, float wrapWidth);
 
-  // Drops text textures not drawn for a while.
+  // Drops text textures not drawn for a while and sends the frame's last draws on.
   void endFrame();
   // The window's pixels as RGB rows, top row first.
   std::vector<uint8_t> readPixels(int& widthPx, int& heightPx);

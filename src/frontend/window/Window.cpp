@@ -238,7 +238,8 @@ void readMenus(Session& s, double now, std::vector<VoiceRequest>& plan) {
 }
 
 // Sound, then the picture: the scene, its UI, the touch controls, the adverts, the options.
-void present(Session& s, double realNow) {
+// `beforeDrawing`, if given, runs once the view is gathered and before the first draw.
+void present(Session& s, double realNow, const std::function<void()>& beforeDrawing = {}) {
   Game& game = s.game;
   const SpokenLines speech{game.soundScene(), s.voices.get(), game.clock().unscaledTime};
   std::vector<VoiceRequest> plan =
@@ -268,6 +269,7 @@ void present(Session& s, double realNow) {
   view.motionBlur = view.motionBlur && s.settings.motionBlur;
   if (!s.settings.vignette) view.vignette = 0.0f;
   view.ambientOcclusion = view.ambientOcclusion && s.settings.ambientOcclusion;
+  if (beforeDrawing) beforeDrawing();
   s.renderer->beginFrame(s.drawableW, s.drawableH);
   s.renderer->drawScene(view, quality);
   const PromptCaption prompt =
@@ -331,6 +333,7 @@ int Session::run() {
   // The loop's state lives in the frame itself: in the browser the frames run long after this
   // call has gone.
   auto code = std::make_shared<int>(0);
+  auto swapDue = std::make_shared<bool>(false);  // a frame is drawn and not yet shown
   int frame = 0;
   Uint64 last = SDL_GetPerformanceCounter();
   double realNow = 0.0;
@@ -357,13 +360,20 @@ int Session::run() {
         game.inputState().pressInsteadOfHold = settings.pressToHold;
         game.step(dt);
         if (game.quitRequested()) return false;
-        present(*this, realNow);
+        // The last frame is shown once this one's view is gathered: its last draws are drawn
+        // while that is worked out, rather than the two waiting on each other.
+        const auto showLast = [this, &swapDue = *swapDue] {
+          if (swapDue) SDL_GL_SwapWindow(window.get());
+          swapDue = false;
+        };
+        present(*this, realNow, showLast);
         if (screenshot && frame + 1 >= frames) {
           *code = saveScreenshot(*this);
           return false;
         }
-        SDL_GL_SwapWindow(window.get());
+        *swapDue = true;
         if (menu.takeChanged() || !(applied == settings)) {
+          showLast();  // the window may be made anew
           applySettings(true);
           applied = settings;
         }
