@@ -377,7 +377,10 @@ int Session::run() {
           applySettings(true);
           applied = settings;
         }
-        if (++frame >= frames && frames > 0) return false;
+        if (++frame >= frames && frames > 0) {
+          showLast();  // the last frame is seen before the run ends
+          return false;
+        }
         // Without vsync, leave the processor some rest rather than drawing thousands of frames.
         if (!screenshot) endFrame((SDL_GetPerformanceCounter() - now) / ticks, settings.vsync);
         return true;
