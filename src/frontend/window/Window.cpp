@@ -333,7 +333,7 @@ int Session::run() {
   // The loop's state lives in the frame itself: in the browser the frames run long after this
   // call has gone.
   auto code = std::make_shared<int>(0);
-  auto swapDue = std::make_shared<bool>(false);  // a frame is drawn and not yet shown
+  bool swapDue = false;  // a frame is drawn and not yet shown
   int frame = 0;
   Uint64 last = SDL_GetPerformanceCounter();
   double realNow = 0.0;
@@ -362,7 +362,7 @@ int Session::run() {
         if (game.quitRequested()) return false;
         // The last frame is shown once this one's view is gathered: its last draws are drawn
         // while that is worked out, rather than the two waiting on each other.
-        const auto showLast = [this, &swapDue = *swapDue] {
+        const auto showLast = [this, &swapDue] {
           if (swapDue) SDL_GL_SwapWindow(window.get());
           swapDue = false;
         };
@@ -371,7 +371,7 @@ int Session::run() {
           *code = saveScreenshot(*this);
           return false;
         }
-        *swapDue = true;
+        swapDue = true;
         if (menu.takeChanged() || !(applied == settings)) {
           showLast();  // the window may be made anew
           applySettings(true);
