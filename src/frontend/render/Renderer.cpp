@@ -427,13 +427,14 @@ void Renderer::Impl::uploadBake() {
   const size_t width = static_cast<size_t>(bake.width());
   std::vector<uint8_t> bytes(width * static_cast<size_t>(last - first + 1) * 4);
   const glm::vec4* from = bake.texels().data() + width * static_cast<size_t>(first);
-  auto byte = [](float v) {
-    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-  };
-  for (size_t i = 0; i < bytes.size() / 4; ++i) {
-    const glm::vec4 t = from[i];
-    for (int c = 0; c < 3; ++c) bytes[i * 4 + c] = byte(std::sqrt(std::max(0.0f, t[c]) * 0.25f));
-    bytes[i * 4 + 3] = byte(t.a);
+  // Each channel alike, the light's square root worked out for the occlusion too and left
+  // unused there, so a compiler makes vector instructions of the loop: a light map of a million
+  // texels is made in a fraction of a frame's time.
+  const float* values = &from->x;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const float v = values[i];
+    const float lit = std::sqrt(std::max(0.0f, v) * 0.25f);
+    bytes[i] = static_cast<uint8_t>(std::clamp((i & 3) == 3 ? v : lit, 0.0f, 1.0f) * 255.0f + 0.5f);
   }
   if (!bakeTex) glGenTextures(1, &bakeTex);
   glActiveTexture(GL_TEXTURE3);
