@@ -103,6 +103,7 @@ QualitySettings QualitySettings::forLevel(int level) {
     q.pixelLightsAbove = std::numeric_limits<float>::infinity();
     q.detail = false;
     q.smoothTexels = false;
+    q.renderScale = kLowRenderScale;
   }
   return q;
 }
@@ -494,7 +495,7 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
   const bool moved = r.previousViewProjection != viewProjection;
   const int blur = v.motionBlur && moved && q.blurSamples > 1 ? q.blurSamples : 0;
   const float occlusion = v.ambientOcclusion && q.aoSamples > 0 ? 0.85f : 0.0f;
-  const float scale = std::clamp(q.renderScale, kMinRenderScale, kMaxRenderScale);
+  const float scale = std::clamp(q.renderScale, kMinRenderScale * kLowRenderScale, kMaxRenderScale);
   const int w = r.windowW, h = r.windowH;
   const int sw = std::max(1, static_cast<int>(std::lround(w * scale)));
   const int sh = std::max(1, static_cast<int>(std::lround(h * scale)));

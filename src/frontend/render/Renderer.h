@@ -23,8 +23,8 @@ struct SceneView;
 class LightBake;
 class MeshKit;
 
-// Quality 0 has fewer lights, each at the meshes' corners, no relief, no ambient occlusion and a
-// cheaper blur. The occlusion is baked
+// Quality 0 has fewer lights, each at the meshes' corners, no relief, no ambient occlusion, a
+// cheaper blur and the view drawn at half the render scale. The occlusion is baked
 // with the still lamps' light; `aoSamples` 0 leaves it out.
 // Light to the screen: the scene's colours (0..1 after exposure) are raised to this power, which
 // lifts the darks more than the lights (25/32: the shader makes it of square roots).
@@ -32,6 +32,8 @@ inline constexpr float kDisplayPower = 0.78125f;
 inline Vec3 toDisplay(Vec3 c) {
   return glm::pow(glm::clamp(c, Vec3(0), Vec3(1)), Vec3(kDisplayPower));
 }
+
+inline constexpr float kLowRenderScale = 0.5f;
 
 struct QualitySettings {
   int maxLights = 16;
@@ -45,7 +47,9 @@ struct QualitySettings {
   // nearest mip level: a quarter of the reads, and a harder, blockier surface up close.
   bool smoothTexels = true;
   // The share of the window's pixels (each way) the 3D view is drawn at and scaled up from;
-  // text and shapes are always drawn at the window's own.
+  // text and shapes are always drawn at the window's own. The quality's own share, which the
+  // player's render scale multiplies: the lowest draws the view at half each way, a quarter of
+  // the pixels, since a slow machine spends most of a frame on them.
   float renderScale = 1.0f;
   static QualitySettings forLevel(int level);
 };

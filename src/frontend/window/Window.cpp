@@ -260,7 +260,7 @@ void present(Session& s, double realNow, const std::function<void()>& beforeDraw
   s.menu.setTopInset(s.ads.bannerHeight());
   const float fovScale = s.settings.fieldOfView / kDefaultFieldOfView;
   QualitySettings quality = QualitySettings::forLevel(game.qualityLevel());
-  quality.renderScale = s.settings.renderScale;
+  quality.renderScale *= s.settings.renderScale;
   s.figures.update(game.world(), game.clock().time);
   s.renderer->bake().setCacheSlot(game.sceneName());  // a night's light map is kept as its own
   SceneView view = buildSceneView(game.world(), w / h, fovScale, quality.maxLights,
