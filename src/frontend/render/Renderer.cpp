@@ -27,6 +27,8 @@ constexpr engine::Primitive kPrimitives[] = {
 // rasteriser's threads) works on the first while the rest are still being sent, rather than
 // waiting for the swap: the first night's opening view is some two hundred draws.
 constexpr int kDrawsPerFlush = 80;
+// Vertex-lit programs come in light counts of this step (see `choose` in drawScene).
+constexpr int kVertexLightStep = 4;
 
 GLuint compile(GLenum kind, const char* source, std::string* error) {
   GLuint s = glCreateShader(kind);
@@ -185,6 +187,7 @@ SceneProgram* Renderer::Impl::sceneProgram(int lights, SceneVariant variant, boo
   lights = std::clamp(lights, 0, kMaxLightsHigh);
   SceneProgram& p = scenePrograms[variant][vertexLight][near][lights];
   if (p.id) return &p;
+  p.lights = lights;
   std::string error;
   p.id = buildProgram(
       shaders::kSceneVertex, shaders::kSceneFragment,
@@ -460,7 +463,9 @@ struct LightSlots {
   glm::vec3 color[kMaxLightsHigh];
   glm::vec2 cone[kMaxLightsHigh];
   int count = 0;
-  LightSlots(const std::vector<LightItem>& lights, uint32_t mask) {
+  // The lights of `mask` first; slots past them, up to `slots`, hold a dark lamp that adds
+  // exactly nothing.
+  LightSlots(const std::vector<LightItem>& lights, uint32_t mask, int slots) {
     for (size_t i = 0; i < lights.size() && count < kMaxLightsHigh; ++i) {
       if (!(mask & (1u << i))) continue;
       const LightItem& l = lights[i];
@@ -469,6 +474,12 @@ struct LightSlots {
       color[count] = l.color;
       cone[count] = glm::vec2(l.cosOuter, l.cosInner);
       ++count;
+    }
+    for (; count < std::min(slots, kMaxLightsHigh); ++count) {
+      position[count] = glm::vec4(0.0f);
+      direction[count] = glm::vec4(0.0f, -1.0f, 0.0f, 1.0f);
+      color[count] = glm::vec3(0.0f);
+      cone[count] = glm::vec2(0.0f, 1.0f);
     }
   }
 };
@@ -585,12 +596,22 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
     c.mesh = d.kit >= 0 ? &r.kitMesh(d.kit, coarse)
              : coarse   ? &r.coarseMeshes[static_cast<int>(d.primitive)]
                         : &r.meshes[static_cast<int>(d.primitive)];
-    // A flat mesh seen from its back is lit from its back: told at each pixel.
-    const bool vertexLight = (variant == kPlain || variant == kPlainRound) && c.mask &&
-                             !c.mesh->twoSided && pixels < q.pixelLightsAbove;
+    // A flat mesh seen from its back is lit from its back: told at each pixel. One lit by no
+    // lamp at all looks the same either way.
+    const bool vertexLight = (variant == kPlain || variant == kPlainRound) &&
+                             (!c.mask || (!c.mesh->twoSided && pixels < q.pixelLightsAbove));
     const bool relief = q.detail && material.detail && material.mapping.w > 0.0f;
     const Nearness near = nearness(d.distance, d.radius, relief);
-    c.program = r.sceneProgram(std::popcount(c.mask), variant, vertexLight, near);
+    // Lit at its corners, a mesh takes the program for its lamps rounded up to a step, the
+    // slots past them dark. A software rasteriser makes machine code of each program the
+    // first time it draws with it, some milliseconds each, all in a night's first frame;
+    // a dark slot costs a few sums at each corner.
+    const int lights = std::popcount(c.mask);
+    const int slots = vertexLight
+                          ? std::max(kVertexLightStep, (lights + kVertexLightStep - 1) /
+                                                           kVertexLightStep * kVertexLightStep)
+                          : lights;
+    c.program = r.sceneProgram(slots, variant, vertexLight, near);
     if (!c.program) {
       failed = true;
       return false;
@@ -672,8 +693,8 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
       glUniform2f(p->targetSize, static_cast<float>(sw), static_cast<float>(sh));
       if (p->occlusion >= 0) glUniform1f(p->occlusion, occlusion);
     }
-    if (p->lightSet != mask && mask) {
-      const LightSlots slots(v.lights, mask);
+    if (p->lightSet != mask && p->lights > 0) {
+      const LightSlots slots(v.lights, mask, p->lights);
       glUniform4fv(p->lightPosition, slots.count, glm::value_ptr(slots.position[0]));
       glUniform4fv(p->lightDirection, slots.count, glm::value_ptr(slots.direction[0]));
       glUniform3fv(p->lightColor, slots.count, glm::value_ptr(slots.color[0]));

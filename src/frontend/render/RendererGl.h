@@ -40,6 +40,7 @@ struct SceneProgram {
   GLint lightPosition = -1, lightDirection = -1, lightColor = -1, lightCone = -1;
   GLint faceRect = -1, pieceLow = -1, pieceHigh = -1, lightmap = -1, occlusion = -1;
   GLint scale = -1, mapping = -1, gloss = -1;
+  int lights = 0;         // its light slots, all set whenever its lights change
   long frame = -1;        // the frame its per-frame uniforms were last set for
   uint32_t lightSet = 0;  // the lights its slots hold this frame
 };
