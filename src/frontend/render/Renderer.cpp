@@ -180,6 +180,7 @@ Renderer::Impl::~Impl() {
     if (p.id) glDeleteProgram(p.id);
   if (shapeProgram) glDeleteProgram(shapeProgram);
   if (nearestTexels) glDeleteSamplers(1, &nearestTexels);
+  if (nearestScene) glDeleteSamplers(1, &nearestScene);
 }
 
 SceneProgram* Renderer::Impl::sceneProgram(int lights, SceneVariant variant, bool vertexLight,
@@ -333,6 +334,11 @@ bool Renderer::init(std::string* error) {
   glSamplerParameteri(r.nearestTexels, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glSamplerParameteri(r.nearestTexels, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glSamplerParameteri(r.nearestTexels, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  glGenSamplers(1, &r.nearestScene);
+  glSamplerParameteri(r.nearestScene, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glSamplerParameteri(r.nearestScene, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(r.nearestScene, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glSamplerParameteri(r.nearestScene, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   if (!r.programError.empty()) {
     if (error) *error = r.programError;
     return false;
@@ -812,9 +818,13 @@ void Renderer::drawScene(const SceneView& v, const QualitySettings& q) {
       glUniformMatrix4fv(pp->inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
       glUniformMatrix4fv(pp->previousViewProjection, 1, GL_FALSE,
                          glm::value_ptr(r.previousViewProjection));
+      // Without smoothed texels the scene is scaled up texel by texel too: square, sharp
+      // pixels, and a quarter of the reads of the pass that covers the whole window.
+      if (!q.smoothTexels) glBindSampler(0, r.nearestScene);
       glBindVertexArray(r.emptyVao);
       glDrawArrays(GL_TRIANGLES, 0, 3);
       glBindVertexArray(0);
+      glBindSampler(0, 0);
     }
   }
 

@@ -44,7 +44,8 @@ struct QualitySettings {
   float pixelLightsAbove = 160.0f;
   bool detail = true;  // the relief of walls, floors and wood
   // Texels blended with their neighbours; without, each pixel takes the nearest texel of the
-  // nearest mip level: a quarter of the reads, and a harder, blockier surface up close.
+  // nearest mip level: a quarter of the reads, and a harder, blockier surface up close. A view
+  // drawn smaller is then scaled up texel by texel as well.
   bool smoothTexels = true;
   // The share of the window's pixels (each way) the 3D view is drawn at and scaled up from;
   // text and shapes are always drawn at the window's own. The quality's own share, which the

@@ -69,6 +69,7 @@ struct Renderer::Impl {
   MaterialCache materials;                      // textures by material name, made as shown
   GLuint boundAlbedo = 0, boundDetail = 0;      // on units 4 and 5
   GLuint nearestTexels = 0;                     // the sampler of QualitySettings::smoothTexels
+  GLuint nearestScene = 0;                      // the same for the finish's reads of the scene
   // By kit shape, uploaded when first drawn; a shape without a coarse form has none (vao 0).
   // A deque, so a shape uploaded while a frame's draws are chosen leaves the ones chosen before
   // it where they were.
