@@ -273,6 +273,18 @@ const PostProgram* Renderer::Impl::finishProgram(int blur) {
 
 namespace {
 
+// A sampler that takes each pixel's nearest texel (of the nearest mip level, if `minify` reads
+// mip levels), wrapping as `wrap` says.
+GLuint nearestSampler(GLenum minify, GLenum wrap) {
+  GLuint s = 0;
+  glGenSamplers(1, &s);
+  glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, static_cast<GLint>(minify));
+  glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(s, GL_TEXTURE_WRAP_S, static_cast<GLint>(wrap));
+  glSamplerParameteri(s, GL_TEXTURE_WRAP_T, static_cast<GLint>(wrap));
+  return s;
+}
+
 void textureParameters(GLenum filter) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -329,16 +341,8 @@ bool Renderer::init(std::string* error) {
   r.sceneProgram(0, kBakedRound, false, kNearRelief);
   r.sceneProgram(0, kShade, false, kNear);
   r.finishProgram(QualitySettings{}.blurSamples);
-  glGenSamplers(1, &r.nearestTexels);
-  glSamplerParameteri(r.nearestTexels, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
-  glSamplerParameteri(r.nearestTexels, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glSamplerParameteri(r.nearestTexels, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glSamplerParameteri(r.nearestTexels, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glGenSamplers(1, &r.nearestScene);
-  glSamplerParameteri(r.nearestScene, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glSamplerParameteri(r.nearestScene, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glSamplerParameteri(r.nearestScene, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glSamplerParameteri(r.nearestScene, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  r.nearestTexels = nearestSampler(GL_NEAREST_MIPMAP_NEAREST, GL_REPEAT);
+  r.nearestScene = nearestSampler(GL_NEAREST, GL_CLAMP_TO_EDGE);
   if (!r.programError.empty()) {
     if (error) *error = r.programError;
     return false;
@@ -438,8 +442,8 @@ void Renderer::Impl::uploadBake() {
   std::vector<uint8_t> bytes(width * static_cast<size_t>(last - first + 1) * 4);
   const glm::vec4* from = bake.texels().data() + width * static_cast<size_t>(first);
   // Each channel alike, the light's square root worked out for the occlusion too and left
-  // unused there, so a compiler makes vector instructions of the loop: a light map of a million
-  // texels is made in a fraction of a frame's time.
+  // unused there, so a compiler makes vector instructions of the loop: a light map of up to a
+  // million texels is made in a fraction of a frame's time.
   const float* values = &from->x;
   for (size_t i = 0; i < bytes.size(); ++i) {
     const float v = values[i];
